@@ -1,0 +1,116 @@
+#include "ShellFolders.h"
+
+#include <cstdlib>
+
+namespace korvane
+{
+namespace
+{
+juce::String environment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+}
+
+juce::File home()
+{
+    const auto fromEnvironment = environment ("HOME");
+    return fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
+                                        : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+juce::File absoluteOr (const juce::String& path, const juce::File& fallback)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : fallback;
+}
+
+juce::File configHome() { return absoluteOr (environment ("XDG_CONFIG_HOME"), home().getChildFile (".config")); }
+juce::File dataHome()   { return absoluteOr (environment ("XDG_DATA_HOME"), home().getChildFile (".local/share")); }
+
+// user-dirs.dirs holds lines such as XDG_DOCUMENTS_DIR="$HOME/Documents".
+juce::File userDirectory (const char* key, const char* fallbackName)
+{
+    const auto fromEnvironment = environment (key);
+    if (juce::File::isAbsolutePath (fromEnvironment))
+        return juce::File (fromEnvironment);
+
+    juce::StringArray lines;
+    configHome().getChildFile ("user-dirs.dirs").readLines (lines);
+
+    for (auto line : lines)
+    {
+        line = line.trim();
+        if (! line.startsWith (juce::String (key) + "="))
+            continue;
+
+        auto value = line.fromFirstOccurrenceOf ("=", false, false).trim().unquoted();
+        if (value.startsWith ("$HOME"))
+            value = home().getFullPathName() + value.substring (5);
+
+        if (juce::File::isAbsolutePath (value))
+            return juce::File (value);
+    }
+
+    return home().getChildFile (fallbackName);
+}
+
+// Shared data goes to the first existing system data folder when it already holds the
+// maker's folder or can be written; otherwise to the user's own data folder.
+juce::File commonData()
+{
+    auto dataDirs = juce::StringArray::fromTokens (environment ("XDG_DATA_DIRS"), ":", "");
+    dataDirs.removeEmptyStrings();
+    const juce::File system (dataDirs.isEmpty() || ! juce::File::isAbsolutePath (dataDirs[0])
+                                 ? juce::String ("/usr/local/share") : dataDirs[0]);
+
+    if (system.getChildFile ("Korvane").isDirectory() || (system.isDirectory() && system.hasWriteAccess()))
+        return system;
+
+    return dataHome();
+}
+
+juce::File resolve (ShellFolders::Folder folder)
+{
+    const auto root = environment (ShellFolders::rootVariable);
+
+    if (root.isNotEmpty())
+    {
+        const auto base = absoluteOr (root, juce::File::getCurrentWorkingDirectory().getChildFile (root));
+        switch (folder)
+        {
+            case ShellFolders::Folder::commonApplicationData: return base.getChildFile ("common");
+            case ShellFolders::Folder::userApplicationData:   return base.getChildFile ("user");
+            case ShellFolders::Folder::documents:             return base.getChildFile ("Documents");
+            case ShellFolders::Folder::desktop:               return base.getChildFile ("Desktop");
+        }
+    }
+
+    switch (folder)
+    {
+        case ShellFolders::Folder::commonApplicationData: return commonData();
+        case ShellFolders::Folder::userApplicationData:   return configHome();
+        case ShellFolders::Folder::documents:             return userDirectory ("XDG_DOCUMENTS_DIR", "Documents");
+        case ShellFolders::Folder::desktop:               return userDirectory ("XDG_DESKTOP_DIR", "Desktop");
+    }
+
+    return {};
+}
+} // namespace
+
+juce::File ShellFolders::getFolder (Folder folder, bool create)
+{
+    auto result = resolve (folder);
+    if (create && ! result.isDirectory())
+        result.createDirectory();
+    return result;
+}
+
+juce::File ShellFolders::getProductFolder (Folder folder, const juce::String& product, bool create)
+{
+    auto result = resolve (folder).getChildFile ("Korvane").getChildFile (product);
+    if (create && ! result.isDirectory())
+        result.createDirectory();
+    return result;
+}
+
+} // namespace korvane

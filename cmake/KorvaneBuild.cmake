@@ -14,6 +14,10 @@ endif()
 # Warning flags for the project's own code (JUCE's sources are built without them).
 add_library(korvane_warnings INTERFACE)
 target_link_libraries(korvane_warnings INTERFACE juce::juce_recommended_warning_flags)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    # GCC 12 misreads juce::ListenerList's iterator bookkeeping as a dangling pointer.
+    target_compile_options(korvane_warnings INTERFACE -Wno-dangling-pointer)
+endif()
 
 # korvane_add_library(<name> <sources>...)
 # A static library of the project's own code. Headers are included relative to the root of

@@ -3,16 +3,75 @@
 #include <cstdlib>
 #include <new>
 
+// Outside sanitizer builds the C allocation functions are replaced as well, so storage that
+// JUCE takes through malloc and realloc is counted too. AddressSanitizer owns those symbols
+// itself; there only operator new is counted.
+#if defined(__SANITIZE_ADDRESS__)
+ #define KORVANE_COUNT_C_ALLOCATIONS 0
+#else
+ #define KORVANE_COUNT_C_ALLOCATIONS 1
+#endif
+
 namespace
 {
 thread_local bool counting = false;
 thread_local std::size_t count = 0;
 
-void* allocate (std::size_t size)
+inline void noteAllocation() noexcept
 {
     if (counting)
         ++count;
+}
+} // namespace
 
+#if KORVANE_COUNT_C_ALLOCATIONS
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+
+void* malloc (std::size_t size)
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t n, std::size_t size)
+{
+    noteAllocation();
+    return __libc_calloc (n, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    noteAllocation();
+    return __libc_realloc (p, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+{
+    noteAllocation();
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr ? 0 : 12; // ENOMEM
+}
+}
+#endif
+
+namespace
+{
+void* allocate (std::size_t size)
+{
+#if ! KORVANE_COUNT_C_ALLOCATIONS
+    noteAllocation();
+#endif
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
 
@@ -21,9 +80,9 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counting)
-        ++count;
-
+#if ! KORVANE_COUNT_C_ALLOCATIONS
+    noteAllocation();
+#endif
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
     if (void* p = std::aligned_alloc (align, rounded))

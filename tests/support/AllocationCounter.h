@@ -19,7 +19,8 @@ public:
     AllocationCounter (const AllocationCounter&) = delete;
     AllocationCounter& operator= (const AllocationCounter&) = delete;
 
-    /** Allocations (operator new and malloc-style) on this thread since construction. */
+    /** Allocations on this thread since construction: operator new always, and the C
+        allocation functions (malloc, calloc, realloc) outside AddressSanitizer builds. */
     std::size_t allocations() const;
 
 private:

@@ -1,0 +1,44 @@
+#include "core/parameters/ModulatorParameters.h"
+
+namespace korvane
+{
+
+namespace
+{
+    juce::String hostName (const juce::String& modulator, const juce::String& parameter)
+    {
+        return modulator + " " + parameter;
+    }
+}
+
+ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterId,
+                                                  const juce::String& modulator,
+                                                  const juce::String& parameter,
+                                                  juce::NormalisableRange<float> normalisableRange,
+                                                  float defaultHostValue,
+                                                  const juce::String& parameterLabel,
+                                                  juce::AudioProcessorParameter::Category parameterCategory,
+                                                  ValueToText toText,
+                                                  TextToValue fromText)
+    : ProcessorParameterFloat (parameterId, hostName (modulator, parameter), std::move (normalisableRange),
+                               defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText)),
+      ModulatorParameterBase (modulator, parameter)
+{
+}
+
+ModulatorParameterInt::ModulatorParameterInt (const juce::String& parameterId,
+                                              const juce::String& modulator,
+                                              const juce::String& parameter,
+                                              int minimum,
+                                              int maximum,
+                                              int defaultHostValue,
+                                              const juce::String& parameterLabel,
+                                              ValueToText toText,
+                                              TextToValue fromText)
+    : ProcessorParameterInt (parameterId, hostName (modulator, parameter), minimum, maximum, defaultHostValue,
+                             parameterLabel, std::move (toText), std::move (fromText)),
+      ModulatorParameterBase (modulator, parameter)
+{
+}
+
+} // namespace korvane

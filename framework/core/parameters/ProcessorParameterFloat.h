@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/parameters/ProcessorParameterBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+namespace korvane
+{
+
+/** A continuous host parameter whose value is kept in the range's own units.
+
+    Empty text functions are replaced by the defaults of DefaultValueTexts.h: the value with as
+    many decimals as the range interval needs, and the text's leading number.
+*/
+class ProcessorParameterFloat : public juce::RangedAudioParameter, public ProcessorParameterBase
+{
+public:
+    using ValueToText = std::function<juce::String (float value, int maximumLength)>;
+    using TextToValue = std::function<float (const juce::String& text)>;
+
+    ProcessorParameterFloat (const juce::String& parameterId,
+                             const juce::String& parameterName,
+                             juce::NormalisableRange<float> normalisableRange,
+                             float defaultHostValue,
+                             const juce::String& parameterLabel = {},
+                             juce::AudioProcessorParameter::Category parameterCategory = juce::AudioProcessorParameter::genericParameter,
+                             ValueToText toText = nullptr,
+                             TextToValue fromText = nullptr);
+
+    ~ProcessorParameterFloat() override;
+
+    float getValue() const override;
+    void setValue (float normalisedValue) override;
+    float getDefaultValue() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    juce::String getText (float normalisedValue, int maximumLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    bool isAutomatable() const override;
+    const juce::NormalisableRange<float>& getNormalisableRange() const override;
+
+    /** Called by setValue with the new value in host units. */
+    virtual void valueChanged (float newValue);
+
+    juce::NormalisableRange<float> range;
+    std::atomic<float> value;
+    float defaultValue;
+    ValueToText valueToText;
+    TextToValue textToValue;
+    bool automatable = true;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorParameterFloat)
+};
+
+/** A float parameter holding a time; a type of its own so that time values can be told apart. */
+class TimebaseProcessorParameterFloat : public ProcessorParameterFloat
+{
+public:
+    using ProcessorParameterFloat::ProcessorParameterFloat;
+};
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+// korvane-pack: packs a folder into a plain container file.
+//   korvane-pack <folder> <output file> [info text]
+
+#include "container-writer/ContainerWriter.h"
+
+#include <iostream>
+
+int main (int argc, char** argv)
+{
+    if (argc < 3 || argc > 4)
+    {
+        std::cerr << "usage: korvane-pack <folder> <output file> [info text]\n";
+        return 2;
+    }
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto folder = cwd.getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto output = cwd.getChildFile (juce::String::fromUTF8 (argv[2]));
+
+    korvane::kvl::ContainerWriter writer;
+
+    if (argc == 4)
+        writer.setInfo (juce::String::fromUTF8 (argv[3]));
+
+    auto result = writer.addFolderContents (folder);
+
+    if (result.wasOk() && output.isAChildOf (folder))
+        result = juce::Result::fail ("The output file must not lie inside the packed folder");
+
+    if (result.wasOk())
+        result = writer.writeTo (output);
+
+    if (result.failed())
+    {
+        std::cerr << "korvane-pack: " << result.getErrorMessage() << "\n";
+        return 1;
+    }
+
+    return 0;
+}

@@ -2,7 +2,8 @@
 
 #include "core/parameters/ProcessorParameterBase.h"
 
-#include "MessagePump.h"
+#include "support/MessagePump.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,10 @@ private:
     std::atomic<float> value { 0.0f };
 };
 
-class TestProcessor : public juce::AudioProcessor
+class ListenerTestProcessor : public korvane::test::TestProcessor
 {
 public:
-    TestProcessor() : state (*this, nullptr, "STATE", makeLayout()) {}
+    ListenerTestProcessor() : TestProcessor (makeLayout()) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     {
@@ -60,31 +61,12 @@ public:
     }
 
     juce::RangedAudioParameter& parameter (const char* id) { return *state.getParameter (id); }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
 };
 
 class AsyncAudioParameterListenerTest : public ::testing::Test
 {
 protected:
-    TestProcessor processor;
+    ListenerTestProcessor processor;
     korvane::AsyncAudioParameterListener listener;
     std::vector<float> received;
 

@@ -1,6 +1,6 @@
 #include "core/listeners/AsyncUpdater.h"
 
-#include "MessagePump.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

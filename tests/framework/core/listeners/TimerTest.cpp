@@ -1,6 +1,6 @@
 #include "core/listeners/Timer.h"
 
-#include "MessagePump.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

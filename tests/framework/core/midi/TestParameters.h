@@ -1,19 +1,16 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/TestProcessor.h"
 
 namespace korvane::test
 {
 
 /** A processor that only owns a value-tree state of plain JUCE parameters:
     "FilterFrequency" 20-20000 Hz, "Resonance" 0-1, "Switch" (on/off) and "Pan" -1 to 1. */
-class ParameterHolder : public juce::AudioProcessor
+class ParameterHolder : public TestProcessor
 {
 public:
-    ParameterHolder()
-        : state (*this, &undoManager, "PARAMETERS", createLayout())
-    {
-    }
+    ParameterHolder() : TestProcessor (createLayout(), &undoManager) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     {
@@ -28,28 +25,7 @@ public:
         return layout;
     }
 
-    float normalised (const juce::String& id) { return state.getParameter (id)->getValue(); }
-    float plain (const juce::String& id) { return state.getRawParameterValue (id)->load(); }
-
-    const juce::String getName() const override { return "ParameterHolder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
     juce::UndoManager undoManager;
-    juce::AudioProcessorValueTreeState state;
 };
 
 } // namespace korvane::test

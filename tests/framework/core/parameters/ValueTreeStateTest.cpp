@@ -5,7 +5,7 @@
 #include "core/parameters/ProcessorParameterInt.h"
 #include "core/parameters/RangeConversions.h"
 
-#include "TestProcessor.h"
+#include "support/TestProcessor.h"
 #include "support/JucePrinters.h"
 
 #include <gtest/gtest.h>

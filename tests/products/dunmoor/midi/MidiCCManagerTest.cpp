@@ -1,7 +1,7 @@
 #include "dunmoor/midi/MidiCCManager.h"
 
 #include "core/files/ValueTreeFile.h"
-#include "TestParameters.h"
+#include "framework/core/midi/TestParameters.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedDataRoot.h"
 

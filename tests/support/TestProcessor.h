@@ -9,17 +9,21 @@ namespace korvane::test
 class TestProcessor : public juce::AudioProcessor
 {
 public:
-    explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : state (*this, nullptr, "PARAMETERS", std::move (layout))
+    explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                            juce::UndoManager* undo = nullptr)
+        : state (*this, undo, "PARAMETERS", std::move (layout))
     {
     }
+
+    float normalised (const juce::String& id) { return state.getParameter (id)->getValue(); }
+    float plain (const juce::String& id) { return state.getRawParameterValue (id)->load(); }
 
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
+    bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }

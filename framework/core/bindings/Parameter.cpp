@@ -1,0 +1,109 @@
+#include "core/bindings/Parameter.h"
+
+#include "core/parameters/ProcessorParameterBase.h"
+
+namespace korvane
+{
+
+Parameter::~Parameter()
+{
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+}
+
+void Parameter::parameterGestureChanged (int, bool) {}
+
+void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+
+    hostParameter = state.getParameter (id);
+    lockSource = nullptr;
+
+    if (hostParameter == nullptr)
+    {
+        // Every caller passes an ID of the product's own parameter set.
+        jassertfalse;
+        return;
+    }
+
+    lockSource = dynamic_cast<ProcessorParameterBase*> (hostParameter);
+
+    ramp.jumpTo (hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hostParameter->getValue())));
+
+    const auto& range = hostParameter->getNormalisableRange();
+    rangeStart = range.start;
+    rangeEnd = range.end;
+    needsUpdate.store (true);
+
+    hostParameter->addListener (this);
+}
+
+void Parameter::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    ramp.setSampleRate (newSampleRate);
+}
+
+void Parameter::snapToTarget()
+{
+    ramp.snapToTarget();
+}
+
+float Parameter::getNextValue()
+{
+    return ramp.getNextValue();
+}
+
+void Parameter::setCallback (ValueCallback callback, juce::String id)
+{
+    valueCallback = std::move (callback);
+    parameterId = std::move (id);
+}
+
+void Parameter::requestRampQueue()
+{
+    if (! queued.load() && queueRamp)
+    {
+        queueRamp();
+        queued.store (true);
+    }
+}
+
+void Parameter::setQueueCallbacks (QueueCallback change, QueueCallback rampContinuation,
+                                   const std::atomic<juce::Thread::ThreadID>* processingThread)
+{
+    queueChange = std::move (change);
+    queueRamp = std::move (rampContinuation);
+    ownerProcessingThread = processingThread;
+}
+
+bool Parameter::isHostParameterLocked() const noexcept
+{
+    return lockSource != nullptr && lockSource->locked.load();
+}
+
+void Parameter::deliverChange()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (queueChange)
+            queueChange();
+
+        return;
+    }
+
+    // Applying the change here would race with the thread that processes this binding, so a
+    // third thread queues it like the message thread does.
+    if (queueChange && ownerProcessingThread != nullptr
+        && ownerProcessingThread->load() != juce::Thread::getCurrentThreadId())
+    {
+        queueChange();
+        return;
+    }
+
+    update (0.0f);
+}
+
+} // namespace korvane

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/dsp/LfoOscInterface.h"
+
+#include <cstddef>
+
+namespace korvane::ohm::dsp
+{
+
+/** One LFO oscillator of any of the eleven kinds, built in place, with sample-and-hold and
+    output smoothing around it.
+
+    Replacing the oscillator never allocates: every kind fits the bank's own storage. The
+    type numbers are the oscillator kinds: 0 sine, 1 triangle, 2 square, 3 saw, 4 half cosine,
+    5 white, 6 brown and 7 red noise, 8 unipolar square, 9 n-phase, 10 chaotic sine.
+*/
+class LfoOscBank
+{
+public:
+    static constexpr int numOscillatorTypes = 11;
+
+    LfoOscBank();
+    ~LfoOscBank();
+
+    /** Replaces the oscillator by a fresh one of this type that carries on from the old
+        phase; the smoothed value is kept. An unknown type gives the sine. */
+    void setOscillatorType (int newType);
+    int getOscillatorType() const noexcept { return oscillatorType; }
+
+    LfoOscInterface& getOscillator() noexcept             { return *oscillator; }
+    const LfoOscInterface& getOscillator() const noexcept { return *oscillator; }
+
+    /** Puts oscillator and hold counter at this phase and holds the oscillator's value there. */
+    void restartAt (double phase);
+
+    void setSampleRate (float newSampleRate);
+    void setPeriod (float seconds);
+    void setHoldFraction (float fractionOfPeriod);
+    void setSmoothing (float fractionOfPeriod);
+
+    /** Period, smoothing, sample-and-hold and variations handed to the oscillator again. */
+    void refresh();
+    void updateSampleHold();
+    void updateSmoothing();
+
+    /** Advances the oscillator by n samples, then the smoothing and the hold counter. */
+    void advance (int numSamples) noexcept;
+
+    /** Smoothed value when smoothing, else the held value when holding, else the oscillator's. */
+    float getOutput() const noexcept;
+
+    float getSampleRate() const noexcept     { return sampleRate; }
+    float getPeriod() const noexcept         { return period; }
+    float getHoldFraction() const noexcept   { return holdFraction; }
+    float getSmoothing() const noexcept      { return smoothing; }
+    double getHoldPhase() const noexcept     { return holdPhase; }
+    double getHoldStep() const noexcept      { return holdStep; }
+    float getHeldValue() const noexcept      { return heldValue; }
+    float getSmoothedValue() const noexcept  { return smoothedValue; }
+    float getSmoothingCoefficient() const noexcept { return smoothingCoefficient; }
+    bool isHoldActive() const noexcept       { return holdActive; }
+    bool isSmoothingActive() const noexcept  { return smoothingActive; }
+
+    /** base^exponent by repeated squaring; 1 for exponents of 0 or less. */
+    template <typename Type>
+    static Type integerPower (Type base, int exponent) noexcept
+    {
+        Type result = 1;
+
+        for (; exponent > 0; exponent >>= 1, base *= base)
+            if ((exponent & 1) != 0)
+                result *= base;
+
+        return result;
+    }
+
+    /** The per-sample smoothing factor: after smoothing x period seconds the distance to the
+        target has shrunk to about 2^-5.75 (1.9 %). */
+    static float smoothingCoefficientFor (float smoothingFraction, float periodSeconds, float rate) noexcept;
+
+private:
+    void constructOscillator (int type);
+    void destroyOscillator() noexcept;
+
+    // Large enough for every oscillator kind; checked where the kinds are built.
+    static constexpr std::size_t storageSize = 256;
+    static constexpr std::size_t storageAlignment = 16;
+
+    alignas (storageAlignment) unsigned char storage[storageSize];
+    LfoOscInterface* oscillator = nullptr;
+
+    float sampleRate = 44100.0f;
+    float period = 1.0f;
+    float variation0 = 0.0f;
+    float variation1 = 0.0f;
+    float holdFraction = 0.0f;
+    float smoothing = 0.0f;
+    int oscillatorType = 0;
+    double holdPhase = 0.0;
+    double holdStep = 0.0;
+    float heldValue = 0.0f;
+    float smoothedValue = 0.0f;
+    float smoothingCoefficient = 0.0f;
+    bool holdActive = false;
+    bool smoothingActive = false;
+
+    LfoOscBank (const LfoOscBank&) = delete;
+    LfoOscBank& operator= (const LfoOscBank&) = delete;
+};
+
+} // namespace korvane::ohm::dsp

@@ -1,0 +1,87 @@
+#include "core/xmod/Modulator.h"
+
+#include <cmath>
+
+Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
+    : owner (&ownerToUse), threshold (amountThreshold)
+{
+    // Eight sub-parameters at most: binding them then never grows the list again.
+    subParameters.reserve (8);
+}
+
+Modulator::~Modulator() = default;
+
+void Modulator::activate()
+{
+    triggered = true;
+
+    if (enabled)
+        owner->requestRampQueue();
+}
+
+void Modulator::setQueues (ParameterQueue* changeQueueToUse, ParameterQueue* rampQueueToUse) noexcept
+{
+    changeQueue = changeQueueToUse;
+    rampQueue = rampQueueToUse;
+}
+
+void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
+                                     const juce::String& id, std::function<void (float)> callback)
+{
+    korvane::Parameter* const pointer = &binding;
+    korvane::Parameter::QueueCallback queueChange, queueRamp;
+
+    if (changeQueue != nullptr)
+        queueChange = [queue = changeQueue, pointer] { korvane::AudioProcessorBase::queueParameter (*queue, pointer); };
+
+    if (rampQueue != nullptr)
+        queueRamp = [queue = rampQueue, pointer] { korvane::AudioProcessorBase::queueParameter (*queue, pointer); };
+
+    binding.setQueueCallbacks (std::move (queueChange), std::move (queueRamp), nullptr);
+    binding.setSampleRate (sampleRate);
+    binding.setCallback (std::move (callback), id);
+    binding.attachToValueTreeParameter (state, id);
+    subParameters.push_back (pointer);
+}
+
+void Modulator::setEnabled (bool shouldBeEnabled)
+{
+    if (shouldBeEnabled == enabled)
+        return;
+
+    enabled = shouldBeEnabled;
+
+    if (! enabled)
+        owner->snapToTarget();
+    else if (triggered)
+        owner->requestRampQueue();
+}
+
+double Modulator::beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
+{
+    const double bpm = unit.tempo.load();
+
+    // A unit that was never given a sensible tempo counts as the default 120.
+    return beats * 60.0 / (bpm > 0.0 && std::isfinite (bpm) ? bpm : 120.0);
+}
+
+int Modulator::passLengthToSamples (float numSamples) noexcept
+{
+    if (! (numSamples > 0.0f))
+        return 0;
+
+    return numSamples >= 1.0e9f ? 1000000000 : static_cast<int> (numSamples);
+}
+
+int Modulator::secondsToSamples (float seconds, float rate) noexcept
+{
+    const float product = seconds * rate;
+
+    // The largest float below 2^31; a NaN fails the first test and gives one sample.
+    constexpr float largest = 2147483520.0f;
+
+    if (! (product >= 1.0f))
+        return 1;
+
+    return product >= largest ? static_cast<int> (largest) : static_cast<int> (product);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/bindings/Parameter.h"
+#include "core/processing/AudioProcessorBase.h"
+#include "core/tempo/TimeUnit.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <vector>
+
+/** The common part of the two modulators every cross-modulated destination carries: the
+    destination that owns them, the bindings of their own host sub-parameters, the amount and
+    whether it matters, the owning processor's two parameter queues and the triggered state.
+
+    Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
+    the owner is held as its korvane::Parameter base. The owning processor sets the queues and
+    the sample rate before attachParameters binds the sub-parameters; everything after binding
+    runs on the audio thread inside the owner's parameter pass.
+*/
+class Modulator
+{
+public:
+    using ParameterQueue = korvane::AudioProcessorBase::ParameterQueue;
+
+    Modulator (korvane::Parameter& owner, float amountThreshold);
+    virtual ~Modulator();
+
+    /** Binds the sub-parameters whose IDs are prefix + their suffix. */
+    virtual void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) = 0;
+
+    /** The modulator's current contribution to the destination. */
+    virtual float getNextValue() = 0;
+
+    virtual void setSampleRate (float newSampleRate) = 0;
+
+    /** Moves the modulator on by one parameter pass. */
+    virtual void advance (float numSamples) = 0;
+
+    virtual void reset() = 0;
+
+    /** Re-sends the time-valued sub-parameters, so they are converted with the current tempo. */
+    virtual void updateTimebasedParameters() = 0;
+
+    /** Marks the modulator triggered again (the voice woke up) and keeps the owner processed
+        while the modulator matters. Nothing is restarted. */
+    virtual void activate();
+
+    /** Where the sub-parameters queue themselves; must be set before attachParameters. */
+    void setQueues (ParameterQueue* changeQueueToUse, ParameterQueue* rampQueueToUse) noexcept;
+
+    /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
+    void clearTrigger() noexcept { triggered = false; }
+
+    bool isTriggered() const noexcept                                    { return triggered; }
+    bool isEnabled() const noexcept                                      { return enabled; }
+    float getAmount() const noexcept                                     { return amount; }
+    float getSampleRate() const noexcept                                 { return sampleRate; }
+    const std::vector<korvane::Parameter*>& getParameters() const noexcept { return subParameters; }
+
+protected:
+    /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
+        so a queueable binding queues its first value on attaching. */
+    void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
+                              const juce::String& id, std::function<void (float)> callback);
+
+    /** The rule both modulators end an amount change with: turning off snaps the owner to its
+        base value, turning on while triggered keeps the owner queued. */
+    void setEnabled (bool shouldBeEnabled);
+
+    /** A length in beats as seconds at the unit's tempo. */
+    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept;
+
+    /** int (numSamples) for a pass length, 0 for negative or NaN lengths, kept inside int. */
+    static int passLengthToSamples (float numSamples) noexcept;
+
+    /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
+    static int secondsToSamples (float seconds, float rate) noexcept;
+
+    korvane::Parameter* owner;
+    std::vector<korvane::Parameter*> subParameters;
+    float sampleRate = 44100.0f;
+    float threshold;
+    float amount = 0.0f;
+    bool enabled = false;
+    ParameterQueue* changeQueue = nullptr;
+    ParameterQueue* rampQueue = nullptr;
+    bool triggered = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (Modulator)
+};

@@ -1,0 +1,208 @@
+#include "core/xmod/XLfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane
+{
+
+namespace
+{
+    constexpr float amountThreshold = 0.001f;
+
+    juce::Array<ohm::dsp::Lfo::WfType> everyShapeUnlessGiven (juce::Array<ohm::dsp::Lfo::WfType> shapes)
+    {
+        if (shapes.isEmpty())
+            for (int i = 0; i < ohm::dsp::Lfo::numShapes; ++i)
+                shapes.add (static_cast<ohm::dsp::Lfo::WfType> (i));
+
+        return shapes;
+    }
+}
+
+XLfo::XLfo (Parameter& ownerToUse, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> shapes)
+    : Modulator (ownerToUse, amountThreshold),
+      allowedShapes (everyShapeUnlessGiven (std::move (shapes))),
+      timeUnit (&unit)
+{
+}
+
+XLfo::~XLfo() = default;
+
+void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
+{
+    initialiseParameter (state, rate, prefix + "LfoRate", [this] (float v) { setRateInBeats (v); });
+    initialiseParameter (state, depth, prefix + "LfoDepth", [this] (float v) { setDepth (v); });
+    initialiseParameter (state, shape, prefix + "LfoShape", [this] (float v) { setShape (v); });
+    initialiseParameter (state, sampleHold, prefix + "LfoSnH", [this] (float v) { bank.setHoldFraction (v); });
+    initialiseParameter (state, smooth, prefix + "LfoSmooth", [this] (float v) { bank.setSmoothing (v); });
+    initialiseParameter (state, resync, prefix + "LfoResync", [this] (float v) { setResync (v); });
+    initialiseParameter (state, fadeIn, prefix + "LfoFadeIn", [this] (float v) { setFadeInBeats (v); });
+
+    // Only some destinations have a retrigger switch; without it the resync value decides
+    // whether the LFO runs free.
+    const auto retriggerId = prefix + "LfoRetrigger";
+
+    if (state.getParameter (retriggerId) != nullptr)
+        initialiseParameter (state, retrigger, retriggerId, [this] (float v) { freeRunning = (v == 0.0f); });
+}
+
+float XLfo::getNextValue()
+{
+    if (amount <= 0.0f || ! enabled)
+        return 0.0f;
+
+    return amount * static_cast<float> (static_cast<double> (bank.getOutput() * polarity) * fadeGain);
+}
+
+void XLfo::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    bank.setSampleRate (newSampleRate);
+    fadeSampleRate = newSampleRate;
+    updateFadeFactor();
+
+    for (auto* binding : subParameters)
+        binding->setSampleRate (newSampleRate);
+}
+
+void XLfo::advance (float numSamples)
+{
+    if (! enabled)
+        return;
+
+    const int count = passLengthToSamples (numSamples);
+
+    if (fadeGain < 1.0)
+        fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
+
+    int firstSpan = count;
+
+    if (bank.isHoldActive())
+    {
+        const double holdStep = bank.getHoldStep();
+        const double holdPhase = bank.getHoldPhase();
+        const double boundaries = std::floor (count * holdStep + holdPhase);
+
+        // Stop at the last hold boundary of the pass, so the value held last is the one the
+        // oscillator had there and not at the end of the pass.
+        if (boundaries > 0.0)
+            firstSpan = static_cast<int> (std::min (static_cast<double> (count),
+                                                    std::ceil ((boundaries - holdPhase) / holdStep)));
+    }
+
+    bank.advance (firstSpan);
+
+    if (count - firstSpan > 0)
+        bank.advance (count - firstSpan);
+}
+
+void XLfo::reset()
+{
+    bank.getOscillator().clear();
+    bank.getOscillator().setPhase (0.0);
+    restartFade();
+}
+
+void XLfo::updateTimebasedParameters()
+{
+    setRateInBeats (rate.getNextValue());
+    setFadeInBeats (fadeIn.getNextValue());
+}
+
+void XLfo::startNote()
+{
+    if (! freeRunning)
+        bank.restartAt (restartPhase);
+
+    restartFade();
+    triggered = true;
+}
+
+XLfo::Voicing XLfo::voicingFor (int shapeNumber) noexcept
+{
+    using Shape = ohm::dsp::Lfo;
+
+    switch (shapeNumber)
+    {
+        case Shape::sine:            return { 0, 1.0f };
+        case Shape::triangle:        return { 1, 1.0f };
+        case Shape::square:          return { 2, 1.0f };
+        case Shape::rampUp:          return { 3, 1.0f };
+        case Shape::cosUp:           return { 4, 1.0f };
+        case Shape::rampDown:        return { 3, -1.0f };
+        case Shape::cosDown:         return { 4, -1.0f };
+        case Shape::random:          return { 10, 1.0f };
+        case Shape::brownNoise:      return { 6, 1.0f };
+        case Shape::redNoise:        return { 7, 1.0f };
+        case Shape::pinkNoise:       return { 7, 1.0f };
+        case Shape::unipolarSquare:  return { 8, 1.0f };
+        default:                     return { 0, 1.0f };
+    }
+}
+
+void XLfo::setShape (float shapeIndex)
+{
+    // int (v) truncates; anything that does not name an entry of the list (NaN included)
+    // falls back to the sine.
+    const bool inList = shapeIndex > -1.0f && shapeIndex < static_cast<float> (allowedShapes.size());
+    const auto voicing = inList ? voicingFor (allowedShapes.getUnchecked (static_cast<int> (shapeIndex)))
+                                : Voicing { 0, 1.0f };
+
+    polarity = voicing.polarity;
+
+    // Ramp Up and Ramp Down share one oscillator: only the polarity flips, the phase runs on.
+    if (voicing.oscillatorType != bank.getOscillatorType())
+        bank.setOscillatorType (voicing.oscillatorType);
+}
+
+void XLfo::setRateInBeats (float beats)
+{
+    bank.setPeriod (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
+}
+
+void XLfo::setFadeInBeats (float beats)
+{
+    fadeTime = static_cast<float> (beatsToSeconds (beats, *timeUnit));
+    updateFadeFactor();
+}
+
+void XLfo::setDepth (float newAmount)
+{
+    // Switching on from silence starts the waveform from its beginning.
+    if (threshold >= amount && newAmount > threshold)
+        bank.restartAt (0.0);
+
+    amount = newAmount;
+    setEnabled (std::abs (newAmount) > threshold);
+}
+
+void XLfo::setResync (float value)
+{
+    if (retrigger.isAttached())
+    {
+        restartPhase = juce::jlimit (0.0f, 0.99f, value);
+        return;
+    }
+
+    freeRunning = value >= static_cast<float> (resyncLimit) / 100.0f;
+
+    if (! freeRunning)
+        restartPhase = value;
+}
+
+void XLfo::updateFadeFactor()
+{
+    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
+
+    // Grows by -60 dB / n per sample: reaches 1 after n samples.
+    fadeFactor = fadeSamples < 1.0 ? 1.0 : std::exp (-std::log (static_cast<double> (fadeStartGain)) / fadeSamples);
+}
+
+void XLfo::restartFade()
+{
+    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
+    fadeGain = fadeSamples < 1.0 ? 1.0 : static_cast<double> (fadeStartGain);
+}
+
+} // namespace korvane

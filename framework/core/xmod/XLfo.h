@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/StaticParameter.h"
+#include "core/xmod/Lfo.h"
+#include "core/xmod/LfoOscBank.h"
+#include "core/xmod/Modulator.h"
+
+namespace korvane
+{
+
+/** The LFO every cross-modulated destination carries for itself.
+
+    Eight sub-parameters of the destination drive it (IDs = destination ID + "LfoRate",
+    "LfoDepth", "LfoShape", "LfoSnH", "LfoSmooth", "LfoResync", "LfoFadeIn", "LfoRetrigger");
+    times arrive in beats and are converted with the tempo unit. It advances once per
+    parameter pass by the whole pass; its output is amount x waveform x polarity x fade-in gain.
+*/
+class XLfo : public Modulator
+{
+public:
+    /** An empty shape list allows all twelve shapes in their own order. */
+    XLfo (Parameter& owner, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> allowedShapes);
+    ~XLfo() override;
+
+    void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
+    float getNextValue() override;
+    void setSampleRate (float newSampleRate) override;
+    void advance (float numSamples) override;
+    void reset() override;
+    void updateTimebasedParameters() override;
+
+    /** A note start: jumps to the restart phase unless free-running, restarts the fade-in and
+        marks the LFO triggered. */
+    void startNote();
+
+    /** Picks allowed shape number int (v); a number outside the list gives the sine. */
+    void setShape (float shapeIndex);
+
+    /** The oscillator kind and polarity a shape plays with. */
+    struct Voicing
+    {
+        int oscillatorType;
+        float polarity;
+    };
+
+    static Voicing voicingFor (int shape) noexcept;
+
+    ohm::dsp::LfoOscBank& getBank() noexcept             { return bank; }
+    const ohm::dsp::LfoOscBank& getBank() const noexcept { return bank; }
+    const juce::Array<ohm::dsp::Lfo::WfType>& getAllowedShapes() const noexcept { return allowedShapes; }
+    float getPolarity() const noexcept      { return polarity; }
+    float getRestartPhase() const noexcept  { return restartPhase; }
+    bool isFreeRunning() const noexcept     { return freeRunning; }
+    float getFadeTime() const noexcept      { return fadeTime; }
+    double getFadeGain() const noexcept     { return fadeGain; }
+    double getFadeFactor() const noexcept   { return fadeFactor; }
+
+    static constexpr float fadeStartGain = 0.001f;
+
+private:
+    void setRateInBeats (float beats);
+    void setFadeInBeats (float beats);
+    void setDepth (float newAmount);
+    void setResync (float value);
+    void updateFadeFactor();
+    void restartFade();
+
+    juce::Array<ohm::dsp::Lfo::WfType> allowedShapes;
+    ohm::dsp::LfoOscBank bank;
+    float fadeSampleRate = 44100.0f;
+    float fadeTime = 0.0f;
+    double fadeGain = 1.0;
+    double fadeFactor = 1.0;
+    float polarity = 1.0f;
+    float restartPhase = 0.0f;
+    int resyncLimit = 99;
+    bool freeRunning = true;
+
+    RampedQueueableParameter rate;
+    RampedQueueableParameter depth;
+    StaticParameter shape;
+    RampedQueueableParameter sampleHold;
+    RampedQueueableParameter smooth;
+    RampedQueueableParameter resync;
+    RampedQueueableParameter fadeIn;
+    StaticParameter retrigger;
+
+    ohm::mppi::TimeUnit* timeUnit;
+};
+
+} // namespace korvane

@@ -1,0 +1,236 @@
+#include "core/xmod/XModParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane
+{
+
+namespace
+{
+    constexpr float modulatedRampSeconds = 0.0001f;
+}
+
+XModParameter::XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes)
+    : timeUnit (&unit),
+      lfo (*this, unit, std::move (allowedShapes)),
+      envelope (*this, unit),
+      depth (float (modulationDepth))
+{
+    // The rules read depth, clamp flag and bounds when they run, so later changes count.
+    switch (type)
+    {
+        case exponentialModulation:
+            combineFunction = [this] (float base, float sum)
+            {
+                const float result = base * std::exp2 (depth * sum);
+                return clamp ? clampToRange (result) : result;
+            };
+            break;
+
+        case multiplicativeModulation:
+            combineFunction = [this] (float base, float sum) { return clampToRange ((depth * sum + 1.0f) * base); };
+            break;
+
+        case additiveModulation:
+        default:
+            jassert (type == additiveModulation);
+            combineFunction = [this] (float base, float sum)
+            {
+                const float result = depth * sum + base;
+                return clamp ? clampToRange (result) : result;
+            };
+            break;
+    }
+}
+
+XModParameter::~XModParameter() = default;
+
+float XModParameter::clampToRange (float value) const noexcept
+{
+    if (value < rangeStart)
+        return rangeStart;
+
+    return std::min (rangeEnd, value);
+}
+
+void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
+{
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+
+    hostParameter = host;
+    hostLock = dynamic_cast<ProcessorParameterBase*> (host);
+
+    if (host == nullptr)
+    {
+        // Every caller passes an ID of the product's own parameter set.
+        jassertfalse;
+        return;
+    }
+
+    ramp.rampTime = modulatedRampSeconds;
+    ramp.setSampleRate (modulationSampleRate);
+
+    const float value = host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getValue()));
+    ramp.jumpTo (value);
+    output = value;
+
+    const auto& range = host->getNormalisableRange();
+    rangeStart = range.start;
+    rangeEnd = range.end;
+
+    host->addListener (this);
+}
+
+void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    bindHostParameter (state.getParameter (id));
+    lfo.attachParameters (state, id);
+    envelope.attachParameters (state, id);
+    dirty.store (true);
+
+    if (queueChange)
+    {
+        queueChange();
+        queued.store (true);
+    }
+}
+
+void XModParameter::queueForUpdate()
+{
+    if (queueChange)
+    {
+        queueChange();
+        queued.store (true);
+    }
+}
+
+void XModParameter::parameterValueChanged (int, float newValue)
+{
+    if (hostParameter == nullptr || (hostLock != nullptr && hostLock->locked.load()) || ! std::isfinite (newValue))
+        return;
+
+    const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset);
+    ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
+    dirty.store (true);
+
+    if (queued.load())
+        return;
+
+    // Never applied here: the audio thread picks the change up in its next drain.
+    auto& queue = juce::MessageManager::existsAndIsCurrentThread() ? queueChange : queueRamp;
+
+    if (queue)
+    {
+        queue();
+        queued.store (true);
+    }
+}
+
+void XModParameter::parameterGestureChanged (int, bool) {}
+
+void XModParameter::update (float numSamples)
+{
+    queued.store (false);
+
+    const float passLength = numSamples * float (samplesFactor);
+
+    if (! advanced.exchange (true))
+    {
+        envelope.advance (passLength);
+        lfo.advance (passLength);
+    }
+
+    updateModulation();
+
+    if (needsUpdate.exchange (false) && valueCallback)
+        valueCallback (getNextValue());
+}
+
+void XModParameter::setSampleRate (float newSampleRate)
+{
+    modulationSampleRate = newSampleRate;
+    envelope.setSampleRate (newSampleRate);
+    lfo.setSampleRate (newSampleRate);
+    Parameter::setSampleRate (newSampleRate);
+}
+
+void XModParameter::snapToTarget()
+{
+    const auto stage = envelope.getStage();
+
+    if (stage == XAdsr::idle || stage == XAdsr::attack)
+        envelope.restartAttackFromSilence();
+
+    ramp.snapToTarget();
+    dirty.store (true);
+    updateModulation();
+}
+
+float XModParameter::getNextValue()
+{
+    return output;
+}
+
+void XModParameter::startNote (int, float velocity)
+{
+    lfo.startNote();
+    envelope.startNote (velocity);
+    dirty.store (true);
+    requestRampQueue();
+}
+
+bool XModParameter::needsRecompute() const noexcept
+{
+    // A change that arrived after the last ramp step counts as dirty too, so that it is never
+    // left unconsumed in the ramp.
+    return dirty.load() || ramp.changed.load()
+        || (lfo.isTriggered() && lfo.isEnabled())
+        || (envelope.isTriggered() && envelope.isEnabled());
+}
+
+void XModParameter::applyModulation (float modulationSum)
+{
+    const float base = ramp.getNextValue();
+
+    if (ramp.remaining <= 0)
+        dirty.store (false);
+
+    // Written as a negated equality so that a NaN sum also goes through the (clamping) rule.
+    output = ! (modulationSum == 0.0f) ? combineFunction (base, modulationSum) : base;
+
+    needsUpdate.store (true);
+    requestRampQueue();
+}
+
+void XModParameter::updateModulation()
+{
+    if (! needsRecompute())
+        return;
+
+    const float lfoValue = lfo.getNextValue();
+    const float envelopeValue = envelope.getNextValue();
+    applyModulation (envelopeValue + lfoValue);
+}
+
+void XModParameter::clearTriggers()
+{
+    lfo.clearTrigger();
+    envelope.clearTrigger();
+}
+
+void XModParameter::wakeModulators()
+{
+    lfo.activate();
+    envelope.activate();
+}
+
+void XModParameter::collectSubParameters()
+{
+    subParameters.clear();
+    subParameters.insert (subParameters.end(), lfo.getParameters().begin(), lfo.getParameters().end());
+    subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
+}
+
+} // namespace korvane

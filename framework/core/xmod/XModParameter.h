@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/bindings/RampedParameter.h"
+#include "core/parameters/ProcessorParameterBase.h"
+#include "core/tempo/TimeUnit.h"
+#include "core/xmod/XAdsr.h"
+#include "core/xmod/XLfo.h"
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace korvane
+{
+
+/** How a destination combines its ramped base value b with the modulation sum m at depth d. */
+enum XModParameterType : int
+{
+    additiveModulation = 0,       // b + d * m, clamped to the host range
+    exponentialModulation = 1,    // b * 2^(d * m), clamped to the host range
+    multiplicativeModulation = 2  // b * (d * m + 1), always clamped
+};
+
+/** A modulatable destination: a ramped binding that carries its own LFO and envelope.
+
+    The sum of the two modulators' outputs is combined with the ramped base value by the
+    destination's rule; the result is what the value callback receives. The destination is
+    reached only through its owner's queues: it re-queues itself while something runs (a base
+    ramp, a pending host change, a triggered and enabled modulator), so an idle destination
+    costs nothing. Bind it with XModdedProcessor::initialiseXModParameter.
+
+    The modulators call back into their owner only through snapToTarget() and
+    requestRampQueue().
+*/
+class XModParameter : public RampedParameter
+{
+public:
+    using CombineFunction = std::function<float (float base, float modulationSum)>;
+    using Shapes = juce::Array<ohm::dsp::Lfo::WfType>;
+
+    XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes);
+    ~XModParameter() override;
+
+    /** Takes the host parameter's current value as base and output, copies the clamping
+        bounds and starts listening. Unlike the plain attach it does not mark a delivery due. */
+    void bindHostParameter (juce::RangedAudioParameter* host);
+
+    /** Binds the destination and its sub-parameters (ID + suffix) and queues it. */
+    void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id) override;
+
+    /** Stores the new target and queues the destination: the change queue from the message
+        thread, the ramp queue from any other. It is never applied on the calling thread. */
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    /** Advances the modulators (once per pass), recomputes the output and delivers it. */
+    void update (float numSamples) override;
+
+    void setSampleRate (float newSampleRate) override;
+
+    /** Ends the base ramp on its target; an envelope still idle or in its attack restarts that
+        attack from 0 over the samples it has left. */
+    void snapToTarget() override;
+
+    /** The modulated value; does not step the ramp. */
+    float getNextValue() override;
+
+    /** Restarts the LFO (unless free-running) and its fade-in, starts the envelope's attack
+        from its current level and queues the destination. The note number is not used. */
+    virtual void startNote (int note, float velocity);
+
+    /** Recomputes the output when something is dirty or a modulator runs. */
+    virtual void updateModulation();
+
+    /** Clears the triggered flags of both modulators. */
+    virtual void clearTriggers();
+
+    /** Marks both modulators triggered again and queues the destination if one is enabled. */
+    virtual void wakeModulators();
+
+    /** Queues the destination on its owner's change queue (used once it is bound). */
+    void queueForUpdate();
+
+    /** Allows the modulators to advance again in the next pass. */
+    void clearAdvanced() noexcept { advanced.store (false); }
+
+    void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
+
+    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators. */
+    void collectSubParameters();
+    const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
+
+    XLfo& getLfo() noexcept                    { return lfo; }
+    XAdsr& getEnvelope() noexcept              { return envelope; }
+    const XLfo& getLfo() const noexcept        { return lfo; }
+    const XAdsr& getEnvelope() const noexcept  { return envelope; }
+
+    ohm::mppi::TimeUnit& getTimeUnit() const noexcept { return *timeUnit; }
+    float getOutput() const noexcept        { return output; }
+    float getDepth() const noexcept         { return depth; }
+    int getSamplesFactor() const noexcept   { return samplesFactor; }
+    float getRangeStart() const noexcept    { return rangeStart; }
+    float getRangeEnd() const noexcept      { return rangeEnd; }
+    bool isDirty() const noexcept           { return dirty.load(); }
+    bool isQueued() const noexcept          { return queued.load(); }
+    bool hasAdvanced() const noexcept       { return advanced.load(); }
+
+    /** The combine rule of the destination, reading depth, clamp flag and bounds at call time. */
+    float combine (float base, float modulationSum) const { return combineFunction (base, modulationSum); }
+
+protected:
+    /** Something to recompute: the output is dirty, a host change waits in the ramp, or a
+        modulator is triggered and enabled. */
+    bool needsRecompute() const noexcept;
+
+    /** One base-ramp step combined with the modulation sum into the output (a sum of 0 passes
+        the base through unclamped); keeps the destination queued for the next pass. */
+    void applyModulation (float modulationSum);
+
+    std::atomic<bool> advanced { false };
+    CombineFunction combineFunction;
+    ohm::mppi::TimeUnit* timeUnit;
+    XLfo lfo;
+    XAdsr envelope;
+    float output = 0.0f;
+    std::atomic<bool> dirty { true };
+    bool clamp = true;
+    float depth;
+    int samplesFactor = 1;
+    float modulationSampleRate = 48000.0f;
+    std::vector<Parameter*> subParameters;
+
+private:
+    float clampToRange (float value) const noexcept;
+
+    ProcessorParameterBase* hostLock = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (XModParameter)
+};
+
+} // namespace korvane

@@ -21,7 +21,7 @@ bool RampedParameter::storeHostValue (float normalisedValue)
     if (hostParameter == nullptr || isHostParameterLocked() || ! std::isfinite (normalisedValue))
         return false;
 
-    const float offsetValue = juce::jlimit (0.0f, 1.0f, macroOffset + normalisedValue);
+    const float offsetValue = juce::jlimit (0.0f, 1.0f, macroOffset.load() + normalisedValue);
     ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "core/bindings/Parameter.h"
 
+#include <atomic>
+
 namespace korvane
 {
 
@@ -13,8 +15,9 @@ namespace korvane
 class RampedParameter : public Parameter
 {
 public:
-    /** Normalised offset added to the host value before conversion (macro modulation). */
-    float macroOffset = 0.0f;
+    /** Normalised offset added to the host value before conversion (macro modulation).
+        Written by the audio thread, read wherever a host change arrives. */
+    std::atomic<float> macroOffset { 0.0f };
 
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id) override;

@@ -111,7 +111,7 @@ void XModParameter::parameterValueChanged (int, float newValue)
     if (hostParameter == nullptr || (hostLock != nullptr && hostLock->locked.load()) || ! std::isfinite (newValue))
         return;
 
-    const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset);
+    const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset.load());
     ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
     dirty.store (true);
 

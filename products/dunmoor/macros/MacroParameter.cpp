@@ -1,0 +1,11 @@
+#include "dunmoor/macros/MacroParameter.h"
+
+namespace Dunmoor
+{
+
+void MacroParameter::applyMappings()
+{
+    applyMappingsWithSharedTerm (sequencerModulation);
+}
+
+} // namespace Dunmoor

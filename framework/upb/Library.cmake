@@ -1,0 +1,5 @@
+list(APPEND KORVANE_UPB_SOURCES
+    BrowserProperties.cpp
+    JobRunner.cpp
+    MDL_Manager.cpp
+    PatchFolders.cpp)

@@ -249,6 +249,15 @@ bool saveValueTreeToFile (const juce::ValueTree& tree, const juce::File& file)
     if (! file.getParentDirectory().createDirectory().wasOk())
         return false;
 
+    juce::MemoryOutputStream compressed;
+
+    {
+        // Default level and a 15-bit window with the zlib wrapper: header 0x78 0x9C.
+        juce::GZIPCompressorOutputStream compressor (compressed, -1);
+        tree.writeToStream (compressor);
+        compressor.flush();
+    }
+
     juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
 
     {
@@ -257,18 +266,16 @@ bool saveValueTreeToFile (const juce::ValueTree& tree, const juce::File& file)
         if (out.failedToOpen())
             return false;
 
-        {
-            // Default level and a 15-bit window with the zlib wrapper: header 0x78 0x9C.
-            juce::GZIPCompressorOutputStream compressor (out, -1);
-            tree.writeToStream (compressor);
-            compressor.flush();
-        }
-
+        out.write (compressed.getData(), compressed.getDataSize());
         out.flush();
 
         if (out.getStatus().failed())
             return false;
     }
+
+    // A full disk or a file-size limit can cut a write short without the stream noticing.
+    if (temp.getFile().getSize() != static_cast<juce::int64> (compressed.getDataSize()))
+        return false;
 
     // The temporary file is removed by its destructor when the rename fails.
     return temp.overwriteTargetFileWithTemporary();

@@ -1,6 +1,7 @@
 #include "core/files/ValueTreeFile.h"
 
 #include "support/JucePrinters.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,30 @@ TEST_F (ValueTreeFileTest, SaveIntoUnwritableFolderKeepsOldFile)
     EXPECT_FALSE (korvane::saveValueTreeToFile (makeSampleTree(), file));
     sub.setReadOnly (false);
     EXPECT_TRUE (korvane::loadValueTreeFromFile (file).isEquivalentTo (old));
+}
+
+TEST_F (ValueTreeFileTest, WriteCutShortKeepsOldFile)
+{
+    const auto file = folder.getChildFile ("settings.bin");
+    const juce::ValueTree old ("OLD");
+    ASSERT_TRUE (korvane::saveValueTreeToFile (old, file));
+    const auto oldSize = file.getSize();
+
+    // Random property values barely compress, so the new stream is far larger than the limit.
+    juce::ValueTree big ("BIG");
+    juce::Random random (7);
+    for (int i = 0; i < 200; ++i)
+        big.setProperty (juce::Identifier ("p" + juce::String (i)), juce::String::toHexString (random.nextInt64()), nullptr);
+
+    bool saved = true;
+    {
+        korvane::test::ScopedFileSizeLimit limit (static_cast<rlim_t> (oldSize + 64));
+        saved = korvane::saveValueTreeToFile (big, file);
+    }
+
+    EXPECT_FALSE (saved);
+    EXPECT_TRUE (korvane::loadValueTreeFromFile (file).isEquivalentTo (old));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file left behind";
 }
 
 TEST_F (ValueTreeFileTest, UnreadablePathsGiveInvalidTree)

@@ -1,0 +1,103 @@
+#include "upb/PatchFolders.h"
+
+#include "core/files/ValueTreeFile.h"
+#include "core/platform/ShellFolders.h"
+#include "upb/Identifiers.h"
+
+namespace korvane::upb
+{
+
+namespace
+{
+juce::File productFolder (ShellFolders::Folder folder)
+{
+    return ShellFolders::getProductFolder (folder, PatchFolders::productName);
+}
+
+juce::String directoryKey (int index)
+{
+    return "Dir" + juce::String (index);
+}
+} // namespace
+
+juce::File PatchFolders::getFactoryDirectory()
+{
+    return productFolder (ShellFolders::Folder::commonApplicationData).getChildFile ("Patches");
+}
+
+juce::File PatchFolders::getUserDirectory()
+{
+    return productFolder (ShellFolders::Folder::documents).getChildFile ("User Patches");
+}
+
+juce::File PatchFolders::getInitPatchFile()
+{
+    return getFactoryDirectory().getChildFile ("Init.xml");
+}
+
+juce::File PatchFolders::getPropertiesFile()
+{
+    return productFolder (ShellFolders::Folder::userApplicationData).getChildFile ("Data/props.korvane");
+}
+
+juce::File PatchFolders::getLibraryFile()
+{
+    return productFolder (ShellFolders::Folder::userApplicationData).getChildFile ("Data/UPB_md_lib.korvane");
+}
+
+juce::Array<juce::File> PatchFolders::loadDirectoryList (const juce::File& propertiesFile,
+                                                         const juce::File& factoryDirectory,
+                                                         const juce::File& userDirectory)
+{
+    const auto stored = loadValueTreeFromFile (propertiesFile)
+                            .getChildWithName (ids::upbProps)
+                            .getChildWithName (ids::globalDirectoryList);
+
+    if (! stored.isValid())
+        return { factoryDirectory, userDirectory };
+
+    juce::Array<juce::File> folders;
+
+    for (int i = 0; i < stored.getNumProperties(); ++i)
+        folders.add (fileFromStoredPath (stored[juce::Identifier (directoryKey (i))].toString()));
+
+    return folders;
+}
+
+juce::ValueTree PatchFolders::createDirectoryListTree (const juce::Array<juce::File>& folders)
+{
+    juce::ValueTree list (ids::globalDirectoryList);
+
+    for (int i = 0; i < folders.size(); ++i)
+        list.setProperty (juce::Identifier (directoryKey (i)), folders.getReference (i).getFullPathName(), nullptr);
+
+    return list;
+}
+
+juce::File PatchFolders::fileFromStoredPath (const juce::String& path)
+{
+    // juce::File expands "~" and insists on absolute paths; anything else is not trusted.
+    if (path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path))
+        return {};
+
+    return juce::File (path);
+}
+
+bool PatchFolders::isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    if (folder == juce::File() || file == juce::File())
+        return false;
+
+    return file.isAChildOf (folder);
+}
+
+bool PatchFolders::isInsideAnyFolder (const juce::File& file, const juce::Array<juce::File>& folders)
+{
+    for (const auto& folder : folders)
+        if (isInsideFolder (file, folder))
+            return true;
+
+    return false;
+}
+
+} // namespace korvane::upb

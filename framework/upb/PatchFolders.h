@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace korvane::upb
+{
+
+/** Where the product keeps its patches and browser files, and the rules for trusting a path.
+
+    Every location is built from korvane::ShellFolders, so tests and portable setups that set
+    KORVANE_DATA_ROOT never touch a real home folder. A base folder that cannot be found gives
+    a path below the empty string's folder, as the shell call would.
+*/
+struct PatchFolders
+{
+    /** The instrument whose patches the browser lists and whose folders these are. */
+    static constexpr const char* productName = "Dunmoor";
+
+    static juce::File getFactoryDirectory();  ///< common data/Korvane/Dunmoor/Patches
+    static juce::File getUserDirectory();     ///< documents/Korvane/Dunmoor/User Patches
+    static juce::File getInitPatchFile();     ///< the factory folder's "Init.xml", existing or not
+    static juce::File getPropertiesFile();    ///< user data/Korvane/Dunmoor/Data/props.korvane
+    static juce::File getLibraryFile();       ///< user data/Korvane/Dunmoor/Data/UPB_md_lib.korvane
+
+    /** Reads the folder list stored in the properties file's "UPB_Props"/"GlobalDirectoryList".
+
+        A missing or unreadable file, or one without either child, gives the two defaults, so
+        a damaged file never leaves the browser without folders. Stored keys "Dir0", "Dir1", ...
+        are read for as many indexes as the list has properties; a missing key or a text that
+        is not an absolute path gives an empty folder, which the library skips.
+    */
+    static juce::Array<juce::File> loadDirectoryList (const juce::File& propertiesFile,
+                                                      const juce::File& factoryDirectory,
+                                                      const juce::File& userDirectory);
+
+    /** A "GlobalDirectoryList" tree with one "Dir<i>" property per folder, in order. */
+    static juce::ValueTree createDirectoryListTree (const juce::Array<juce::File>& folders);
+
+    /** A file for a path read from a file or tree: empty unless the text is an absolute path. */
+    static juce::File fileFromStoredPath (const juce::String& path);
+
+    /** True when the file lies strictly below the folder; compared after ".." is resolved,
+        so "folder/../elsewhere" does not count. An empty folder contains nothing. */
+    static bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+    /** True when the file lies below one of the folders. */
+    static bool isInsideAnyFolder (const juce::File& file, const juce::Array<juce::File>& folders);
+};
+
+} // namespace korvane::upb

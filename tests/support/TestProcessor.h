@@ -5,19 +5,10 @@
 namespace korvane::test
 {
 
-/** The smallest processor that can own a value-tree state, for parameters under test. */
-class TestProcessor : public juce::AudioProcessor
+/** A juce::AudioProcessor that does nothing: the base for fixtures that own a value-tree state. */
+class StubProcessor : public juce::AudioProcessor
 {
 public:
-    explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
-                            juce::UndoManager* undo = nullptr)
-        : state (*this, undo, "PARAMETERS", std::move (layout))
-    {
-    }
-
-    float normalised (const juce::String& id) { return state.getParameter (id)->getValue(); }
-    float plain (const juce::String& id) { return state.getRawParameterValue (id)->load(); }
-
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
@@ -34,6 +25,20 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
+};
+
+/** The smallest processor that owns a value-tree state, for parameters under test. */
+class TestProcessor : public StubProcessor
+{
+public:
+    explicit TestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                            juce::UndoManager* undo = nullptr)
+        : state (*this, undo, "PARAMETERS", std::move (layout))
+    {
+    }
+
+    float normalised (const juce::String& id) { return state.getParameter (id)->getValue(); }
+    float plain (const juce::String& id) { return state.getRawParameterValue (id)->load(); }
 
     juce::AudioProcessorValueTreeState state;
 };

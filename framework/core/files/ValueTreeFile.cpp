@@ -1,5 +1,7 @@
 #include "core/files/ValueTreeFile.h"
 
+#include "core/files/AtomicFileWrite.h"
+
 #include <cstdint>
 #include <exception>
 
@@ -243,12 +245,6 @@ bool inflateVerified (const juce::MemoryBlock& compressed, juce::MemoryOutputStr
 
 bool saveValueTreeToFile (const juce::ValueTree& tree, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory())
-        return false;
-
-    if (! file.getParentDirectory().createDirectory().wasOk())
-        return false;
-
     juce::MemoryOutputStream compressed;
 
     {
@@ -258,27 +254,7 @@ bool saveValueTreeToFile (const juce::ValueTree& tree, const juce::File& file)
         compressor.flush();
     }
 
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temp.getFile(), 32768);
-
-        if (out.failedToOpen())
-            return false;
-
-        out.write (compressed.getData(), compressed.getDataSize());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // A full disk or a file-size limit can cut a write short without the stream noticing.
-    if (temp.getFile().getSize() != static_cast<juce::int64> (compressed.getDataSize()))
-        return false;
-
-    // The temporary file is removed by its destructor when the rename fails.
-    return temp.overwriteTargetFileWithTemporary();
+    return writeFileAtomically (file, compressed.getData(), compressed.getDataSize());
 }
 
 juce::ValueTree loadValueTreeFromFile (const juce::File& file)

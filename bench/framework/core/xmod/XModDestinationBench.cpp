@@ -5,38 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/TestProcessor.h"
 
 namespace
 {
 
 using namespace korvane;
 
-class BenchProcessor : public juce::AudioProcessor
-{
-public:
-    explicit BenchProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : state (*this, nullptr, "PARAMETERS", std::move (layout)) {}
-
-    const juce::String getName() const override { return "Bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
+using BenchProcessor = test::TestProcessor;
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (ohm::mppi::TimeUnit& unit)
 {

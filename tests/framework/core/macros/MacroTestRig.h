@@ -9,7 +9,7 @@
 #include "core/parameters/ProcessorParameterInt.h"
 #include "core/processing/AudioProcessorBase.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/TestProcessor.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +22,7 @@ namespace korvane::test
     "steps" (0..10 in whole steps, default 0), "mode" (an int, static bindings) and "drive"
     (0..1, default 0.5, bound by voices 0 and 1 only). "unbound" has no binding at all.
 */
-class MacroTestProcessor : public juce::AudioProcessor
+class MacroTestProcessor : public StubProcessor
 {
 public:
     MacroTestProcessor() : state (*this, &undoManager, "TEST", makeLayout (undoManager)) {}
@@ -36,23 +36,6 @@ public:
     {
         return *dynamic_cast<MacroProcessorParameter*> (state.getParameter (id));
     }
-
-    const juce::String getName() const override                  { return "MacroTest"; }
-    void prepareToPlay (double, int) override                     {}
-    void releaseResources() override                              {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                  { return 0.0; }
-    bool acceptsMidi() const override                             { return false; }
-    bool producesMidi() const override                            { return false; }
-    juce::AudioProcessorEditor* createEditor() override           { return nullptr; }
-    bool hasEditor() const override                               { return false; }
-    int getNumPrograms() override                                 { return 1; }
-    int getCurrentProgram() override                              { return 0; }
-    void setCurrentProgram (int) override                         {}
-    const juce::String getProgramName (int) override              { return {}; }
-    void changeProgramName (int, const juce::String&) override    {}
-    void getStateInformation (juce::MemoryBlock&) override        {}
-    void setStateInformation (const void*, int) override          {}
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState state;

@@ -1,0 +1,3 @@
+korvane_add_benchmark(bench_dunmoor_oscillator
+    SOURCES OscillatorBench.cpp
+    LIBRARIES dunmoor_stages dunmoor_parameters)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/dsp/Basic_LFO.h"
+
+namespace Dunmoor::DSP
+{
+
+class Wavetables;
+
+/** The voice LFO: five shapes over 65,536-point tables (0 triangle, 1 sine, 2 falling ramp,
+    3 unipolar pulse, 4 sample and hold taking a new pink-noise value every half cycle), a
+    free or tempo-synced period, a cubic fade-in after each note-on and a one-pole smoothing
+    of its output.
+
+    The period can be shortened by velocity and aftertouch offsets along a logarithmic scale
+    from 1/32 to 16, and is scaled by the voice's fixed variation factors.
+
+    Audio thread only; nothing here allocates. The table set must outlive the LFO.
+*/
+class LFO : public korvane::Basic_LFO
+{
+public:
+    static constexpr float shortestPeriod = 1.0f / 32.0f;
+    static constexpr float longestPeriod = 16.0f;
+
+    explicit LFO (Wavetables& tables) noexcept;
+    ~LFO() override;
+
+    /** Stores the rate, recomputes the cycle and the fade, and takes the product's tables. */
+    void setSampleRate (float newSampleRate) noexcept override;
+
+    /** Period in seconds, or beats when synced; applies the rate offsets and the rate scale,
+        then sets the delay again. */
+    void setRate (float period) noexcept override;
+
+    /** Fade-in time in seconds, or beats when synced; 0 (or less) fades in at once. */
+    void setDelay (float time) noexcept override;
+
+    float getNextSample() noexcept override;
+
+    /** Moves the phase on by numSamples samples without producing output, as an idle voice
+        does to keep a free-running LFO in time; fade, hold count and smoothing stand still. */
+    void advancePhase (int numSamples) noexcept;
+
+    /** Per-voice variation: the rate scale multiplies the cycle length, the delay scale the
+        fade length. Both take effect at once. */
+    void setScales (float newRateScale, float newDelayScale) noexcept;
+
+    /** Rate offsets from velocity and aftertouch; positive values shorten the period. Both
+        take effect at once. */
+    void setRateOffsets (float velocityOffset, float aftertouchOffset) noexcept;
+
+    void setOutputBlock (float* block) noexcept { outputBlock = block; }
+    float* getOutputBlock() const noexcept      { return outputBlock; }
+
+    float getRate() const noexcept        { return rate; }
+    float getDelay() const noexcept       { return delay; }
+    float getTempo() const noexcept       { return tempo; }
+    bool isSynced() const noexcept        { return sync; }
+    int getWaveform() const noexcept      { return waveform; }
+    float getCycleLength() const noexcept { return cycleLength; }
+    float getPhaseStep() const noexcept   { return phaseStep; }
+    float getFadeLength() const noexcept  { return fadeLength; }
+    float getPhase() const noexcept       { return phase; }
+    float getFadePhase() const noexcept   { return fadePhase; }
+    float getOutput() const noexcept      { return output; }
+    float getRateScale() const noexcept   { return rateScale; }
+    float getDelayScale() const noexcept  { return delayScale; }
+
+private:
+    const float* triangleTable = nullptr;
+    const float* rampTable = nullptr;
+    float holdCounter = 0.0f;
+    int holdInterval = tableSize / 2;
+    float rateScale = 1.0f;
+    float delayScale = 1.0f;
+    float rateOffsetVelocity = 0.0f;
+    float rateOffsetAftertouch = 0.0f;
+};
+
+} // namespace Dunmoor::DSP

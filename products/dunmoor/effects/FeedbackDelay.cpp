@@ -1,0 +1,160 @@
+#include "dunmoor/effects/FeedbackDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dunmoor::DSP
+{
+
+namespace
+{
+    constexpr int wrapMask = FeedbackDelay::maximumDelay;
+    constexpr double maximumFeedback = 0.97;
+}
+
+FeedbackDelay::FeedbackDelay()
+    : history (static_cast<size_t> (historySize), 0.0)
+{
+}
+
+void FeedbackDelay::setSampleRate (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    minimumDelay = newSampleRate * 0.01;
+    setDelay (static_cast<int> (delaySamples));
+}
+
+double FeedbackDelay::getCurrentDelay() const noexcept
+{
+    const double write = static_cast<double> (writePosition);
+    return readPosition > write ? write + historySize - readPosition : write - readPosition;
+}
+
+void FeedbackDelay::setDelay (int samples)
+{
+    if (minimumDelay >= samples)
+        samples = static_cast<int> (minimumDelay);
+
+    samples = std::min (samples, maximumDelay);
+
+    int target = writePosition - samples;
+
+    while (target < 0)
+        target += historySize;
+
+    const double d = getCurrentDelay() - samples;
+
+    if (! interpolating || noGlide)
+    {
+        readPosition = target;
+        readIncrement = 1.0;
+    }
+    else
+    {
+        const double length = glideLength;
+        const double m = std::exp2 (d / length);
+
+        if (d >= length || d <= -length || m > 2.0 || m < 0.5)
+        {
+            readPosition = target;
+            readIncrement = 1.0;
+        }
+        else
+        {
+            readIncrement = m;   // the head keeps its place and changes speed
+        }
+    }
+
+    delaySamples = samples;
+    glideCounter = 0.0f;
+}
+
+void FeedbackDelay::setDelayImmediate (double samples)
+{
+    const double whole = std::floor (samples);
+    const int n = static_cast<int> (std::clamp (whole, 1.0, static_cast<double> (maximumDelay)));
+
+    int position = writePosition - n;
+
+    while (position < 0)
+        position += historySize;
+
+    readPosition = position;
+    readIncrement = 1.0;
+    glideCounter = 0.0f;
+    delaySamples = n + (samples - whole);
+}
+
+void FeedbackDelay::setFeedback (double amount)
+{
+    amount = std::clamp (amount, 0.0, maximumFeedback);
+
+    if (crossfeedOn)
+    {
+        crossFeedback = amount;
+        feedback = 0.0;
+    }
+    else
+    {
+        feedback = amount;
+        crossFeedback = 0.0;
+    }
+}
+
+void FeedbackDelay::setDamping (double amount)
+{
+    damping = std::clamp (amount, static_cast<double> (dampingMin), static_cast<double> (dampingMax));
+    oneMinusDamping = 1.0 - damping;
+}
+
+void FeedbackDelay::process (float input, float& output) noexcept
+{
+    if (readPosition >= historySize)
+        readPosition -= historySize;
+
+    if (writePosition >= historySize)
+        writePosition -= historySize;
+
+    const double* const h = history.data();
+
+    if (interpolating)
+    {
+        const int i = static_cast<int> (readPosition);   // never negative
+        const double f = readPosition - i;
+        const double y0 = h[(i - 1) & wrapMask];
+        const double y1 = h[i & wrapMask];
+        const double y2 = h[(i + 1) & wrapMask];
+        const double y3 = h[(i + 2) & wrapMask];
+        const double a0 = y3 - y2 - y0 + y1;
+        const double a1 = y0 - y1 - a0;
+        const double a2 = y2 - y0;
+        lastRead = ((a0 * f + a1) * f + a2) * f + y1;
+        readPosition += readIncrement;
+    }
+    else
+    {
+        lastRead = h[static_cast<int> (readPosition) & wrapMask];
+        readPosition += 1.0;
+    }
+
+    if (glideCounter >= glideLength)
+        readIncrement = 1.0;
+    else
+        glideCounter += 1.0f;
+
+    // Both feedback terms are subtracted: each repeat is inverted relative to the previous one.
+    const double w = (input - feedback * lastRead - crossFeedback * *crossSource) * oneMinusDamping
+                   + damping * writeState;
+    writeState = w;
+    history[static_cast<size_t> (writePosition)] = w;
+
+    output = static_cast<float> (output + outputLevel * lastRead);
+    ++writePosition;
+}
+
+void FeedbackDelay::clearHistory() noexcept
+{
+    std::fill (history.begin(), history.end(), 0.0);
+}
+
+} // namespace Dunmoor::DSP

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace Dunmoor::DSP
+{
+
+/** One channel of the stereo echo: a ring of written samples read by a cubic-interpolating
+    head, with a damped, inverting feedback path from its own output or from another line's.
+
+    A time change smaller than the glide length bends the read speed for glideLength samples
+    instead of jumping, which gives the tape-like pitch bend of the repeats.
+*/
+class FeedbackDelay
+{
+public:
+    static constexpr int historySize = 262144;
+    static constexpr int maximumDelay = historySize - 1;
+
+    FeedbackDelay();
+
+    /** Also re-places the current delay for the new minimum. */
+    void setSampleRate (double newSampleRate);
+
+    /** Sets the delay in samples, gliding to it when the change is small enough. */
+    void setDelay (int samples);
+
+    /** Places the read head at once, on a whole sample. */
+    void setDelayImmediate (double samples);
+
+    /** Clamped to 0..0.97; goes to the cross path while crossfeed is on. */
+    void setFeedback (double amount);
+    void setDamping (double amount);
+
+    /** One sample: adds outputLevel times the delayed value to output. */
+    void process (float input, float& output) noexcept;
+
+    /** Zeroes the history; positions, glide and feedback memories stay. */
+    void clearHistory() noexcept;
+
+    bool interpolating = true;
+    double sampleRate = 44100.0;
+    float dampingMin = 0.0f;
+    float dampingMax = 1.0f;
+
+private:
+    std::vector<double> history;
+
+public:
+    double readPosition = 0.0;
+    int writePosition = 10;
+    double delaySamples = 10.0;
+    double minimumDelay = 441.0;
+    double writeState = 0.0;
+    double feedback = 0.0;
+    double damping = 0.0;
+    double oneMinusDamping = 1.0;
+    float glideLength = 6000.0f;
+    float glideCounter = 0.0f;
+    double readIncrement = 1.0;
+    double outputLevel = 1.0;
+    bool noGlide = true;
+    double lastRead = 0.0;
+    const double* crossSource = &lastRead;
+    double crossFeedback = 0.0;
+    bool crossfeedOn = false;
+
+    /** The delay the read head currently sits at, in samples. */
+    double getCurrentDelay() const noexcept;
+
+    double getHistorySample (int index) const noexcept { return history[static_cast<std::size_t> (index & maximumDelay)]; }
+};
+
+} // namespace Dunmoor::DSP

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+namespace Dunmoor::DSP
+{
+
+/** The reverb's input delay of up to one second, in whole samples. */
+class PredelayLine
+{
+public:
+    /** Sizes the ring for one second and clears it; not for the audio thread. */
+    void setSampleRate (float newSampleRate);
+
+    void reset() noexcept;
+
+    /** Delays in into out (which may be the same array) by the given samples, 0..one second. */
+    void process (const float* in, float* out, int numSamples, int delaySamples) noexcept;
+
+    int getMaximumDelay() const noexcept { return maximumDelay; }
+
+private:
+    std::vector<float> ring;
+    int capacity = 0;
+    int writeIndex = 0;
+    float sampleRate = 0.0f;
+    int maximumDelay = 0;
+};
+
+} // namespace Dunmoor::DSP

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/bindings/RampedParameter.h"
+#include "core/bindings/StaticParameter.h"
+#include "core/macros/MacroManager.h"
+#include "core/tempo/TimeUnit.h"
+#include "core/xmod/XModdedProcessor.h"
+#include "dunmoor/effects/Reverb.h"
+#include "dunmoor/parameters/Parameters.h"
+#include "dunmoor/processing/AudioProcessorBase.h"
+#include "dunmoor/xmod/Parameter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <atomic>
+
+namespace Dunmoor::Stages
+{
+
+/** The last effect of the chain: a modulated feedback-delay-network reverb added to the dry
+    signal, with five embedded presets that set its host parameters.
+
+    Every setting is read once per call of process; "Reverb Level" scales only the wet signal
+    and ramps linearly across a call when it changes.
+*/
+class ReverbStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>
+{
+public:
+    static constexpr int numPresets = 5;
+
+    /** The wet buffer's length; longer calls are processed in pieces of this size. */
+    static constexpr int wetBufferSize = 4096;
+
+    ReverbStage (Dunmoor::Parameters& parameterSetToUse, float sampleRate,
+                 korvane::ohm::mppi::TimeUnit* tempoUnit, korvane::MacroManager* macros);
+    ~ReverbStage() override;
+
+    /** Re-prepares the network for the rate, which also silences it. */
+    void setSampleRate (float newSampleRate) override;
+
+    /** Adds the reverb of buffer[start .. start + numSamples) to it. Audio thread. */
+    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Sets the reverb's host parameters to the stored values of preset 0..4, notifying the
+        host. Message thread; other indices are ignored. */
+    void loadPreset (int index);
+
+    /** Asks the next process call to silence the network (any thread). */
+    void requestReset() noexcept { resetRequest.store (true); }
+
+    /** Silences the network at once. Audio thread. */
+    void reset() noexcept { network.reset(); }
+
+    int getPresetIndex() const noexcept { return presetIndex.load(); }
+    const juce::ValueTree& getPreset (int index) const { return presets[static_cast<size_t> (index)]; }
+    const DSP::Reverb& getNetwork() const noexcept { return network; }
+
+private:
+    void addWet (juce::AudioBuffer<float>& buffer, int numChannels, int offset, int n,
+                 float startGain, float step) noexcept;
+
+    Dunmoor::Parameters* parameterSet;
+    DSP::Reverb network;
+    korvane::StaticParameter state;
+    korvane::RampedParameter predelay;
+    korvane::RampedParameter size;
+    Dunmoor::Xmod::Parameter mix;
+    Dunmoor::Xmod::Parameter decay;
+    Dunmoor::Xmod::Parameter modulationFrequency;
+    Dunmoor::Xmod::Parameter modulationDepth;
+    Dunmoor::Xmod::Parameter damping;
+    juce::AudioBuffer<float> wetBuffer;
+    float lastMix = 0.0f;
+    std::atomic<bool> resetRequest { false };
+    std::array<juce::ValueTree, numPresets> presets;
+    std::atomic<int> presetIndex { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (ReverbStage)
+};
+
+} // namespace Dunmoor::Stages

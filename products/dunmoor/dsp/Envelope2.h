@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dunmoor/dsp/VelocityGain.h"
+
+namespace Dunmoor::DSP
+{
+
+/** An ADSR with linear segments: the level moves by a fixed step per sample, so each segment
+    spans its range in exactly its time. The output is the level times the velocity gain;
+    a fade state drops the level to 0 within the fade time. The times follow
+    max (minimum, multiplier * x^6 * scale); derived classes give the minimum and fade times.
+*/
+class Linear_Envelope
+{
+public:
+    enum State : int { idleState = 0, attackState = 1, decayState = 2, sustainState = 3, releaseState = 4, fadeState = 5 };
+
+    Linear_Envelope (float attackMultiplier, float decayReleaseMultiplier) noexcept;
+    virtual ~Linear_Envelope() = default;
+
+    /** Idle at level 0, velocity gain at its target; the segments are re-derived for the
+        new rate from the stored parameter values. */
+    virtual void setSampleRate (float rate) noexcept;
+
+    virtual void setAttack (float x) noexcept;
+    virtual void setDecay (float x) noexcept;
+    virtual void setSustain (float x) noexcept;
+    virtual void setRelease (float x) noexcept;
+
+    virtual float getNextSample() noexcept;
+
+    virtual void processAttack() noexcept;
+    virtual void processDecay() noexcept;
+    virtual void processSustain() noexcept;
+    virtual void processRelease() noexcept;
+
+    virtual float getFadeTime() const noexcept = 0;
+    virtual float getMinimumAttackTime() const noexcept = 0;
+    virtual float getMinimumDecayTime() const noexcept = 0;
+    virtual float getMinimumReleaseTime() const noexcept = 0;
+
+    /** Idle at level 0 with the minimum segment times; sustain is kept. */
+    void reset() noexcept;
+    /** Attack from the current level. */
+    void noteOn() noexcept;
+    /** Release, unless idle. */
+    void noteOff() noexcept;
+
+    float attackTime (float x) const noexcept;
+    float decayTime (float x) const noexcept;
+    float releaseTime (float x) const noexcept;
+
+    void setVelocityTerm (float squaredVelocity) noexcept  { velocityGain.setVelocityTerm (squaredVelocity); }
+    void setVelocityAmount (float amount) noexcept         { velocityGain.setVelocityAmount (amount); }
+
+    /** Start of the block that the envelope stage fills (the voice's Env 2 block). */
+    float* output = nullptr;
+    int state = idleState;
+    float level = 0.0f;
+
+    float attackScale = 1.0f;
+    float decayScale = 1.0f;
+    float sustainScale = 1.0f;
+    float releaseScale = 1.0f;
+
+    float getSampleRate() const noexcept      { return sampleRate; }
+    float getSustainLevel() const noexcept    { return sustainLevel; }
+    float getAttack() const noexcept          { return attack; }
+    float getDecay() const noexcept           { return decay; }
+    float getSustain() const noexcept         { return sustain; }
+    float getRelease() const noexcept         { return release; }
+    float getAttackStep() const noexcept      { return attackStep; }
+    float getDecayStep() const noexcept       { return decayStep; }
+    float getReleaseStep() const noexcept     { return releaseStep; }
+    float getFadeStep() const noexcept        { return fadeStep; }
+    const VelocityGain& getVelocityGain() const noexcept { return velocityGain; }
+
+private:
+    float stepFor (float seconds) const noexcept;
+    void deriveSegments() noexcept;
+
+    float attackMultiplier, decayReleaseMultiplier;
+    float sampleRate = 0.0f;
+    float attackStep = 0.0f;
+    float decayStep = 0.0f;
+    float sustainLevel = 0.0f;
+    float releaseStep = 0.0f;
+    float attack = 0.0f, decay = 0.0f, sustain = 0.0f, release = 0.0f;
+    float fadeStep = 0.0f;
+    VelocityGain velocityGain;
+};
+
+/** The modulation envelope: linear, attack 15 ms to 6.5 s, decay and release 15 ms to
+    12.5 s. The filter and oscillator stages read it. */
+class Envelope2 final : public Linear_Envelope
+{
+public:
+    Envelope2() noexcept : Linear_Envelope (6.5f, 12.5f) {}
+
+    float getFadeTime() const noexcept override            { return 0.0005f; }
+    float getMinimumAttackTime() const noexcept override   { return 0.015f; }
+    float getMinimumDecayTime() const noexcept override    { return 0.015f; }
+    float getMinimumReleaseTime() const noexcept override  { return 0.015f; }
+};
+
+} // namespace Dunmoor::DSP

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace Dunmoor::DSP
+{
+
+/** Four-times oversampled memoryless shaping of one channel: a pre-gain set by the drive, an
+    eight-pole interpolation low-pass, the curve, an identical anti-alias low-pass and
+    decimation. Work buffers are sized in prepare; process never allocates.
+*/
+class Waveshaper
+{
+public:
+    enum class Curve
+    {
+        softClip,      // cubic, flat beyond |x| = 1
+        hardClip,      // clamp to -1 .. 1
+        exponential,   // 1 - e^-x, mirrored
+        sineFold       // sign (x) * |sin 2x|
+    };
+
+    /** Input samples per process call that the work buffers hold. */
+    static constexpr int capacity = 16384;
+
+    /** Places both filter cascades for the rate, clears their states and sizes the buffers. */
+    void prepare (float sampleRate);
+
+    /** Zeroes the states of both filter cascades. */
+    void reset() noexcept;
+
+    /** output[i] = the shaped, oversampled (drive[i] * 59 + 1) * input[i], for n samples
+        (n at most capacity; larger counts are cut to it). Needs a prepare first. */
+    void process (const float* input, Curve curve, const float* drive, float* output, int n) noexcept;
+
+    static float shape (Curve curve, float x) noexcept;
+
+    int getFactor() const noexcept              { return factor; }
+    float getFilterCoefficient() const noexcept { return upFilter.coefficient; }
+    bool isPrepared() const noexcept            { return ! preGainBuffer.empty(); }
+
+private:
+    /** Four state-variable low-pass stages (damping 1), each iterated twice per sample. */
+    struct FilterCascade
+    {
+        struct Stage
+        {
+            float low = 0.0f, high = 0.0f, band = 0.0f;
+        };
+
+        void setCutoff (double cutoffHz, double oversampledRate) noexcept;
+        void reset() noexcept;
+        void process (float* data, int numSamples) noexcept;
+
+        float angle = 0.0f;
+        float coefficient = 0.0f;
+        std::array<Stage, 4> stages {};
+    };
+
+    void upsample (int n) noexcept;
+    void antiAliasFilter (int n) noexcept;
+
+    template <Curve curve>
+    void shapeAll (int numOversampled) noexcept;
+
+    int factor = 2;
+    FilterCascade upFilter;
+    FilterCascade downFilter;
+    int requestedFactor = 4;
+    std::vector<float> preGainBuffer;
+    std::vector<float> oversampledBuffer;
+};
+
+} // namespace Dunmoor::DSP

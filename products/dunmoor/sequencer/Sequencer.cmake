@@ -1,0 +1,2 @@
+list(APPEND FRAGMENT_SOURCES Sequencer.cpp)
+list(APPEND FRAGMENT_LIBRARIES korvane_sequencer)

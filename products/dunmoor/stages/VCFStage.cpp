@@ -1,0 +1,232 @@
+#include "dunmoor/stages/VCFStage.h"
+
+#include "dunmoor/dsp/Saturation.h"
+#include "dunmoor/parameters/ParameterIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Dunmoor::Stages
+{
+
+namespace
+{
+    constexpr float envelope24Scale = 0.92605f;
+
+    /** 2x - 1, with a dead zone of 0.01 around the centre. */
+    float bipolar (float x) noexcept
+    {
+        const float b = 2.0f * x - 1.0f;
+        return std::abs (b) < 0.01f ? 0.0f : b;
+    }
+
+    float keyPositionFor (int note) noexcept
+    {
+        return static_cast<float> (note - 36) / 120.0f;
+    }
+}
+
+VCFStage::VCFStage (juce::AudioProcessorValueTreeState& state, korvane::ohm::mppi::TimeUnit* unit,
+                    korvane::MacroManager& macros)
+    : XModdedProcessor (&state, 44100.0f, unit, &macros),
+      frequency (*unit, 1, korvane::additiveModulation),
+      resonance (*unit, 1, korvane::additiveModulation),
+      envelopeAmount (*unit, 1, korvane::additiveModulation),
+      lfoAmount (*unit, 1, korvane::additiveModulation)
+{
+    jassert (unit != nullptr);
+
+    // The sections run at the stage's rate from the start, as after setSampleRate.
+    section12.setSampleRate (sampleRate);
+
+    for (auto& section : sections24)
+        section.setSampleRate (sampleRate);
+
+    initialiseParameters();
+}
+
+VCFStage::~VCFStage() = default;
+
+void VCFStage::initialiseParameters()
+{
+    namespace Id = Dunmoor::ParameterIds;
+
+    initialiseXModParameter (frequency, [this] (float x)
+    {
+        section12.setCutoff (x);
+
+        for (auto& section : sections24)
+            section.setCutoff (x);
+    }, Id::FilterFrequency, 1);
+
+    initialiseXModParameter (resonance, [this] (float x)
+    {
+        section12.setResonance (x);
+
+        for (auto& section : sections24)
+            section.setResonance (x);
+    }, Id::FilterResonance, 1);
+
+    initialiseXModParameter (envelopeAmount, [this] (float x)
+    {
+        section12.envelopeAmount = 0.31f * x + 0.17f;
+
+        for (auto& section : sections24)
+            section.envelopeAmount = envelope24Scale * bipolar (x);
+    }, Id::FilterEnv, 1);
+
+    initialiseXModParameter (lfoAmount, [this] (float x)
+    {
+        const float b = bipolar (x);
+        section12.lfoAmount = b;
+
+        for (auto& section : sections24)
+            section.lfoAmount = b;
+    }, Id::FilterLfo, 1);
+
+    initialiseParameter (keyboardTracking, [this] (float x) { setKeyboardTracking (x); }, Id::FilterKeyboardTracking);
+
+    if (auto* macros = getMacroManager())
+        macros->registerParameter (&keyboardTracking);
+
+    initialiseParameter (slope, [this] (float x) { slope24 = x != 0.0f; }, Id::FilterSlope);
+
+    // The plain bindings are not queued when attached: deliver their host values now, so the
+    // stage starts from the state rather than from its field defaults.
+    keyboardTracking.update (0.0f);
+    slope.update (0.0f);
+}
+
+void VCFStage::setKeyboardTracking (float x) noexcept
+{
+    keyTracking = x;
+
+    for (auto& section : sections24)
+    {
+        section.keyTracking = 0.9f * x;
+        section.note = currentNote;
+        section.keyPosition = keyPositionFor (currentNote);
+    }
+}
+
+void VCFStage::setSampleRate (float newSampleRate)
+{
+    XModdedProcessor::setSampleRate (newSampleRate);
+    section12.setSampleRate (newSampleRate);
+
+    for (auto& section : sections24)
+        section.setSampleRate (newSampleRate);
+}
+
+void VCFStage::startNote (int note, float noteVelocity)
+{
+    XModdedProcessor::startNote (note, noteVelocity);
+    currentNote = note;
+
+    for (auto& section : sections24)
+    {
+        section.note = note;
+        section.keyPosition = keyPositionFor (note);
+        section.keyTracking = 0.9f * keyTracking;
+    }
+
+    setKeyboardTracking (keyboardTracking.getNextValue());
+}
+
+void VCFStage::setBlocks (float* audio, const float* envelope, const float* lfo) noexcept
+{
+    audio12 = audio24 = audio;
+    envelope12 = envelope24 = envelope;
+    lfo12 = lfo24 = lfo;
+}
+
+void VCFStage::process (int numSamples) noexcept
+{
+    if (slope24)
+    {
+        if (audio24 == nullptr)
+            return;
+
+        auto& first = sections24[0];
+        auto& second = sections24[1];
+
+        for (int start = 0; start < numSamples; start += subBlockSize)
+        {
+            const int n = std::min (subBlockSize, numSamples - start);
+
+            for (auto& section : sections24)
+            {
+                section.envelope = envelope24 != nullptr ? envelope24 + start : nullptr;
+                section.lfo = lfo24 != nullptr ? lfo24 + start : nullptr;
+                section.updateCoefficients (n);
+            }
+
+            for (int i = start; i < start + n; ++i)
+                audio24[i] = DSP::saturate (second.processSample (first.processSample (audio24[i])));
+
+            first.flushTinyStates();
+            second.flushTinyStates();
+        }
+    }
+    else
+    {
+        if (audio12 == nullptr)
+            return;
+
+        for (int start = 0; start < numSamples; start += subBlockSize)
+        {
+            const int n = std::min (subBlockSize, numSamples - start);
+
+            section12.envelope = envelope12 != nullptr ? envelope12 + start : nullptr;
+            section12.lfo = lfo12 != nullptr ? lfo12 + start : nullptr;
+            section12.updateCoefficients (n);
+
+            for (int i = start; i < start + n; ++i)
+                audio12[i] = DSP::saturate (section12.processSample (audio12[i]));
+
+            section12.flushTinyStates();
+        }
+    }
+}
+
+void VCFStage::setFrequencyModulation (const ModulationContribution& contribution) noexcept
+{
+    if (contribution.destination != ModulationDestination::filterFreq)
+        return;
+
+    const auto index = static_cast<size_t> (contribution.source);
+
+    if (index >= modulationAmount.size())
+        return;
+
+    modulationAmount[index] = contribution.amount;
+    modulationContribution[index] = contribution.contribution;
+
+    const float offset = modulationContribution[0] + modulationContribution[1] + modulationContribution[2];
+    section12.modulationOffset = offset;
+
+    for (auto& section : sections24)
+        section.modulationOffset = offset;
+}
+
+float VCFStage::getModulationAmount (ModulationSource source) const noexcept
+{
+    const auto index = static_cast<size_t> (source);
+    return index < modulationAmount.size() ? modulationAmount[index] : 0.0f;
+}
+
+float VCFStage::getModulationContribution (ModulationSource source) const noexcept
+{
+    const auto index = static_cast<size_t> (source);
+    return index < modulationContribution.size() ? modulationContribution[index] : 0.0f;
+}
+
+void VCFStage::snapFiltersToTarget() noexcept
+{
+    section12.snapToTarget();
+
+    for (auto& section : sections24)
+        section.snapToTarget();
+}
+
+} // namespace Dunmoor::Stages

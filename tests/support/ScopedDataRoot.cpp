@@ -7,8 +7,9 @@
 namespace korvane::test
 {
 ScopedDataRoot::ScopedDataRoot()
+    // CTest runs many test processes at once: the name must be unique without a race.
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("korvane-test-", "", false))
+                  .getChildFile ("korvane-test-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 

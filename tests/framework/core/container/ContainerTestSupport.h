@@ -103,7 +103,7 @@ protected:
     void SetUp() override
     {
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("korvane-container-", "", false);
+                   .getChildFile ("korvane-container-" + juce::Uuid().toString());
         ASSERT_TRUE (root.createDirectory());
 
         if (const char* old = std::getenv ("TMPDIR"))

@@ -46,7 +46,7 @@ class ShellFoldersTest : public testing::Test
 {
 protected:
     juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("shell-folders-", "", false);
+                          .getChildFile ("shell-folders-" + juce::Uuid().toString());
     ScopedEnvironment env;
 
     void SetUp() override

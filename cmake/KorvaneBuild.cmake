@@ -30,28 +30,3 @@ function(korvane_add_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/${tree}")
 endfunction()
 
-# korvane_add_library_from_fragments(<name> [LIBRARIES <targets>...])
-# A library whose folder is extended by several people at once: every *.cmake file in the
-# folder appends its sources to FRAGMENT_SOURCES and its link dependencies to
-# FRAGMENT_LIBRARIES. The library exists once some fragment lists a source.
-function(korvane_add_library_from_fragments name)
-    cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
-    set(FRAGMENT_SOURCES)
-    set(FRAGMENT_LIBRARIES ${ARG_LIBRARIES})
-    file(GLOB fragments CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
-    foreach(fragment IN LISTS fragments)
-        include("${fragment}")
-    endforeach()
-    if(FRAGMENT_SOURCES)
-        korvane_add_library(${name} ${FRAGMENT_SOURCES})
-        target_link_libraries(${name} PUBLIC ${FRAGMENT_LIBRARIES})
-    endif()
-endfunction()
-
-# korvane_include_fragments(): includes every *.cmake file of the current folder (test targets).
-macro(korvane_include_fragments)
-    file(GLOB _korvane_fragments CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
-    foreach(_korvane_fragment IN LISTS _korvane_fragments)
-        include("${_korvane_fragment}")
-    endforeach()
-endmacro()

@@ -1,6 +1,6 @@
 // Cost of each stage per voice, reported per sample at 48 kHz (items = samples).
 
-#include "ParameterSetFixture.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
 #include "dunmoor/stages/MacroStage.h"
 #include "dunmoor/stages/ModulationStage.h"

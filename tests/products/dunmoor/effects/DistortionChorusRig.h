@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterSetFixture.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
 #include "dunmoor/effects/ChorusStage.h"
 #include "dunmoor/effects/DistortionStage.h"

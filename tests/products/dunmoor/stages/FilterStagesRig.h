@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterSetFixture.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
 #include "dunmoor/stages/EnvelopeStage.h"
 #include "dunmoor/stages/HpfStage.h"

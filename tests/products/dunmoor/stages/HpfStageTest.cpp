@@ -1,4 +1,4 @@
-#include "FilterMeasurement.h"
+#include "products/dunmoor/dsp/FilterMeasurement.h"
 #include "FilterStagesRig.h"
 
 #include <gtest/gtest.h>

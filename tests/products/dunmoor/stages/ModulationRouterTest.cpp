@@ -1,4 +1,4 @@
-#include "ParameterSetFixture.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/stages/LFOStage.h"

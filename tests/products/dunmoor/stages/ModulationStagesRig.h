@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterSetFixture.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
 #include "dunmoor/stages/MacroStage.h"
 #include "dunmoor/stages/ModulationStage.h"

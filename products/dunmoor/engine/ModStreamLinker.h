@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dunmoor/xmod/Parameter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+
+namespace Dunmoor
+{
+class RingBuffer;
+}
+
+namespace Dunmoor::Xmod
+{
+
+/** Source of the editor's modulation display: knows every cross-modulated parameter by ID,
+    globally (effects and output) and per voice, and streams the smoothed modulation sum of
+    the selected parameter, as heard on the most recently started voice, into a ring.
+
+    The maps are filled once while the processor is built and never shrink; the linker owns
+    none of the parameters. process() runs on the audio thread and allocates nothing.
+*/
+class ModStreamLinker
+{
+public:
+    static constexpr int numVoices = 16;
+    static constexpr int maxBlockSize = 64;
+    static constexpr float smoothingCoefficient = 0.03125f;
+
+    using ParameterMap = std::map<juce::String, Parameter*>;
+
+    /** Construction time only. Indices outside 0-15 and null parameters are ignored. */
+    void addVoiceParameter (int voiceIndex, const juce::String& id, Parameter* parameter);
+    void addGlobalParameter (const juce::String& id, Parameter* parameter);
+
+    /** Audio thread: the most recently started voice. Indices outside 0-15 are ignored. */
+    void setCurrentVoice (int voiceIndex) noexcept;
+    int getCurrentVoice() const noexcept { return currentVoice.load(); }
+
+    /** Message thread: the host parameter the display follows (null for none). */
+    void setSelectedParameter (juce::RangedAudioParameter* parameter) noexcept { selected.exchange (parameter); }
+    juce::RangedAudioParameter* getSelectedParameter() const noexcept        { return selected.load(); }
+
+    /** The global entry for the selected ID, else the current voice's, else null. */
+    Parameter* findSelectedStream() const noexcept;
+
+    /** numSamples (at most 64 per call; longer blocks are streamed in pieces) of the smoothed
+        modulation sum into both channels of the ring. */
+    void process (RingBuffer& ring, int numSamples) noexcept;
+
+    float getStreamValue() const noexcept { return streamValue; }
+    const ParameterMap& getVoiceMap (int voiceIndex) const;
+    const ParameterMap& getGlobalMap() const noexcept { return globalMap; }
+
+private:
+    std::atomic<int> currentVoice { 0 };
+    std::atomic<juce::RangedAudioParameter*> selected { nullptr };
+    std::array<ParameterMap, numVoices> voiceMaps;
+    ParameterMap globalMap;
+    std::array<float, maxBlockSize> streamBuffer {};
+    float streamValue = 0.0f;
+};
+
+} // namespace Dunmoor::Xmod

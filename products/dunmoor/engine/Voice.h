@@ -1,0 +1,231 @@
+#pragma once
+
+#include "core/bindings/PendingCallback.h"
+#include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/StaticParameter.h"
+#include "core/macros/MacroManager.h"
+#include "core/synth/SynthesiserVoiceBase.h"
+#include "core/tempo/TimeUnit.h"
+#include "core/xmod/XModdedProcessor.h"
+#include "dunmoor/dsp/ParameterSmoother.h"
+#include "dunmoor/engine/ScratchMemory.h"
+#include "dunmoor/processing/AudioProcessorBase.h"
+#include "dunmoor/stages/EnvelopeStage.h"
+#include "dunmoor/stages/HpfStage.h"
+#include "dunmoor/stages/LFOStage.h"
+#include "dunmoor/stages/MacroStage.h"
+#include "dunmoor/stages/ModulationStage.h"
+#include "dunmoor/stages/ModulationRouter.h"
+#include "dunmoor/stages/OscillatorStage.h"
+#include "dunmoor/stages/PanningStage.h"
+#include "dunmoor/stages/VCFStage.h"
+#include "dunmoor/xmod/Parameter.h"
+#include "upb/PatchManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+class SynthVoice;
+
+namespace Dunmoor
+{
+
+namespace DSP
+{
+class Wavetables;
+}
+
+namespace Xmod
+{
+class ModStreamLinker;
+}
+
+/** One note's signal path: envelopes, LFO, oscillators and mixer, low-pass filter, high-pass
+    filter, amplitude (envelope 1), level gain and panning, run in that order once per block
+    over the shared scratch memory.
+
+    The voice also owns "KeyboardMode", "Porta", "OctaveUpDown", "Vintage" and
+    "SequencerArpSeqMode", computes the oscillators' pitch targets and glide steps, applies
+    its fixed per-voice variation and enters its cross-modulated parameters in the stream
+    linker. The modulation stage's contributions reach the stages through a router; the
+    level-gain ones come back to the voice.
+
+    Everything except construction, destruction and patchLoaded() runs on the audio thread;
+    rendering allocates nothing.
+*/
+class Voice : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
+              public korvane::upb::PatchManager::Listener
+{
+public:
+    static constexpr int maxBlockSize = ScratchMemory::blockSize;
+    static constexpr int numVintageRows = 24;
+    static constexpr int numVoices = 16;
+    static constexpr float defaultReferenceFrequency = 440.0f;
+
+    /** Fixed per-voice deviations: row r, column c is voice c's entry for target r. */
+    struct VintageRecord
+    {
+        int voiceIndex = 0;
+        float amount = 0.0f;
+        std::array<std::array<float, numVoices>, numVintageRows> table {};
+        std::array<float, numVintageRows> range {};
+
+        /** 1 + this voice's entry of the row × amount. */
+        float factor (int row) const noexcept;
+    };
+
+    /** The state, both time units (not null), the macro manager, the tables, the linker and
+        the scratch memory must outlive the voice. voiceIndex is 0 to 15. */
+    Voice (ScratchMemory& scratch, juce::AudioProcessorValueTreeState& state,
+           korvane::ohm::mppi::TimeUnit* xmodTimeUnit, korvane::ohm::mppi::TimeUnit* lfoTimeUnit,
+           korvane::MacroManager& macros, DSP::Wavetables& tables, Xmod::ModStreamLinker& linker,
+           int voiceIndex);
+    ~Voice() override;
+
+    //==============================================================================
+    /** Renders numSamples into left and right. Blocks longer than the scratch blocks are
+        rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
+    void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
+
+    void startNote (int note, float noteVelocity) override;
+    void releaseNote() override;
+    /** Like releaseNote(), but both envelopes cut to silence quickly (voice stealing). */
+    void fadeOut();
+    /** Scratch blocks 0-2 cleared (with a tiny offset against denormals), level at its target,
+        high-pass states cleared. */
+    void reset();
+    /** Recomputes the oscillators' pitch targets and glide steps; nothing while note <= 0. */
+    void updatePitch() noexcept;
+
+    void setSampleRate (float newSampleRate) override;
+    void setVelocity (float newVelocity) override;
+    /** 0 to 127. */
+    void setAftertouch (float newAftertouch) override;
+    /** 0 to 127. */
+    void setControlWheel (float newControlWheel) override;
+    void updateParameters (int numSamples) override;
+    void processQueuedParameters (int numSamples) override;
+    void snapParameters() override;
+    void clearModulatorTriggers() override;
+    void wakeModulators() override;
+    void tempoChanged (float bpm) override;
+
+    /** Level-gain terms: velocity² × amount and aftertouch × amount, then the level glides
+        to 1 + both terms. The amounts are written first. */
+    void setVelocityGain (float noteVelocity);
+    void setAftertouchGain (float pressure);
+
+    /** "Vintage" callback: every variation factor becomes 1 + entry × amount. */
+    void setVintage (float amount);
+
+    /** Frequency of MIDI note 69 in Hz; values that are not positive numbers are ignored. */
+    void setReferenceFrequency (float hz) noexcept;
+
+    /** Registers the voice with the manager (removed again by the destructor). */
+    void setPatchManager (korvane::upb::PatchManager* manager);
+    /** Message thread: the next block snaps the filters to their targets. */
+    void patchLoaded() override;
+
+    //==============================================================================
+    // Written by the synthesiser.
+    void setOwner (SynthVoice* newOwner) noexcept                  { owner = newOwner; }
+    void setNoteStack (korvane::NoteStack* stack) noexcept         { noteStack = stack; }
+    void setRetrigger (bool shouldRetrigger) noexcept              { retrigger = shouldRetrigger; }
+    /** Semitones (unison spread); call updatePitch() afterwards. */
+    void setUnisonOffset (float semitones) noexcept                { unisonOffset = semitones; }
+    /** Samples; while above 1 "Porta" does not set the glide length. */
+    void setSequencerGlideLength (int samples) noexcept            { sequencerGlideLength = samples; }
+    void setNote (int newNote) noexcept                            { note = newNote; }
+
+    SynthVoice* getOwner() const noexcept             { return owner; }
+    korvane::NoteStack* getNoteStack() const noexcept { return noteStack; }
+    int getVoiceIndex() const noexcept                { return voiceIndex; }
+    int getNote() const noexcept                      { return note; }
+    int getOctaveOffset() const noexcept              { return octaveOffset; }
+    float getUnisonOffset() const noexcept            { return unisonOffset; }
+    int getSequencerGlideLength() const noexcept      { return sequencerGlideLength; }
+    bool isActive() const noexcept                    { return active; }
+    bool wasActive() const noexcept                   { return wasActiveLastBlock; }
+    bool isRetriggering() const noexcept              { return retrigger; }
+    bool hasLegatoRelease() const noexcept            { return legatoRelease; }
+    bool isAutoglide() const noexcept                 { return autoglide; }
+    bool isPatchLoadPending() const noexcept          { return patchLoadedJob.pending.load(); }
+    float getLevel() const noexcept                   { return levelSmoother.getValue(); }
+    float getVelocityGainAmount() const noexcept      { return velocityGainAmount; }
+    float getAftertouchGainAmount() const noexcept    { return aftertouchGainAmount; }
+    const DSP::ParameterSmoother& getLevelSmoother() const noexcept { return levelSmoother; }
+    const VintageRecord& getVintageRecord() const noexcept          { return vintage; }
+    korvane::upb::PatchManager* getPatchManager() const noexcept    { return patchManager; }
+    ScratchMemory& getScratch() noexcept                            { return scratch; }
+    /** The mono voice signal of the last rendered block (the scope tap). */
+    const float* getMonoBlock() const noexcept        { return scratch.block (ScratchMemory::monoBlock); }
+
+    Stages::EnvelopeStage& getEnvelopeStage() noexcept       { return envelopeStage; }
+    Stages::VCFStage& getFilterStage() noexcept              { return filterStage; }
+    Stages::LFOStage& getLFOStage() noexcept                 { return lfoStage; }
+    Stages::OscillatorStage& getOscillatorStage() noexcept   { return oscillatorStage; }
+    Stages::MacroStage& getMacroStage() noexcept             { return macroStage; }
+    Stages::ModulationStage& getModulationStage() noexcept   { return modulationStage; }
+    Stages::PanningStage& getPanningStage() noexcept         { return panningStage; }
+    Stages::HpfStage& getHpfStage() noexcept                 { return hpfStage; }
+
+    /** Fills the record with the fixed table, the ranges and the index; amount 0. */
+    static void initialiseTables (VintageRecord& record, int voiceIndex) noexcept;
+
+private:
+    void initialiseParameters();
+    void deliverCurrentValues();
+    void registerWithLinker();
+    void setBlockPointers();
+    void processChunk (int numSamples, float* left, float* right) noexcept;
+    void keyboardModeChanged (float value);
+    void portamentoChanged (float value);
+    void retargetLevel() noexcept;
+    void gainContribution (Stages::ModulationSource source, float amount, float value);
+
+    int voiceIndex;
+    SynthVoice* owner = nullptr;
+    ScratchMemory& scratch;
+    Xmod::ModStreamLinker* linker;
+    korvane::NoteStack* noteStack = nullptr;
+    bool constructed = false;   // contributions arriving while the stages are built are ignored
+
+    Stages::EnvelopeStage envelopeStage;
+    Stages::VCFStage filterStage;
+    Stages::LFOStage lfoStage;
+    Stages::OscillatorStage oscillatorStage;
+    Stages::ModulationRouter modulationRouter;
+    Stages::MacroStage macroStage;
+    Stages::ModulationStage modulationStage;
+    Stages::PanningStage panningStage;
+    Stages::HpfStage hpfStage;
+
+    VintageRecord vintage;
+    korvane::StaticParameter keyboardMode;
+    Dunmoor::Xmod::Parameter portamento;
+    korvane::StaticParameter octave;
+    korvane::RampedQueueableParameter vintageParameter;
+    korvane::StaticParameter sequencerMode;
+    DSP::ParameterSmoother levelSmoother;
+
+    float velocityGainAmount = 0.0f;
+    float velocityGainTerm = 0.0f;
+    float aftertouchGainAmount = 0.0f;
+    float aftertouchGainTerm = 0.0f;
+    int note = 0;
+    int octaveOffset = 0;
+    float unisonOffset = 0.0f;
+    int sequencerGlideLength = 0;
+    bool active = false;
+    bool wasActiveLastBlock = false;
+    bool retrigger = false;
+    bool legatoRelease = false;
+    bool autoglide = false;
+    korvane::upb::PatchManager* patchManager = nullptr;
+    korvane::PendingCallback patchLoadedJob;
+
+    JUCE_DECLARE_NON_COPYABLE (Voice)
+};
+
+} // namespace Dunmoor

@@ -1,41 +1,18 @@
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
+
 #include "dunmoor/effects/DelayStage.h"
 #include "dunmoor/effects/ReverbStage.h"
 #include "dunmoor/parameters/ParameterIds.h"
-#include "dunmoor/parameters/Parameters.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <memory>
 #include <random>
+#include <utility>
 
 namespace
 {
 
 namespace Ids = Dunmoor::ParameterIds;
-
-// The processor the parameter set is built into; it does nothing else.
-class HostProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "Bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 
 struct Host
 {
@@ -46,17 +23,11 @@ struct Host
                                          { Ids::DelayTimeRight, 0.4f }, { Ids::ReverbState, 1.0f },
                                          { Ids::ReverbDecay, 0.7f }, { Ids::ReverbSize, 0.5f },
                                          { Ids::ReverbModDepth, 0.3f } })
-        {
-            auto* p = parameters.getValueTreeState().getParameter (id);
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-        }
+            processor.set (id, value);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    HostProcessor processor;
-    juce::UndoManager undoManager;
-    std::array<korvane::ohm::mppi::TimeUnit, 3> tempoUnits;
-    Dunmoor::Parameters parameters { &tempoUnits[0], processor, &undoManager };
+    dunmoor_test::ParameterSetProcessor processor;
 };
 
 /** One second of stereo audio at 48 kHz in 512-sample host blocks of 32-sample sub-blocks. */
@@ -91,7 +62,7 @@ void runOneSecond (benchmark::State& state, Stage& stage)
 void delayStagePerSecondOfStereoAudio (benchmark::State& state)
 {
     Host host;
-    Dunmoor::Stages::DelayStage delay (host.parameters, 44100.0f, host.tempoUnits.data(), nullptr);
+    Dunmoor::Stages::DelayStage delay (host.processor.parameters, 44100.0f, host.processor.tempoUnits.data(), nullptr);
     delay.setSampleRate (48000.0f);
     runOneSecond (state, delay);
 }
@@ -99,7 +70,7 @@ void delayStagePerSecondOfStereoAudio (benchmark::State& state)
 void reverbStagePerSecondOfStereoAudio (benchmark::State& state)
 {
     Host host;
-    Dunmoor::Stages::ReverbStage reverb (host.parameters, 44100.0f, &host.tempoUnits[0], nullptr);
+    Dunmoor::Stages::ReverbStage reverb (host.processor.parameters, 44100.0f, &host.processor.tempoUnits[0], nullptr);
     reverb.setSampleRate (48000.0f);
     runOneSecond (state, reverb);
 }

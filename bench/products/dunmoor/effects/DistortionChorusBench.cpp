@@ -66,7 +66,7 @@ void distortionSecond (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     dunmoor_test::ParameterSetProcessor processor;
-    Dunmoor::Stages::DistortionStage stage (processor.parameters, sampleRate, &processor.tempoUnit, nullptr);
+    Dunmoor::Stages::DistortionStage stage (processor.parameters, sampleRate, &processor.xmodUnit, nullptr);
     stage.prepareToPlay (sampleRate, blockSize);
 
     setParameter (processor, "DistortionType", static_cast<float> (state.range (0)));
@@ -81,7 +81,7 @@ void chorusSecond (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     dunmoor_test::ParameterSetProcessor processor;
-    Dunmoor::Stages::ChorusStage stage (processor.parameters, sampleRate, &processor.tempoUnit, nullptr);
+    Dunmoor::Stages::ChorusStage stage (processor.parameters, sampleRate, &processor.xmodUnit, nullptr);
     stage.setSampleRate (sampleRate);
     stage.prepareOversampling (blockSize);
 

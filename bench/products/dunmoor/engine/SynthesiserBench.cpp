@@ -1,12 +1,8 @@
-#include "core/macros/MacroManager.h"
-#include "core/tempo/TimeUnit.h"
-#include "dunmoor/engine/ModStreamLinker.h"
-#include "dunmoor/engine/ScratchMemory.h"
+#include "products/dunmoor/engine/VoiceTestRig.h"
+
 #include "dunmoor/engine/Synthesiser.h"
 #include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/parameters/ParameterIds.h"
-#include "dunmoor/parameters/Parameters.h"
-#include "support/TestProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,16 +19,8 @@ constexpr int hostBlock = 512;
 constexpr int subBlock = 32;
 
 /** A synthesiser with what the processor gives it. */
-struct Engine : korvane::test::StubProcessor
+struct Engine : dunmoor_voice_test::Rig
 {
-    Engine() : parameters (&xmodUnit, *this, nullptr), macros (parameters.getValueTreeState()) {}
-
-    void set (const char* id, float plain)
-    {
-        auto* p = parameters.getValueTreeState().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
-
     void settle()
     {
         for (int i = 0; i < 400; ++i)
@@ -52,11 +40,6 @@ struct Engine : korvane::test::StubProcessor
         }
     }
 
-    korvane::ohm::mppi::TimeUnit xmodUnit, lfoUnit;
-    Dunmoor::Parameters parameters;
-    korvane::MacroManager macros;
-    Dunmoor::ScratchMemory scratch;
-    Dunmoor::Xmod::ModStreamLinker linker;
     Dunmoor::MidiCCManager controllerMap { parameters.getValueTreeState(), {}, {}, juce::PluginHostType::UnknownHost };
     std::unique_ptr<Dunmoor::Synthesiser> synth;
     juce::MidiBuffer none;

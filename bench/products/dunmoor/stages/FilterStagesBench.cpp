@@ -1,16 +1,11 @@
 // Cost per voice per sample at 48 kHz of the envelope, low-pass and high-pass stages, run in
 // 64-sample blocks as the processor's sub-blocks run them.
 
-#include "products/dunmoor/parameters/ParameterSetFixture.h"
-
-#include "dunmoor/stages/EnvelopeStage.h"
-#include "dunmoor/stages/HpfStage.h"
-#include "dunmoor/stages/VCFStage.h"
-
-#include "core/macros/MacroManager.h"
+#include "products/dunmoor/stages/FilterStagesRig.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -18,23 +13,14 @@ namespace
 {
 
 constexpr float sampleRate = 48000.0f;
-constexpr int blockSize = 64;
+constexpr int subBlock = 64;
 
-struct Rig
+/** The tests' rig at the bench rate, with a fixed block of noise to filter. */
+struct Rig : dunmoor_test::FilterStagesRig
 {
     Rig()
-        : macros (processor.state()),
-          envelopes (processor.state(), &unit, macros),
-          filter (processor.state(), &unit, macros),
-          highPass (processor.state(), 44100.0f, &unit, macros)
     {
-        envelopes.getEnvelope1().output = env1.data();
-        envelopes.getEnvelope2().output = env2.data();
-        filter.setBlocks (audio.data(), env2.data(), lfo.data());
-        highPass.setAudioBlock (audio.data());
-        envelopes.setSampleRate (sampleRate);
-        filter.setSampleRate (sampleRate);
-        highPass.setSampleRate (sampleRate);
+        setSampleRate (sampleRate);
 
         std::minstd_rand random (1);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
@@ -43,36 +29,16 @@ struct Rig
             s = noise (random);
     }
 
-    void set (const char* id, float value) { processor.set (id, value); }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            envelopes.processQueuedParameters (blockSize);
-            filter.processQueuedParameters (blockSize);
-            highPass.processQueuedParameters (blockSize);
-        }
-    }
+    void deliver() { FilterStagesRig::deliver (8, subBlock); }
 
     void loadInput() { std::copy (input.begin(), input.end(), audio.begin()); }
 
-    dunmoor_test::ParameterSetProcessor processor;
-    korvane::ohm::mppi::TimeUnit unit;
-    korvane::MacroManager macros;
-    std::vector<float> input = std::vector<float> (blockSize);
-    std::vector<float> audio = std::vector<float> (blockSize);
-    std::vector<float> env1 = std::vector<float> (blockSize);
-    std::vector<float> env2 = std::vector<float> (blockSize);
-    std::vector<float> lfo = std::vector<float> (blockSize);
-    Dunmoor::Stages::EnvelopeStage envelopes;
-    Dunmoor::Stages::VCFStage filter;
-    Dunmoor::Stages::HpfStage highPass;
+    std::vector<float> input = std::vector<float> (subBlock);
 };
 
 void setCounters (benchmark::State& state)
 {
-    const auto samples = static_cast<double> (state.iterations()) * blockSize;
+    const auto samples = static_cast<double> (state.iterations()) * subBlock;
     state.counters["per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -87,8 +53,8 @@ void BM_EnvelopeStage (benchmark::State& state)
 
     for (auto _ : state)
     {
-        rig.envelopes.processQueuedParameters (blockSize);
-        rig.envelopes.process (blockSize);
+        rig.envelopes.processQueuedParameters (subBlock);
+        rig.envelopes.process (subBlock);
         benchmark::DoNotOptimize (rig.env1.data());
         benchmark::DoNotOptimize (rig.env2.data());
     }
@@ -109,8 +75,8 @@ void BM_VCFStage (benchmark::State& state)
     rig.set ("FilterEnv", moving ? 0.9f : 0.5f);
     rig.deliver();
 
-    for (int i = 0; i < blockSize; ++i)
-        rig.env2[static_cast<size_t> (i)] = static_cast<float> (i) / blockSize;
+    for (int i = 0; i < subBlock; ++i)
+        rig.env2[static_cast<size_t> (i)] = static_cast<float> (i) / subBlock;
 
     int block = 0;
 
@@ -120,8 +86,8 @@ void BM_VCFStage (benchmark::State& state)
             rig.env2[0] = rig.env2[8] = static_cast<float> (++block % 100) / 100.0f;
 
         rig.loadInput();
-        rig.filter.processQueuedParameters (blockSize);
-        rig.filter.process (blockSize);
+        rig.filter.processQueuedParameters (subBlock);
+        rig.filter.process (subBlock);
         benchmark::DoNotOptimize (rig.audio.data());
     }
 
@@ -144,8 +110,8 @@ void BM_HpfStage (benchmark::State& state)
     for (auto _ : state)
     {
         rig.loadInput();
-        rig.highPass.processQueuedParameters (blockSize);
-        rig.highPass.process (blockSize);
+        rig.highPass.processQueuedParameters (subBlock);
+        rig.highPass.process (subBlock);
         benchmark::DoNotOptimize (rig.audio.data());
     }
 

@@ -1,68 +1,24 @@
-#include "core/macros/MacroManager.h"
-#include "core/tempo/TimeUnit.h"
-#include "dunmoor/dsp/Wavetables.h"
-#include "dunmoor/parameters/Parameters.h"
-#include "dunmoor/stages/LFOStage.h"
-#include "dunmoor/stages/OscillatorStage.h"
+#include "products/dunmoor/stages/OscillatorTestRig.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <vector>
+#include <algorithm>
 
 namespace
 {
 
-class BenchProcessor : public juce::AudioProcessor
-{
-public:
-    BenchProcessor() : parameters (&unit, *this, &undo), macros (parameters.getValueTreeState()) {}
-
-    void set (const char* id, float value)
-    {
-        auto* p = parameters.getValueTreeState().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    const juce::String getName() const override { return "Bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    korvane::ohm::mppi::TimeUnit unit;
-    korvane::ohm::mppi::TimeUnit lfoUnit;
-    juce::UndoManager undo;
-    Dunmoor::Parameters parameters;
-    korvane::MacroManager macros;
-};
+using dunmoor_osc_test::Rig;
+using dunmoor_osc_test::Scratch;
+using dunmoor_osc_test::tables;
 
 constexpr int subBlock = 32;
-
-Dunmoor::DSP::Wavetables& tables()
-{
-    static Dunmoor::DSP::Wavetables set;
-    return set;
-}
 
 // One voice's oscillator stage per 32-sample sub-block at 48 kHz; state.range(0) picks
 // 0 saws, 1 pulses with PWM, 2 pulses with hard sync and sub FM.
 void oscillatorStage (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchProcessor processor;
+    Rig processor;
     const auto mode = state.range (0);
 
     if (mode > 0)
@@ -84,19 +40,18 @@ void oscillatorStage (benchmark::State& state)
     processor.set ("SubLevel", 0.5f);
     processor.set ("NoiseLevel", 0.2f);
 
-    std::vector<std::array<float, 4096>> scratch (10);
-    Dunmoor::Stages::OscillatorStage stage (processor.parameters.getValueTreeState(), &processor.unit, processor.macros, tables());
+    Scratch scratch;
+    Dunmoor::Stages::OscillatorStage stage (processor.parameters.getValueTreeState(), &processor.xmodUnit, processor.macros, tables());
     stage.setSampleRate (48000.0f);
-    stage.setBlocks ({ scratch[2].data(), scratch[3].data(), scratch[4].data(), scratch[5].data(), scratch[6].data(),
-                       scratch[7].data(), scratch[8].data(), scratch[9].data() });
+    stage.setBlocks (scratch.oscillatorBlocks());
     stage.setReferenceFrequency (440.0f);
 
     for (int i = 0; i < 3; ++i)
         stage.getOscillator (i).glideTarget = 45.0f;
 
-    scratch[7].fill (0.8f);
-    scratch[8].fill (0.5f);
-    scratch[9].fill (0.1f);
+    std::fill_n (scratch[7], Scratch::size, 0.8f);
+    std::fill_n (scratch[8], Scratch::size, 0.5f);
+    std::fill_n (scratch[9], Scratch::size, 0.1f);
 
     for (int i = 0; i < 16; ++i)
         stage.processQueuedParameters (subBlock);
@@ -117,10 +72,10 @@ void oscillatorStage (benchmark::State& state)
 void lfoStage (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    BenchProcessor processor;
+    Rig processor;
     processor.set ("LfoShapes", static_cast<float> (state.range (0)));
     std::array<float, 4096> block {};
-    Dunmoor::Stages::LFOStage stage (processor.parameters.getValueTreeState(), &processor.unit, &processor.lfoUnit,
+    Dunmoor::Stages::LFOStage stage (processor.parameters.getValueTreeState(), &processor.xmodUnit, &processor.lfoUnit,
                                      processor.macros, tables());
     stage.setSampleRate (48000.0f);
     stage.getLFO().setOutputBlock (block.data());

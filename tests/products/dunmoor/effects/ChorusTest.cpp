@@ -392,7 +392,7 @@ TEST (ChorusStage, ReportsTheOversamplerLatency)
     EXPECT_NEAR (measured, latency, 0.25);
 
     dunmoor_test::ParameterSetProcessor processor;
-    Dunmoor::Stages::ChorusStage unprepared (processor.parameters, rate, &processor.tempoUnit, nullptr);
+    Dunmoor::Stages::ChorusStage unprepared (processor.parameters, rate, &processor.xmodUnit, nullptr);
     EXPECT_EQ (unprepared.getLatencyInSamples(), 0.0f);
 }
 

@@ -21,7 +21,7 @@ namespace dunmoor_test
 template <typename Stage>
 struct EffectRig
 {
-    EffectRig (float rate, int blockSize) : stage (processor.parameters, rate, &processor.tempoUnit, nullptr)
+    EffectRig (float rate, int blockSize) : stage (processor.parameters, rate, &processor.xmodUnit, nullptr)
     {
         prepare (rate, blockSize);
     }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "dunmoor/parameters/Parameters.h"
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
 
-#include "core/tempo/TimeUnit.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -14,46 +12,8 @@
 namespace dunmoor_effects_test
 {
 
-/** A processor owning Dunmoor's parameter set and the three tempo units, as the plug-in does. */
-class EffectHost : public juce::AudioProcessor
-{
-public:
-    EffectHost() : parameters (&tempoUnits[0], *this, &undoManager) {}
-
-    /** Sets a parameter in range units, as the host would (on the message thread). */
-    void set (const juce::String& id, float value)
-    {
-        auto* p = parameters.getValueTreeState().getParameter (id);
-        jassert (p != nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    float plain (const juce::String& id)
-    {
-        return parameters.getValueTreeState().getRawParameterValue (id)->load();
-    }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    std::array<korvane::ohm::mppi::TimeUnit, 3> tempoUnits;
-    juce::UndoManager undoManager;
-    Dunmoor::Parameters parameters;
-};
+/** The effects run on the plug-in's parameter set and its three tempo units. */
+using EffectHost = dunmoor_test::ParameterSetProcessor;
 
 /** Runs a stage over a whole buffer the way the processor does: sub-blocks inside host blocks,
     each sub-block addressed by its start in the host block. */

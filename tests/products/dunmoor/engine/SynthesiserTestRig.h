@@ -80,8 +80,6 @@ public:
         deliver (400);   // long enough for any binding ramp to land
     }
 
-    float plain (const juce::String& id) { return state().getRawParameterValue (id)->load(); }
-
     void key (int note, bool down, int channel = 1, float velocity = 0.8f)
     {
         synth.handleMidiEvent (down ? juce::MidiMessage::noteOn (channel, note, velocity)

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "core/macros/MacroManager.h"
-#include "core/tempo/TimeUnit.h"
-#include "dunmoor/dsp/Wavetables.h"
+#include "products/dunmoor/stages/OscillatorTestRig.h"
+
 #include "dunmoor/engine/ModStreamLinker.h"
 #include "dunmoor/engine/ScratchMemory.h"
 #include "dunmoor/engine/SynthVoice.h"
 #include "dunmoor/parameters/ParameterIds.h"
-#include "dunmoor/parameters/Parameters.h"
-#include "support/TestProcessor.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <memory>
@@ -21,30 +16,14 @@ namespace dunmoor_voice_test
 
 namespace Ids = Dunmoor::ParameterIds;
 
-/** The tables, built once for the whole program as the synthesiser builds them. */
-inline Dunmoor::DSP::Wavetables& tables()
-{
-    static Dunmoor::DSP::Wavetables set;
-    return set;
-}
+using dunmoor_osc_test::crossingFrequency;
+using dunmoor_osc_test::tables;
 
 /** What the processor owns for its voices: parameters, tempo units, macro manager, scratch
     memory and stream linker. */
-class Rig : public korvane::test::StubProcessor
+class Rig : public dunmoor_osc_test::Rig
 {
 public:
-    Rig() : parameters (&xmodUnit, *this, &undoManager), macros (parameters.getValueTreeState()) {}
-
-    juce::AudioProcessorValueTreeState& state() { return parameters.getValueTreeState(); }
-
-    /** Sets a parameter in range units, as the host does on the message thread. */
-    void set (const juce::String& id, float value)
-    {
-        auto* p = state().getParameter (id);
-        jassert (p != nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
     std::unique_ptr<SynthVoice> makeVoice (int index, double sampleRate = 48000.0)
     {
         auto voice = std::make_unique<SynthVoice> (scratch, state(), &xmodUnit, &lfoUnit, macros, tables(), linker, index);
@@ -66,11 +45,6 @@ public:
         set (Ids::Env1Sustain, 1.0f);
     }
 
-    korvane::ohm::mppi::TimeUnit xmodUnit;
-    korvane::ohm::mppi::TimeUnit lfoUnit;
-    juce::UndoManager undoManager;
-    Dunmoor::Parameters parameters;
-    korvane::MacroManager macros;
     Dunmoor::ScratchMemory scratch;
     Dunmoor::Xmod::ModStreamLinker linker;
 };
@@ -117,29 +91,6 @@ inline double rms (const std::vector<float>& x)
         sum += static_cast<double> (v) * v;
 
     return x.empty() ? 0.0 : std::sqrt (sum / static_cast<double> (x.size()));
-}
-
-/** Frequency from the upward zero crossings (linear interpolation between samples). */
-inline double crossingFrequency (const std::vector<float>& x, double sampleRate)
-{
-    double first = -1.0, last = -1.0;
-    int count = 0;
-
-    for (size_t i = 1; i < x.size(); ++i)
-    {
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const auto t = static_cast<double> (i - 1) + static_cast<double> (-x[i - 1]) / static_cast<double> (x[i] - x[i - 1]);
-
-            if (first < 0.0)
-                first = t;
-
-            last = t;
-            ++count;
-        }
-    }
-
-    return count > 1 ? (count - 1) * sampleRate / (last - first) : 0.0;
 }
 
 /** The oscillators' stretched pitch for a nominal pitch (clamped to the MIDI range). */

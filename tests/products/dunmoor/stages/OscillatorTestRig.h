@@ -1,14 +1,11 @@
 #pragma once
 
+#include "products/dunmoor/parameters/ParameterSetFixture.h"
+
 #include "core/macros/MacroManager.h"
-#include "core/tempo/TimeUnit.h"
 #include "dunmoor/dsp/Wavetables.h"
-#include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/stages/LFOStage.h"
 #include "dunmoor/stages/OscillatorStage.h"
-#include "support/TestProcessor.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <cmath>
@@ -18,47 +15,13 @@
 namespace dunmoor_osc_test
 {
 
-/** A processor owning Dunmoor's parameter set, with the two tempo units and the macro manager
-    the stages are built with, and the shared tables. */
-class Rig : public juce::AudioProcessor
+/** Dunmoor's parameter set with the macro manager the stages are built with. */
+class Rig : public dunmoor_test::ParameterSetProcessor
 {
 public:
-    Rig() : parameters (&xmodUnit, *this, &undoManager), macros (parameters.getValueTreeState()) {}
-
-    juce::AudioProcessorValueTreeState& state() { return parameters.getValueTreeState(); }
-
-    /** Sets a parameter in range units, as the host would on the message thread. */
-    void set (const juce::String& id, float value)
-    {
-        auto* p = state().getParameter (id);
-        jassert (p != nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
     void setNormalised (const juce::String& id, float value) { state().getParameter (id)->setValueNotifyingHost (value); }
 
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    korvane::ohm::mppi::TimeUnit xmodUnit;
-    korvane::ohm::mppi::TimeUnit lfoUnit;
-    juce::UndoManager undoManager;
-    Dunmoor::Parameters parameters;
-    korvane::MacroManager macros;
+    korvane::MacroManager macros { state() };
 };
 
 /** The shared tables, built once for the whole test program as the synthesiser builds them. */

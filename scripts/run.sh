@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the deliverables in Release and installs them where a
-# Linux user's host finds them: VST3 bundles in ~/.vst3. Starts the standalone program when
-# one has been built.
+# Linux user's host finds them: VST3 bundles in ~/.vst3, factory patches in the shared data
+# folder (below KORVANE_DATA_ROOT when it is set). Starts the standalone program when one has
+# been built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ bash scripts/install-deps.sh
 export CCACHE_SLOPPINESS=time_macros CCACHE_NOHASHDIR=true
 cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCHMARKS=OFF
 cmake --build build/main -j "$(nproc)"
+# Runs the install steps of the deliverables, among them the factory patches.
 cmake --install build/main
 
 mapfile -t bundles < <(find build/main/deliverables -type d -path '*/Release/VST3/*.vst3' -prune 2>/dev/null)

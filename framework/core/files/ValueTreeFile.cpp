@@ -190,21 +190,21 @@ private:
     }
 };
 
+// Reads through the open stream to its end instead of trusting a size taken from the path
+// first: a file replaced by another instance in between is then read whole, old or new.
 bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    const auto fileSize = file.getSize();
-
-    if (fileSize < zlibHeaderBytes + zlibTrailerBytes || fileSize > maxFileBytes)
-        return false;
-
     juce::FileInputStream in (file);
 
     if (in.failedToOpen())
         return false;
 
-    bytes.setSize (static_cast<size_t> (fileSize));
-    return in.read (bytes.getData(), static_cast<int> (fileSize)) == static_cast<int> (fileSize)
-        && in.isExhausted();
+    bytes.reset();
+    juce::MemoryOutputStream out (bytes, false);
+    const auto size = out.writeFromInputStream (in, maxFileBytes + 1);
+    out.flush();
+
+    return size >= zlibHeaderBytes + zlibTrailerBytes && size <= maxFileBytes;
 }
 
 uint32_t readBigEndian32 (const uint8_t* p) noexcept

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/bindings/PendingCallback.h"
+#include "core/bindings/StaticParameter.h"
+#include "core/listeners/AsyncUpdater.h"
+#include "core/listeners/ValueTreeListener.h"
+#include "core/macros/MacroManager.h"
+#include "core/midi/MidiKeyboardState.h"
+#include "core/tempo/TimeUnit.h"
+#include "dunmoor/dsp/Wavetables.h"
+#include "dunmoor/effects/ChorusStage.h"
+#include "dunmoor/effects/DelayStage.h"
+#include "dunmoor/effects/DistortionStage.h"
+#include "dunmoor/effects/ReverbStage.h"
+#include "dunmoor/engine/ModStreamLinker.h"
+#include "dunmoor/engine/OutputAmp.h"
+#include "dunmoor/engine/ReferenceTone.h"
+#include "dunmoor/engine/RingBuffer.h"
+#include "dunmoor/engine/ScratchMemory.h"
+#include "dunmoor/engine/Synthesiser.h"
+#include "dunmoor/midi/MidiCCManager.h"
+#include "dunmoor/parameters/Parameters.h"
+#include "dunmoor/patches/PatchManager.h"
+#include "dunmoor/processing/AudioProcessorBase.h"
+#include "dunmoor/processor/AtomicWrapper.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** One instance of the instrument, created by a plug-in wrapper or the standalone host.
+
+    It owns everything the sound and the saved state depend on and wires it together at
+    construction; the members below are declared in construction order. Construction, the
+    state calls and the destructor run on the message thread; processBlock on the audio thread
+    takes no lock of its own and allocates nothing.
+*/
+class alignas (64) DunmoorAudioProcessor : public juce::AudioProcessor,
+                                           public Dunmoor::Processing::AudioProcessorBase,
+                                           public korvane::upb::PatchManager::Listener
+{
+public:
+    static constexpr int numTempoUnits = 3;
+    enum TempoUnitIndex { xmodUnit = 0, delayUnit = 1, lfoUnit = 2 };
+    static constexpr int scopeRingLength = 257;
+    static constexpr int modStreamRingLength = 16385;
+    static constexpr size_t minimumMidiCapacity = 4096;
+
+    DunmoorAudioProcessor();
+    ~DunmoorAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Dunmoor"; }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override {}
+    bool supportsDoublePrecisionProcessing() const override { return false; }
+    using juce::AudioProcessor::processBlock;
+
+    bool acceptsMidi() const override               { return true; }
+    bool producesMidi() const override              { return false; }
+    bool isMidiEffect() const override              { return false; }
+    bool supportsMPE() const override               { return false; }
+    double getTailLengthSeconds() const override    { return 0.0; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    // Patches are the patch manager's business: the host sees one unnamed program.
+    int getNumPrograms() override                                 { return 1; }
+    int getCurrentProgram() override                              { return 0; }
+    void setCurrentProgram (int) override                         {}
+    const juce::String getProgramName (int) override              { return {}; }
+    void changeProgramName (int, const juce::String&) override    {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** The factory folder's "Spider Bytes.xml", existing or not. */
+    juce::File getDefaultPatchFile() const;
+
+    /** Arms the clearing of the delay and reverb tails for the next block. */
+    void patchLoaded() override;
+
+    //==============================================================================
+    // Settings and tempo (message thread unless noted)
+    static void initialiseUserSettings (juce::ValueTree& tree);
+    static juce::File getPropsFile();
+    void saveUserSettings();
+    void loadUserSettings();
+    void perInstanceSettingChanged (juce::ValueTree& tree, const juce::Identifier& property);
+
+    /** Message thread: stores the tempo for the next block. Audio thread: applies it to the
+        tempo units and the sequencer and publishes it to "globalTempo". 0 is ignored. */
+    void setTempo (float bpm);
+    /** Audio thread. */
+    void setTempoUnitSync (bool sync, int unitIndex);
+    void publishTempo();
+
+    //==============================================================================
+    // Block helpers (audio thread)
+    void updateHostSync();
+    void filterMidiChannel (juce::MidiBuffer& midi);
+    void clearEffectTailsIfIdle();
+
+    //==============================================================================
+    Dunmoor::Synthesiser& getSynthesiser() noexcept                 { return synthesiser; }
+    Dunmoor::Stages::ChorusStage& getChorusStage() noexcept         { return chorusStage; }
+    Dunmoor::Stages::DelayStage& getDelayStage() noexcept           { return delayStage; }
+    Dunmoor::Stages::ReverbStage& getReverbStage() noexcept         { return reverbStage; }
+    Dunmoor::Stages::DistortionStage& getDistortionStage() noexcept { return distortionStage; }
+    Dunmoor::OutputAmp& getOutputAmp() noexcept                     { return outputAmp; }
+    Dunmoor::ReferenceTone& getReferenceTone() noexcept             { return referenceTone; }
+    Dunmoor::MidiCCManager& getMidiCCManager() noexcept             { return midiCCManager; }
+    korvane::MacroManager& getMacroManager() noexcept               { return macroManager; }
+    Dunmoor::Xmod::ModStreamLinker& getModStreamLinker() noexcept   { return modStreamLinker; }
+    korvane::ohm::mppi::TimeUnit& getTempoUnit (int index) noexcept { return tempoUnits[static_cast<size_t> (index)]; }
+    juce::AudioProcessorValueTreeState& getValueTreeStateRef() noexcept { return parameters.getValueTreeState(); }
+    float getCurrentTempo() const noexcept                          { return currentTempo.load(); }
+    bool isHostPlaying() const noexcept                             { return hostIsPlaying; }
+    int getSubBlockSize() const noexcept;
+
+private:
+    void wireUp();
+    void bindTempoSwitches();
+    void linkGlobalModulationStreams();
+    void cutSoundOnTransportStop();
+    void applyTempoToUnits (float bpm);
+
+    // The tempo units come first: the parameter set and every stage keep pointers to them.
+    std::array<korvane::ohm::mppi::TimeUnit, numTempoUnits> tempoUnits;
+
+public:
+    juce::UndoManager undoManager;
+    Dunmoor::Parameters parameters;
+    juce::ValueTree userSettings;
+    juce::ValueTree perInstanceSettings;
+    Dunmoor::PatchManager patchManager;
+
+private:
+    korvane::MacroManager macroManager;
+    Dunmoor::MidiCCManager midiCCManager;
+
+public:
+    korvane::MidiKeyboardState keyboardState;
+
+private:
+    alignas (64) Dunmoor::ScratchMemory voiceScratch;
+    korvane::ValueTreeListener perInstanceSettingsListener;
+    juce::MidiBuffer workMidi;
+    Dunmoor::Xmod::ModStreamLinker modStreamLinker;
+    Dunmoor::DSP::Wavetables wavetables;
+    Dunmoor::Synthesiser synthesiser;
+    Dunmoor::ReferenceTone referenceTone;
+    Dunmoor::Stages::ChorusStage chorusStage;
+    Dunmoor::Stages::DelayStage delayStage;
+    Dunmoor::Stages::ReverbStage reverbStage;
+    Dunmoor::Stages::DistortionStage distortionStage;
+    Dunmoor::OutputAmp outputAmp;
+    korvane::StaticParameter delaySync;
+    korvane::StaticParameter xmodSync;
+    korvane::StaticParameter lfoSync;
+    korvane::PendingCallback effectTailsCallback;
+    korvane::PendingCallback tempoCallback;
+    std::atomic<float> currentTempo { 120.0f };
+    korvane::AsyncUpdater tempoDisplayUpdater;
+    bool hostIsPlaying = false;
+
+public:
+    std::atomic<bool> editorIsOpen { false };
+
+private:
+    juce::CachedValue<korvane::AtomicWrapper<int>> activeMidiChannel;
+    juce::CachedValue<korvane::AtomicWrapper<int>> subBlockProcessingSize;
+    juce::CachedValue<korvane::AtomicWrapper<bool>> tailOffOnTransportStop;
+
+public:
+    Dunmoor::RingBuffer scopeRing { scopeRingLength };
+    Dunmoor::RingBuffer modStreamRing { modStreamRingLength };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DunmoorAudioProcessor)
+};

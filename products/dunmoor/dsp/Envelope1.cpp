@@ -1,6 +1,5 @@
 #include "dunmoor/dsp/Envelope1.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Dunmoor::DSP
@@ -10,33 +9,18 @@ namespace
 {
     constexpr float attackMultiplier = 6.0f;
     constexpr float decayReleaseMultiplier = 9.1f;
-
-    float sixthPower (float x) noexcept
-    {
-        const float cube = x * x * x;
-        return cube * cube;
-    }
 }
 
 void Envelope1::reset() noexcept
 {
-    state = idleState;
-    level = 0.0f;
-    // The minimum times passed as parameter values give the minimum segment times.
-    setAttack (getMinimumAttackTime());
-    setDecay (getMinimumDecayTime());
-    setRelease (getMinimumReleaseTime());
+    EnvelopeCore::reset();
 }
 
 void Envelope1::setSampleRate (float rate) noexcept
 {
-    sampleRate = rate;
-    state = idleState;
-    level = 0.0f;
+    prepare (rate, getFadeTime());
     attackTargetRatio = getAttackTargetRatio();
     decayTargetRatio = releaseTargetRatio = getDecayReleaseTargetRatio();
-    fadeStep = rate > 0.0f ? 1.0f / (getFadeTime() * rate) : 1.0f;
-    velocityGain.setSampleRate (rate);
 
     // The segments were derived for the old rate; without this they would keep its times
     // until each parameter happened to be delivered again.
@@ -47,17 +31,17 @@ void Envelope1::setSampleRate (float rate) noexcept
 
 float Envelope1::attackTime (float x) const noexcept
 {
-    return std::max (getMinimumAttackTime(), attackMultiplier * sixthPower (x) * attackScale);
+    return segmentTime (getMinimumAttackTime(), attackMultiplier, x, attackScale);
 }
 
 float Envelope1::decayTime (float x) const noexcept
 {
-    return std::max (getMinimumDecayTime(), decayReleaseMultiplier * sixthPower (x) * decayScale);
+    return segmentTime (getMinimumDecayTime(), decayReleaseMultiplier, x, decayScale);
 }
 
 float Envelope1::releaseTime (float x) const noexcept
 {
-    return std::max (getMinimumReleaseTime(), decayReleaseMultiplier * sixthPower (x) * releaseScale);
+    return segmentTime (getMinimumReleaseTime(), decayReleaseMultiplier, x, releaseScale);
 }
 
 float Envelope1::segmentCoefficient (float seconds, float ratio) const noexcept
@@ -116,13 +100,12 @@ void Envelope1::setRelease (float x) noexcept
 
 void Envelope1::noteOn() noexcept
 {
-    state = attackState;
+    EnvelopeCore::noteOn();
 }
 
 void Envelope1::noteOff() noexcept
 {
-    if (state != idleState)
-        state = releaseState;
+    EnvelopeCore::noteOff();
 }
 
 void Envelope1::processAttack() noexcept
@@ -149,8 +132,7 @@ void Envelope1::processDecay() noexcept
 
 void Envelope1::processSustain() noexcept
 {
-    if (level != sustainLevel)
-        level = sustainLevel;
+    holdSustain();
 }
 
 void Envelope1::processRelease() noexcept
@@ -166,30 +148,7 @@ void Envelope1::processRelease() noexcept
 
 float Envelope1::getNextSample() noexcept
 {
-    switch (state)
-    {
-        case attackState:  processAttack(); break;
-        case decayState:   processDecay(); break;
-        case sustainState: processSustain(); break;
-        case releaseState: processRelease(); break;
-
-        case fadeState:
-            if (level > 0.0f)
-                level -= fadeStep;
-
-            level = std::max (0.0f, level);
-
-            if (level == 0.0f)
-                reset();
-            break;
-
-        case idleState:
-        default:
-            level = 0.0f;
-            break;
-    }
-
-    return velocityGain.getNextValue() * level;
+    return advance();
 }
 
 } // namespace Dunmoor::DSP

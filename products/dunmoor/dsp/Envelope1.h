@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dunmoor/dsp/VelocityGain.h"
+#include "dunmoor/dsp/EnvelopeCore.h"
 
 namespace Dunmoor::DSP
 {
@@ -15,11 +15,9 @@ namespace Dunmoor::DSP
     again). Per sample: one multiply-add, a comparison and the gain ramp; the exponentials
     are evaluated only in the setters. No allocation; audio thread after construction.
 */
-class Envelope1 final
+class Envelope1 final : public EnvelopeCore<Envelope1>
 {
 public:
-    enum State : int { idleState = 0, attackState = 1, decayState = 2, sustainState = 3, releaseState = 4, fadeState = 5 };
-
     Envelope1() noexcept = default;
     virtual ~Envelope1() = default;
 
@@ -61,32 +59,9 @@ public:
     float decayTime (float x) const noexcept;
     float releaseTime (float x) const noexcept;
 
-    /** Square of the note velocity; re-derives the velocity gain target. */
-    void setVelocityTerm (float squaredVelocity) noexcept  { velocityGain.setVelocityTerm (squaredVelocity); }
-    /** The velocity parameter; re-derives the velocity gain target. */
-    void setVelocityAmount (float amount) noexcept         { velocityGain.setVelocityAmount (amount); }
-
-    /** Start of the block that the envelope stage fills (the voice's Env 1 block). */
-    float* output = nullptr;
-    int state = idleState;
-    float level = 0.0f;
-
-    float attackScale = 1.0f;
-    float decayScale = 1.0f;
-    float sustainScale = 1.0f;
-    float releaseScale = 1.0f;
-
-    float getSampleRate() const noexcept      { return sampleRate; }
-    float getSustainLevel() const noexcept    { return sustainLevel; }
-    float getAttack() const noexcept          { return attack; }
-    float getDecay() const noexcept           { return decay; }
-    float getSustain() const noexcept         { return sustain; }
-    float getRelease() const noexcept         { return release; }
     float getAttackCoef() const noexcept      { return attackCoef; }
     float getDecayCoef() const noexcept       { return decayCoef; }
     float getReleaseCoef() const noexcept     { return releaseCoef; }
-    float getFadeStep() const noexcept        { return fadeStep; }
-    const VelocityGain& getVelocityGain() const noexcept { return velocityGain; }
 
 private:
     /** exp (-ln ((1 + r) / r) / (T * fs)): the per-sample factor that takes a segment aiming
@@ -96,17 +71,12 @@ private:
     void deriveDecay() noexcept;
     void deriveRelease() noexcept;
 
-    float sampleRate = 0.0f;
     float attackTargetRatio = 0.0f;
     float decayTargetRatio = 0.0f;
     float releaseTargetRatio = 0.0f;
     float attackCoef = 0.0f, decayCoef = 0.0f;
-    float sustainLevel = 0.0f;
     float releaseCoef = 0.0f;
     float attackBase = 0.0f, decayBase = 0.0f, releaseBase = 0.0f;
-    float attack = 0.0f, decay = 0.0f, sustain = 0.0f, release = 0.0f;
-    float fadeStep = 0.0f;
-    VelocityGain velocityGain;
 };
 
 } // namespace Dunmoor::DSP

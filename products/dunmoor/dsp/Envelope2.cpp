@@ -1,18 +1,7 @@
 #include "dunmoor/dsp/Envelope2.h"
 
-#include <algorithm>
-
 namespace Dunmoor::DSP
 {
-
-namespace
-{
-    float sixthPower (float x) noexcept
-    {
-        const float cube = x * x * x;
-        return cube * cube;
-    }
-}
 
 Linear_Envelope::Linear_Envelope (float attackTimeMultiplier, float decayReleaseTimeMultiplier) noexcept
     : attackMultiplier (attackTimeMultiplier), decayReleaseMultiplier (decayReleaseTimeMultiplier)
@@ -21,11 +10,7 @@ Linear_Envelope::Linear_Envelope (float attackTimeMultiplier, float decayRelease
 
 void Linear_Envelope::setSampleRate (float rate) noexcept
 {
-    sampleRate = rate;
-    state = idleState;
-    level = 0.0f;
-    fadeStep = rate > 0.0f ? 1.0f / (getFadeTime() * rate) : 1.0f;
-    velocityGain.setSampleRate (rate);
+    prepare (rate, getFadeTime());
 
     // The steps were derived for the old rate; re-derive them from the stored values.
     deriveSegments();
@@ -33,17 +18,17 @@ void Linear_Envelope::setSampleRate (float rate) noexcept
 
 float Linear_Envelope::attackTime (float x) const noexcept
 {
-    return std::max (getMinimumAttackTime(), attackMultiplier * sixthPower (x) * attackScale);
+    return segmentTime (getMinimumAttackTime(), attackMultiplier, x, attackScale);
 }
 
 float Linear_Envelope::decayTime (float x) const noexcept
 {
-    return std::max (getMinimumDecayTime(), decayReleaseMultiplier * sixthPower (x) * decayScale);
+    return segmentTime (getMinimumDecayTime(), decayReleaseMultiplier, x, decayScale);
 }
 
 float Linear_Envelope::releaseTime (float x) const noexcept
 {
-    return std::max (getMinimumReleaseTime(), decayReleaseMultiplier * sixthPower (x) * releaseScale);
+    return segmentTime (getMinimumReleaseTime(), decayReleaseMultiplier, x, releaseScale);
 }
 
 float Linear_Envelope::stepFor (float seconds) const noexcept
@@ -84,27 +69,6 @@ void Linear_Envelope::setRelease (float x) noexcept
     releaseStep = stepFor (releaseTime (x));
 }
 
-void Linear_Envelope::reset() noexcept
-{
-    state = idleState;
-    level = 0.0f;
-    // The minimum times passed as parameter values give the minimum segment times.
-    setAttack (getMinimumAttackTime());
-    setDecay (getMinimumDecayTime());
-    setRelease (getMinimumReleaseTime());
-}
-
-void Linear_Envelope::noteOn() noexcept
-{
-    state = attackState;
-}
-
-void Linear_Envelope::noteOff() noexcept
-{
-    if (state != idleState)
-        state = releaseState;
-}
-
 void Linear_Envelope::processAttack() noexcept
 {
     level += attackStep;
@@ -129,8 +93,7 @@ void Linear_Envelope::processDecay() noexcept
 
 void Linear_Envelope::processSustain() noexcept
 {
-    if (level != sustainLevel)
-        level = sustainLevel;
+    holdSustain();
 }
 
 void Linear_Envelope::processRelease() noexcept
@@ -146,30 +109,7 @@ void Linear_Envelope::processRelease() noexcept
 
 float Linear_Envelope::getNextSample() noexcept
 {
-    switch (state)
-    {
-        case attackState:  processAttack(); break;
-        case decayState:   processDecay(); break;
-        case sustainState: processSustain(); break;
-        case releaseState: processRelease(); break;
-
-        case fadeState:
-            if (level > 0.0f)
-                level -= fadeStep;
-
-            level = std::max (0.0f, level);
-
-            if (level == 0.0f)
-                reset();
-            break;
-
-        case idleState:
-        default:
-            level = 0.0f;
-            break;
-    }
-
-    return velocityGain.getNextValue() * level;
+    return advance();
 }
 
 } // namespace Dunmoor::DSP

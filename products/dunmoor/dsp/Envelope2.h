@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dunmoor/dsp/VelocityGain.h"
+#include "dunmoor/dsp/EnvelopeCore.h"
 
 namespace Dunmoor::DSP
 {
@@ -10,11 +10,9 @@ namespace Dunmoor::DSP
     a fade state drops the level to 0 within the fade time. The times follow
     max (minimum, multiplier * x^6 * scale); derived classes give the minimum and fade times.
 */
-class Linear_Envelope
+class Linear_Envelope : public EnvelopeCore<Linear_Envelope>
 {
 public:
-    enum State : int { idleState = 0, attackState = 1, decayState = 2, sustainState = 3, releaseState = 4, fadeState = 5 };
-
     Linear_Envelope (float attackMultiplier, float decayReleaseMultiplier) noexcept;
     virtual ~Linear_Envelope() = default;
 
@@ -39,55 +37,22 @@ public:
     virtual float getMinimumDecayTime() const noexcept = 0;
     virtual float getMinimumReleaseTime() const noexcept = 0;
 
-    /** Idle at level 0 with the minimum segment times; sustain is kept. */
-    void reset() noexcept;
-    /** Attack from the current level. */
-    void noteOn() noexcept;
-    /** Release, unless idle. */
-    void noteOff() noexcept;
-
     float attackTime (float x) const noexcept;
     float decayTime (float x) const noexcept;
     float releaseTime (float x) const noexcept;
 
-    void setVelocityTerm (float squaredVelocity) noexcept  { velocityGain.setVelocityTerm (squaredVelocity); }
-    void setVelocityAmount (float amount) noexcept         { velocityGain.setVelocityAmount (amount); }
-
-    /** Start of the block that the envelope stage fills (the voice's Env 2 block). */
-    float* output = nullptr;
-    int state = idleState;
-    float level = 0.0f;
-
-    float attackScale = 1.0f;
-    float decayScale = 1.0f;
-    float sustainScale = 1.0f;
-    float releaseScale = 1.0f;
-
-    float getSampleRate() const noexcept      { return sampleRate; }
-    float getSustainLevel() const noexcept    { return sustainLevel; }
-    float getAttack() const noexcept          { return attack; }
-    float getDecay() const noexcept           { return decay; }
-    float getSustain() const noexcept         { return sustain; }
-    float getRelease() const noexcept         { return release; }
     float getAttackStep() const noexcept      { return attackStep; }
     float getDecayStep() const noexcept       { return decayStep; }
     float getReleaseStep() const noexcept     { return releaseStep; }
-    float getFadeStep() const noexcept        { return fadeStep; }
-    const VelocityGain& getVelocityGain() const noexcept { return velocityGain; }
 
 private:
     float stepFor (float seconds) const noexcept;
     void deriveSegments() noexcept;
 
     float attackMultiplier, decayReleaseMultiplier;
-    float sampleRate = 0.0f;
     float attackStep = 0.0f;
     float decayStep = 0.0f;
-    float sustainLevel = 0.0f;
     float releaseStep = 0.0f;
-    float attack = 0.0f, decay = 0.0f, sustain = 0.0f, release = 0.0f;
-    float fadeStep = 0.0f;
-    VelocityGain velocityGain;
 };
 
 /** The modulation envelope: linear, attack 15 ms to 6.5 s, decay and release 15 ms to

@@ -66,6 +66,13 @@ constexpr float vintageTable[Voice::numVintageRows][Voice::numVoices] = {
 constexpr float denormalGuardHigh = 5.0e-20f;
 constexpr float denormalGuardLow = -1.0e-20f;
 
+/** Calls fn on each stage of the tuple, in order. */
+template <typename Stages, typename Fn>
+void forEach (Stages stages, Fn&& fn)
+{
+    std::apply ([&fn] (auto&... stage) { (fn (stage), ...); }, stages);
+}
+
 float stretchPitch (float pitch) noexcept
 {
     const auto p = juce::jlimit (0.0f, 127.0f, pitch);
@@ -383,24 +390,18 @@ void Voice::startNote (int newNote, float noteVelocity)
 void Voice::releaseNote()
 {
     XModdedProcessor::releaseNote();
-    envelopeStage.releaseNote();
-    filterStage.releaseNote();
-    lfoStage.releaseNote();
-    oscillatorStage.releaseNote();
-    macroStage.releaseNote();
-    hpfStage.releaseNote();
+    forEach (modulatedStages(), [] (auto& stage) { stage.releaseNote(); });
 }
 
 void Voice::fadeOut()
 {
     XModdedProcessor::releaseNote();
+
+    // The envelopes cut instead of releasing; the other stages release as usual.
     envelopeStage.getEnvelope1().state = DSP::Envelope1::fadeState;
     envelopeStage.getEnvelope2().state = DSP::Envelope2::fadeState;
-    filterStage.releaseNote();
-    lfoStage.releaseNote();
-    oscillatorStage.releaseNote();
-    macroStage.releaseNote();
-    hpfStage.releaseNote();
+    forEach (std::tie (filterStage, lfoStage, oscillatorStage, macroStage, hpfStage),
+             [] (auto& stage) { stage.releaseNote(); });
 }
 
 void Voice::reset()
@@ -421,46 +422,27 @@ void Voice::reset()
 void Voice::setSampleRate (float newSampleRate)
 {
     XModdedProcessor::setSampleRate (newSampleRate);
-    envelopeStage.setSampleRate (newSampleRate);
-    filterStage.setSampleRate (newSampleRate);
-    lfoStage.setSampleRate (newSampleRate);
-    oscillatorStage.setSampleRate (newSampleRate);
-    macroStage.setSampleRate (newSampleRate);
-    modulationStage.setSampleRate (newSampleRate);
-    panningStage.setSampleRate (newSampleRate);
-    hpfStage.setSampleRate (newSampleRate);
+    forEach (allStages(), [newSampleRate] (auto& stage) { stage.setSampleRate (newSampleRate); });
 }
 
 void Voice::setVelocity (float newVelocity)
 {
     XModdedProcessor::setVelocity (newVelocity);
-    filterStage.setVelocity (newVelocity);
-    lfoStage.setVelocity (newVelocity);
-    oscillatorStage.setVelocity (newVelocity);
-    macroStage.setVelocity (newVelocity);
-    modulationStage.setVelocity (newVelocity);
+    forEach (performanceStages(), [newVelocity] (auto& stage) { stage.setVelocity (newVelocity); });
 }
 
 void Voice::setAftertouch (float newAftertouch)
 {
     const auto v = newAftertouch / 127.0f;
     XModdedProcessor::setAftertouch (v);
-    filterStage.setAftertouch (v);
-    lfoStage.setAftertouch (v);
-    oscillatorStage.setAftertouch (v);
-    macroStage.setAftertouch (v);
-    modulationStage.setAftertouch (v);
+    forEach (performanceStages(), [v] (auto& stage) { stage.setAftertouch (v); });
 }
 
 void Voice::setControlWheel (float newControlWheel)
 {
     const auto v = newControlWheel / 127.0f;
     XModdedProcessor::setControlWheel (v);
-    filterStage.setControlWheel (v);
-    lfoStage.setControlWheel (v);
-    oscillatorStage.setControlWheel (v);
-    macroStage.setControlWheel (v);
-    modulationStage.setControlWheel (v);
+    forEach (performanceStages(), [v] (auto& stage) { stage.setControlWheel (v); });
 }
 
 void Voice::updateParameters (int numSamples)
@@ -471,60 +453,31 @@ void Voice::updateParameters (int numSamples)
 void Voice::processQueuedParameters (int numSamples)
 {
     XModdedProcessor::processQueuedParameters (numSamples);
-    envelopeStage.processQueuedParameters (numSamples);
-    filterStage.processQueuedParameters (numSamples);
-    lfoStage.processQueuedParameters (numSamples);
-    oscillatorStage.processQueuedParameters (numSamples);
-    macroStage.processQueuedParameters (numSamples);
-    modulationStage.processQueuedParameters (numSamples);
-    panningStage.processQueuedParameters (numSamples);
-    hpfStage.processQueuedParameters (numSamples);
+    forEach (allStages(), [numSamples] (auto& stage) { stage.processQueuedParameters (numSamples); });
 }
 
 void Voice::snapParameters()
 {
     XModdedProcessor::snapParameters();
-    envelopeStage.snapParameters();
-    filterStage.snapParameters();
-    lfoStage.snapParameters();
-    oscillatorStage.snapParameters();
-    macroStage.snapParameters();
-    modulationStage.snapParameters();
-    panningStage.snapParameters();
-    hpfStage.snapParameters();
+    forEach (allStages(), [] (auto& stage) { stage.snapParameters(); });
 }
 
 void Voice::clearModulatorTriggers()
 {
     XModdedProcessor::clearModulatorTriggers();
-    envelopeStage.clearModulatorTriggers();
-    filterStage.clearModulatorTriggers();
-    lfoStage.clearModulatorTriggers();
-    oscillatorStage.clearModulatorTriggers();
-    macroStage.clearModulatorTriggers();
-    hpfStage.clearModulatorTriggers();
+    forEach (modulatedStages(), [] (auto& stage) { stage.clearModulatorTriggers(); });
 }
 
 void Voice::wakeModulators()
 {
     XModdedProcessor::wakeModulators();
-    envelopeStage.wakeModulators();
-    filterStage.wakeModulators();
-    lfoStage.wakeModulators();
-    oscillatorStage.wakeModulators();
-    macroStage.wakeModulators();
-    hpfStage.wakeModulators();
+    forEach (modulatedStages(), [] (auto& stage) { stage.wakeModulators(); });
 }
 
 void Voice::tempoChanged (float bpm)
 {
     XModdedProcessor::tempoChanged (bpm);
-    envelopeStage.tempoChanged (bpm);
-    filterStage.tempoChanged (bpm);
-    lfoStage.tempoChanged (bpm);
-    oscillatorStage.tempoChanged (bpm);
-    macroStage.tempoChanged (bpm);
-    hpfStage.tempoChanged (bpm);
+    forEach (modulatedStages(), [bpm] (auto& stage) { stage.tempoChanged (bpm); });
 }
 
 //==============================================================================

@@ -25,6 +25,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <tuple>
 
 class SynthVoice;
 
@@ -183,6 +184,24 @@ private:
     void portamentoChanged (float value);
     void retargetLevel() noexcept;
     void gainContribution (Stages::ModulationSource source, float amount, float value);
+
+    // The stages that each kind of call reaches, in the order the voice runs them.
+    auto allStages() noexcept
+    {
+        return std::tie (envelopeStage, filterStage, lfoStage, oscillatorStage, macroStage, modulationStage, panningStage, hpfStage);
+    }
+
+    /** The stages with cross-modulated parameters, whose own modulators follow the notes. */
+    auto modulatedStages() noexcept
+    {
+        return std::tie (envelopeStage, filterStage, lfoStage, oscillatorStage, macroStage, hpfStage);
+    }
+
+    /** The stages that react to velocity, aftertouch and the mod wheel. */
+    auto performanceStages() noexcept
+    {
+        return std::tie (filterStage, lfoStage, oscillatorStage, macroStage, modulationStage);
+    }
 
     int voiceIndex;
     SynthVoice* owner = nullptr;

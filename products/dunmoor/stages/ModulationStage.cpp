@@ -3,6 +3,7 @@
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Dunmoor::Stages
 {
@@ -35,45 +36,62 @@ void ModulationStage::initialiseMidiMessageMappers()
     constexpr auto sq = Curve::square;
     constexpr auto lin = Curve::linear;
 
-    auto& vel = velocityMapper;
-    addDestination (vel, Ids::VelDestAmountFilterFreq, S::velocity, D::filterFreq, sq);
-    addDestination (vel, Ids::VelDestAmountGain, S::velocity, D::gain, sq);
-    addDestination (vel, Ids::VelDestAmountLfoRate, S::velocity, D::lfoRate, lin);
-    addDestination (vel, Ids::VelDestAmountOscsMixerLevel, S::velocity, D::oscsMixerLevel, sq);
-    addDestination (vel, Ids::VelDestAmountOsc2FineTune, S::velocity, D::osc2FineTune, sq);
-    addDestination (vel, Ids::VelDestAmountSubFm, S::velocity, D::subFm, sq);
-    addDestination (vel, Ids::VelDestAmountNoise, S::velocity, D::noise, sq);
-    addDestination (vel, Ids::VelDestAmountOsc1ModLfo, S::velocity, D::osc1ModLfo, sq);
-    addDestination (vel, Ids::VelDestAmountOsc1ModPwm, S::velocity, D::osc1ModPwm, sq);
-    addDestination (vel, Ids::VelDestAmountOsc2ModLfo, S::velocity, D::osc2ModLfo, sq);
-    addDestination (vel, Ids::VelDestAmountOsc2ModPwm, S::velocity, D::osc2ModPwm, sq);
-    addMacroDestination (vel, Ids::VelDestAmountMacro1, S::velocity, 0);
-    addMacroDestination (vel, Ids::VelDestAmountMacro2, S::velocity, 1);
+    struct Row
+    {
+        const char* id;
+        ModulationDestination destination;
+        Curve curve;
+    };
 
-    auto& aft = aftertouchMapper;
-    addDestination (aft, Ids::AftDestAmountFilterFreq, S::aftertouch, D::filterFreq, sq);
-    addDestination (aft, Ids::AftDestAmountGain, S::aftertouch, D::gain, lin);
-    addDestination (aft, Ids::AftDestAmountLfoRate, S::aftertouch, D::lfoRate, lin);
-    addDestination (aft, Ids::AftDestAmountOscsMixerLevel, S::aftertouch, D::oscsMixerLevel, lin);
-    addDestination (aft, Ids::AftDestAmountOsc2FineTune, S::aftertouch, D::osc2FineTune, lin);
-    addDestination (aft, Ids::AftDestAmountSubFm, S::aftertouch, D::subFm, lin);
-    addDestination (aft, Ids::AftDestAmountNoise, S::aftertouch, D::noise, lin);
-    addDestination (aft, Ids::AftDestAmountOsc1ModLfo, S::aftertouch, D::osc1ModLfo, lin);
-    addDestination (aft, Ids::AftDestAmountOsc1ModPwm, S::aftertouch, D::osc1ModPwm, lin);
-    addDestination (aft, Ids::AftDestAmountOsc2ModLfo, S::aftertouch, D::osc2ModLfo, lin);
-    addDestination (aft, Ids::AftDestAmountOsc2ModPwm, S::aftertouch, D::osc2ModPwm, lin);
-    addMacroDestination (aft, Ids::AftDestAmountMacro1, S::aftertouch, 0);
-    addMacroDestination (aft, Ids::AftDestAmountMacro2, S::aftertouch, 1);
+    // The mappings are added in table order: a mapper addresses its amounts by that index.
+    const auto addRows = [this] (MidiMessageMapper& mapper, ModulationSource source, std::initializer_list<Row> rows)
+    {
+        for (const auto& row : rows)
+            addDestination (mapper, row.id, source, row.destination, row.curve);
+    };
 
-    auto& ctrl = controlWheelMapper;
-    addDestination (ctrl, Ids::CtrlDestAmountFilterFreq, S::controlWheel, D::filterFreq, sq);
-    addDestination (ctrl, Ids::CtrlDestAmountOscsMixerLevel, S::controlWheel, D::oscsMixerLevel, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountSubFm, S::controlWheel, D::subFm, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountNoise, S::controlWheel, D::noise, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountOsc1ModLfo, S::controlWheel, D::osc1ModLfo, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountOsc1ModPwm, S::controlWheel, D::osc1ModPwm, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountOsc2ModLfo, S::controlWheel, D::osc2ModLfo, lin);
-    addDestination (ctrl, Ids::CtrlDestAmountOsc2ModPwm, S::controlWheel, D::osc2ModPwm, lin);
+    addRows (velocityMapper, S::velocity, {
+        { Ids::VelDestAmountFilterFreq,     D::filterFreq,     sq },
+        { Ids::VelDestAmountGain,           D::gain,           sq },
+        { Ids::VelDestAmountLfoRate,        D::lfoRate,        lin },
+        { Ids::VelDestAmountOscsMixerLevel, D::oscsMixerLevel, sq },
+        { Ids::VelDestAmountOsc2FineTune,   D::osc2FineTune,   sq },
+        { Ids::VelDestAmountSubFm,          D::subFm,          sq },
+        { Ids::VelDestAmountNoise,          D::noise,          sq },
+        { Ids::VelDestAmountOsc1ModLfo,     D::osc1ModLfo,     sq },
+        { Ids::VelDestAmountOsc1ModPwm,     D::osc1ModPwm,     sq },
+        { Ids::VelDestAmountOsc2ModLfo,     D::osc2ModLfo,     sq },
+        { Ids::VelDestAmountOsc2ModPwm,     D::osc2ModPwm,     sq }
+    });
+    addMacroDestination (velocityMapper, Ids::VelDestAmountMacro1, S::velocity, 0);
+    addMacroDestination (velocityMapper, Ids::VelDestAmountMacro2, S::velocity, 1);
+
+    addRows (aftertouchMapper, S::aftertouch, {
+        { Ids::AftDestAmountFilterFreq,     D::filterFreq,     sq },
+        { Ids::AftDestAmountGain,           D::gain,           lin },
+        { Ids::AftDestAmountLfoRate,        D::lfoRate,        lin },
+        { Ids::AftDestAmountOscsMixerLevel, D::oscsMixerLevel, lin },
+        { Ids::AftDestAmountOsc2FineTune,   D::osc2FineTune,   lin },
+        { Ids::AftDestAmountSubFm,          D::subFm,          lin },
+        { Ids::AftDestAmountNoise,          D::noise,          lin },
+        { Ids::AftDestAmountOsc1ModLfo,     D::osc1ModLfo,     lin },
+        { Ids::AftDestAmountOsc1ModPwm,     D::osc1ModPwm,     lin },
+        { Ids::AftDestAmountOsc2ModLfo,     D::osc2ModLfo,     lin },
+        { Ids::AftDestAmountOsc2ModPwm,     D::osc2ModPwm,     lin }
+    });
+    addMacroDestination (aftertouchMapper, Ids::AftDestAmountMacro1, S::aftertouch, 0);
+    addMacroDestination (aftertouchMapper, Ids::AftDestAmountMacro2, S::aftertouch, 1);
+
+    addRows (controlWheelMapper, S::controlWheel, {
+        { Ids::CtrlDestAmountFilterFreq,     D::filterFreq,     sq },
+        { Ids::CtrlDestAmountOscsMixerLevel, D::oscsMixerLevel, lin },
+        { Ids::CtrlDestAmountSubFm,          D::subFm,          lin },
+        { Ids::CtrlDestAmountNoise,          D::noise,          lin },
+        { Ids::CtrlDestAmountOsc1ModLfo,     D::osc1ModLfo,     lin },
+        { Ids::CtrlDestAmountOsc1ModPwm,     D::osc1ModPwm,     lin },
+        { Ids::CtrlDestAmountOsc2ModLfo,     D::osc2ModLfo,     lin },
+        { Ids::CtrlDestAmountOsc2ModPwm,     D::osc2ModPwm,     lin }
+    });
 }
 
 float ModulationStage::storedValue (ModulationSource source) const noexcept

@@ -1,6 +1,6 @@
 #include "upb/PatchFile.h"
 
-#include "core/files/AtomicFileWrite.h"
+#include "core/files/WholeFile.h"
 
 namespace korvane::upb
 {
@@ -57,22 +57,6 @@ bool nestingWithinLimit (const char* text, size_t size, int limit) noexcept
     return true;
 }
 
-bool readWhole (const juce::File& file, juce::MemoryBlock& bytes)
-{
-    juce::FileInputStream in (file);
-
-    if (in.failedToOpen())
-        return false;
-
-    const auto size = in.getTotalLength();
-
-    if (size < 0 || size > PatchFile::maxFileBytes)
-        return false;
-
-    bytes.setSize (static_cast<size_t> (size));
-    return size == 0 || in.read (bytes.getData(), static_cast<int> (size)) == static_cast<int> (size);
-}
-
 } // namespace
 
 juce::XmlElement::TextFormat PatchFile::getTextFormat()
@@ -125,7 +109,7 @@ std::unique_ptr<juce::XmlElement> PatchFile::read (const juce::File& file)
 
     juce::MemoryBlock bytes;
 
-    if (! readWhole (file, bytes)
+    if (! readWholeFile (file, bytes, PatchFile::maxFileBytes)
         || ! nestingWithinLimit (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxNestingDepth))
         return nullptr;
 

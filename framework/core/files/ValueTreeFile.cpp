@@ -1,6 +1,6 @@
 #include "core/files/ValueTreeFile.h"
 
-#include "core/files/AtomicFileWrite.h"
+#include "core/files/WholeFile.h"
 
 #include <cstdint>
 #include <exception>
@@ -190,23 +190,6 @@ private:
     }
 };
 
-// Reads through the open stream to its end instead of trusting a size taken from the path
-// first: a file replaced by another instance in between is then read whole, old or new.
-bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes)
-{
-    juce::FileInputStream in (file);
-
-    if (in.failedToOpen())
-        return false;
-
-    bytes.reset();
-    juce::MemoryOutputStream out (bytes, false);
-    const auto size = out.writeFromInputStream (in, maxFileBytes + 1);
-    out.flush();
-
-    return size >= zlibHeaderBytes + zlibTrailerBytes && size <= maxFileBytes;
-}
-
 uint32_t readBigEndian32 (const uint8_t* p) noexcept
 {
     return (static_cast<uint32_t> (p[0]) << 24) | (static_cast<uint32_t> (p[1]) << 16)
@@ -266,7 +249,8 @@ juce::ValueTree loadValueTreeFromFile (const juce::File& file)
     {
         juce::MemoryBlock compressed;
 
-        if (! readWholeFile (file, compressed))
+        if (! readWholeFile (file, compressed, maxFileBytes)
+            || compressed.getSize() < static_cast<size_t> (zlibHeaderBytes + zlibTrailerBytes))
             return {};
 
         juce::MemoryOutputStream inflated;

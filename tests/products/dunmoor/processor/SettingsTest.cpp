@@ -202,28 +202,12 @@ TEST_F (PropsFileTest, ConcurrentWritersNeverLeaveATornFile)
     std::atomic<bool> done { false };
     std::atomic<int> badReads { 0 };
 
-    // The reader takes whatever one open of the file gives and checks that it is a whole tree.
-    // It reads to the end of what it opened: JUCE streams and the tree loader ask the path for
-    // the size, which may already name the next file.
-    const auto copy = dataRoot.root().getChildFile ("reader-copy.korvane");
+    // Every read, while the writers replace the file, must see one writer's complete tree.
     std::thread reader ([&]
     {
         while (! done.load())
         {
-            juce::MemoryBlock bytes;
-            {
-                juce::FileInputStream in (file);
-                if (in.failedToOpen())
-                {
-                    ++badReads;
-                    continue;
-                }
-                char chunk[4096];
-                for (int n; (n = in.read (chunk, static_cast<int> (sizeof (chunk)))) > 0;)
-                    bytes.append (chunk, static_cast<size_t> (n));
-            }
-            copy.replaceWithData (bytes.getData(), bytes.getSize());
-            const auto user = korvane::loadValueTreeFromFile (copy).getChildWithName ("user");
+            const auto user = korvane::loadValueTreeFromFile (file).getChildWithName ("user");
 
             if (! (user.isEquivalentTo (contents[0]) || user.isEquivalentTo (contents[1])))
                 ++badReads;

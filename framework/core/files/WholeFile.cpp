@@ -1,4 +1,4 @@
-#include "core/files/AtomicFileWrite.h"
+#include "core/files/WholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +62,27 @@ bool writeFileAtomically (const juce::File& target, const void* data, size_t num
     }
 
     return holdsExactly (temp.getFile(), data, numBytes) && renameOver (temp.getFile(), target);
+}
+
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maxBytes)
+{
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+        return false;
+
+    // Plain reads to the end: JUCE's stream copies stop at the length the path reports.
+    bytes.reset();
+    juce::int64 size = 0;
+    char chunk[8192];
+
+    for (int n; size <= maxBytes && (n = in.read (chunk, static_cast<int> (sizeof (chunk)))) > 0;)
+    {
+        bytes.append (chunk, static_cast<size_t> (n));
+        size += n;
+    }
+
+    return size <= maxBytes;
 }
 
 } // namespace korvane

@@ -15,4 +15,9 @@ namespace korvane
 */
 bool writeFileAtomically (const juce::File& target, const void* data, size_t numBytes);
 
+/** Reads the whole file into bytes. Returns false when it cannot be opened or holds more than
+    maxBytes. Reads through the open file to its end rather than trusting a size taken from the
+    path, so a file that another instance replaces meanwhile is read whole, old or new. */
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maxBytes);
+
 } // namespace korvane

@@ -10,59 +10,16 @@ namespace Dunmoor::Art
 
 namespace
 {
-    /** The LFO shapes in their parameter order: sine, triangle, square, ramp up, cosine up,
-        ramp down, cosine down, random. */
-    juce::Path waveIcon (int shape, juce::Rectangle<float> r)
-    {
-        juce::Path p;
-        const int steps = 48;
-        auto value = [shape] (float t) -> float
-        {
-            const float pi = juce::MathConstants<float>::pi;
-            switch (shape)
-            {
-                case 0: return std::sin (2.0f * pi * t);
-                case 1: return t < 0.25f ? 4.0f * t : t < 0.75f ? 2.0f - 4.0f * t : 4.0f * t - 4.0f;
-                case 2: return t < 0.5f ? 1.0f : -1.0f;
-                case 3: return 2.0f * t - 1.0f;
-                case 4: return -std::cos (pi * t);
-                case 5: return 1.0f - 2.0f * t;
-                case 6: return std::cos (pi * t);
-                default:
-                {
-                    static const float levels[] { 0.4f, -0.7f, 0.9f, -0.2f, 0.6f, -0.9f };
-                    return levels[juce::jlimit (0, 5, (int) (t * 6.0f))];
-                }
-            }
-        };
-
-        for (int i = 0; i <= steps; ++i)
-        {
-            const float t = (float) i / (float) steps;
-            const float stepT = (shape == 2 || shape >= 7) ? t : t;
-            const auto pt = juce::Point<float> (r.getX() + r.getWidth() * t, r.getCentreY() - value (stepT) * r.getHeight() * 0.5f);
-
-            if (i == 0)
-                p.startNewSubPath (pt);
-            else
-            {
-                // Hard edges stay vertical.
-                const float prevT = (float) (i - 1) / (float) steps;
-                if (std::abs (value (t) - value (prevT)) > 0.5f)
-                    p.lineTo (pt.x, r.getCentreY() - value (prevT) * r.getHeight() * 0.5f);
-                p.lineTo (pt);
-            }
-        }
-
-        return p;
-    }
-
     juce::Path icon (const juce::String& name, juce::Rectangle<float> r)
     {
         juce::Path p;
 
         if (name.startsWith ("wave-"))
-            return waveIcon (name.fromFirstOccurrenceOf ("-", false, false).getIntValue(), r);
+        {
+            // The LFO shapes in their parameter order.
+            static const char* const shapes[] { "sine", "triangle", "square", "ramp-up", "cos-up", "ramp-down", "cos-down", "random" };
+            return Kit::waveShape (shapes[juce::jlimit (0, 7, name.fromFirstOccurrenceOf ("-", false, false).getIntValue())], r);
+        }
 
         if (name == "up" || name == "down")
         {
@@ -77,7 +34,7 @@ namespace
         {
             const auto screen = r.withSizeKeepingCentre (r.getHeight() * 1.5f, r.getHeight());
             p.addRoundedRectangle (screen, 2.0f);
-            juce::Path wave = waveIcon (0, screen.reduced (3.0f, screen.getHeight() * 0.28f));
+            juce::Path wave = Kit::waveShape ("sine", screen.reduced (3.0f, screen.getHeight() * 0.28f));
             juce::PathStrokeType (1.4f).createStrokedPath (wave, wave);
             p.setUsingNonZeroWinding (false);
             p.addPath (wave);

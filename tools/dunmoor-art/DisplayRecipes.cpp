@@ -94,6 +94,22 @@ namespace
             }
         }
 
+        // A single long word that would shrink too far is broken over two lines.
+        if (height < maxHeight * 0.72f && lines.size() == 1 && ! text.containsChar (' ') && text.length() >= 8)
+        {
+            const int half = (text.length() + 1) / 2;
+            const juce::StringArray broken { text.substring (0, half) + "-", text.substring (half) };
+            float h2 = maxHeight;
+            while (h2 > 7.0f && ! fits (broken, h2))
+                h2 -= 0.5f;
+
+            if (h2 > height)
+            {
+                lines = broken;
+                height = h2;
+            }
+        }
+
         const auto font = Kit::segmentFont (height);
         const float lineH = height * 1.25f;
         const float top = area.getCentreY() - lineH * (float) lines.size() * 0.5f;

@@ -147,6 +147,49 @@ void grain (juce::Image& image, juce::Rectangle<int> area, float amount, juce::i
     }
 }
 
+juce::Path waveShape (const juce::String& name, juce::Rectangle<float> r)
+{
+    const float pi = juce::MathConstants<float>::pi;
+    auto value = [&name, pi] (float t) -> float
+    {
+        if (name == "sine")      return std::sin (2.0f * pi * t);
+        if (name == "triangle")  return t < 0.25f ? 4.0f * t : t < 0.75f ? 2.0f - 4.0f * t : 4.0f * t - 4.0f;
+        if (name == "square")    return t < 0.5f ? 1.0f : -1.0f;
+        if (name == "saw")       return t < 0.5f ? 4.0f * t - 1.0f : 4.0f * t - 3.0f;
+        if (name == "ramp-up")   return 2.0f * t - 1.0f;
+        if (name == "ramp-down") return 1.0f - 2.0f * t;
+        if (name == "cos-up")    return -std::cos (pi * t);
+        if (name == "cos-down")  return std::cos (pi * t);
+
+        static const float levels[] { 0.4f, -0.7f, 0.9f, -0.2f, 0.6f, -0.9f };
+        return levels[juce::jlimit (0, 5, (int) (t * 6.0f))];
+    };
+
+    juce::Path p;
+    const int steps = 48;
+
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float t = (float) i / (float) steps;
+        const auto y = [&] (float v) { return r.getCentreY() - v * r.getHeight() * 0.5f; };
+
+        if (i == 0)
+        {
+            p.startNewSubPath (r.getX(), y (value (t)));
+            continue;
+        }
+
+        // Jumps are drawn as vertical edges.
+        const float before = value ((float) (i - 1) / (float) steps);
+        if (std::abs (value (t) - before) > 0.5f)
+            p.lineTo (r.getX() + r.getWidth() * t, y (before));
+
+        p.lineTo (r.getX() + r.getWidth() * t, y (value (t)));
+    }
+
+    return p;
+}
+
 juce::Point<float> polar (juce::Point<float> centre, float radius, float radiansFromTop)
 {
     return { centre.x + radius * std::sin (radiansFromTop), centre.y - radius * std::cos (radiansFromTop) };

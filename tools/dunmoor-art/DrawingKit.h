@@ -43,6 +43,10 @@ void printedText (juce::Graphics& g, const juce::String& text, juce::Font font, 
 /** Fine grain over an area, the same for the same seed. */
 void grain (juce::Image& image, juce::Rectangle<int> area, float amount, juce::int64 seed);
 
+/** One cycle of a waveform as an open line across the rectangle: "sine", "triangle", "square",
+    "saw", "ramp-up", "ramp-down", "cos-up", "cos-down" or "random" (held steps). */
+juce::Path waveShape (const juce::String& name, juce::Rectangle<float> r);
+
 /** A point at radius r from centre, at an angle measured clockwise from 12 o'clock. */
 juce::Point<float> polar (juce::Point<float> centre, float radius, float radiansFromTop);
 

@@ -64,7 +64,7 @@ namespace
     /** The printed scale around a knob: dots on the 275-degree arc, larger at the ends and the centre. */
     void knobScale (juce::Graphics& g, const KnobGeometry& k, bool small)
     {
-        const float r = k.radius + (small ? 7.0f : 13.0f);
+        const float r = k.radius + (small ? 7.0f : 9.0f);
         const int marks = 11;
 
         // A dark seat under the knob, as if it stood in a shallow well.
@@ -112,7 +112,7 @@ namespace
             const auto k = knobGeometry (context, c, origin);
             const bool small = c.widget == L::Widget::smallKnob;
             knobScale (g, k, small);
-            const float top = k.centre.y + k.radius + (small ? 6.0f : 14.0f);
+            const float top = k.centre.y + k.radius + (small ? 6.0f : 9.0f);
             label (g, text, { k.centre.x - 48.0f, top, 96.0f, labelHeight + 2.0f });
             return;
         }
@@ -120,7 +120,8 @@ namespace
         switch (c.widget)
         {
             case L::Widget::fader:
-                label (g, text, { tl.x - 8.0f, tl.y + h + 1.0f, w + 16.0f, labelHeight }, juce::Justification::centred, 15.0f);
+                // Faders stand 56 apart: each label keeps to its own column.
+                label (g, text, { tl.x + w * 0.5f - 28.0f, tl.y + h + 1.0f, 56.0f, labelHeight }, juce::Justification::centred, 14.0f);
                 return;
 
             case L::Widget::toggle:
@@ -132,12 +133,31 @@ namespace
 
                 if (c.widget != L::Widget::toggle || juce::String (c.id) == "FilterSlope")
                 {
-                    auto legends = legendsFor (context, c.id);
+                    const auto legends = legendsFor (context, c.id);
                     const auto centres = switchPositions (*e, false);
 
                     for (int i = 0; i < juce::jmin (legends.size(), (int) centres.size()); ++i)
-                        label (g, legends[i].toUpperCase(), { tl.x + centres[(size_t) i] - 22.0f, tl.y - 16.0f, 44.0f, 14.0f },
-                               juce::Justification::centred, 13.0f, legendColour);
+                    {
+                        const auto legend = legends[i];
+                        const auto at = juce::Rectangle<float> (tl.x + centres[(size_t) i] - 14.0f, tl.y - 15.0f, 28.0f, 12.0f);
+                        const auto shape = legend.toLowerCase();
+
+                        if (shape == "saw" || shape == "sine" || shape == "square")
+                        {
+                            g.setColour (legendColour);
+                            g.strokePath (Kit::waveShape (shape, at.withSizeKeepingCentre (15.0f, 9.0f)), juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                        }
+                        else if (centres.size() == 2)
+                        {
+                            // Two positions are too close for centred words: set them flush with the ends.
+                            label (g, legend.toUpperCase(), { tl.x, tl.y - 16.0f, w, 14.0f },
+                                   i == 0 ? juce::Justification::centredLeft : juce::Justification::centredRight, 13.0f, legendColour);
+                        }
+                        else
+                        {
+                            label (g, legend.toUpperCase(), at.expanded (6.0f, 1.0f), juce::Justification::centred, 13.0f, legendColour);
+                        }
+                    }
                 }
                 else if (juce::String (c.id) == "keySeqView")
                 {
@@ -279,12 +299,6 @@ namespace
         Kit::recess (g, r.expanded (3.0f), 5.0f, Palette::black);
     }
 
-    void rowCaption (juce::Graphics& g, const L::Main::Caption& c, juce::Point<int> origin)
-    {
-        label (g, c.text, { (float) (origin.x + c.at.x), (float) (origin.y + c.at.y), 60.0f, 14.0f },
-               juce::Justification::centredLeft, 14.0f, Palette::accentShade (0.25f));
-    }
-
     void brand (juce::Graphics& g, juce::Rectangle<float> band)
     {
         Kit::printedText (g, "KORVANE", Kit::labelFont (20.0f, true), Palette::accent, { band.getX() + 100.0f, band.getY() + 22.0f, 300.0f, 22.0f },
@@ -318,9 +332,6 @@ namespace
         const auto keySeq = toRect (L::Main::keySeqSection, origin);
         const auto keys = toRect (L::Main::keyboardBounds, {}).translated (keySeq.getX(), keySeq.getY());
         Kit::recess (g, keys.expanded (4.0f), 12.0f, Palette::black);
-
-        for (const auto& c : L::Main::rowCaptions)
-            rowCaption (g, c, origin);
 
         controls (g, context, L::Main::controls, origin);
     }

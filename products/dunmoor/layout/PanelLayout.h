@@ -112,7 +112,7 @@ namespace Main
         { "LFO",           { 82, 131, 236, 346 } },
         { "OSCILLATOR 1",  { 318, 131, 212, 346 } },
         { "OSCILLATOR 2",  { 530, 131, 212, 346 } },
-        { "SUB FM / NOISE",{ 742, 131, 112, 346 } },
+        { "NOISE",         { 742, 131, 112, 346 } },
         { "OSC MOD",       { 854, 131, 411, 346 } },
         { "FILTER",        { 1265, 131, 311, 346 } },
         { "ENVELOPES",     { 1576, 131, 508, 346 } },
@@ -129,13 +129,6 @@ namespace Main
     /** The keyboard and the sequencer, in the key/sequencer panel's coordinates. */
     inline constexpr Rect keyboardBounds { 13, 61, 1914, 492 };
     inline constexpr Rect sequencerBounds { -1, 48, 1942, 518 };
-
-    /** Row captions of the two-row sections, at the left of each row. */
-    struct Caption { const char* text; Point at; };
-    inline constexpr Caption rowCaptions[] {
-        { "OSC 1", { 864, 146 } }, { "OSC 2", { 864, 302 } },
-        { "ENV 1", { 1586, 146 } }, { "ENV 2", { 1586, 302 } },
-    };
 
     inline constexpr Control controls[] {
         // LFO
@@ -161,13 +154,13 @@ namespace Main
         { "SubFm", Widget::knob, { 746, 161 }, "SUB FM", nullptr },
         { "NoiseLevel", Widget::knob, { 746, 317 }, "NOISE", nullptr },
         // Oscillator modulation
-        { "Osc1ModEnv", Widget::knob, { 859, 161 }, "ENV", nullptr },
-        { "Osc1ModLfo", Widget::knob, { 958, 161 }, "LFO", nullptr },
-        { "Osc1ModPwAmount", Widget::knob, { 1057, 161 }, "PW AMOUNT", nullptr },
+        { "Osc1ModEnv", Widget::knob, { 859, 161 }, "OSC 1 ENV", nullptr },
+        { "Osc1ModLfo", Widget::knob, { 958, 161 }, "OSC 1 LFO", nullptr },
+        { "Osc1ModPwAmount", Widget::knob, { 1057, 161 }, "OSC 1 PW", nullptr },
         { "Osc1ModPwSource", Widget::switchVertical, { 1168, 176 }, "PW SRC", nullptr },
-        { "Osc2ModEnv", Widget::knob, { 859, 317 }, "ENV", nullptr },
-        { "Osc2ModLfo", Widget::knob, { 958, 317 }, "LFO", nullptr },
-        { "Osc2ModPwAmount", Widget::knob, { 1057, 317 }, "PW AMOUNT", nullptr },
+        { "Osc2ModEnv", Widget::knob, { 859, 317 }, "OSC 2 ENV", nullptr },
+        { "Osc2ModLfo", Widget::knob, { 958, 317 }, "OSC 2 LFO", nullptr },
+        { "Osc2ModPwAmount", Widget::knob, { 1057, 317 }, "OSC 2 PW", nullptr },
         { "Osc2ModPwSource", Widget::switchVertical, { 1168, 331 }, "PW SRC", nullptr },
         // Filter
         { "FilterSlope", Widget::toggle, { 1294, 206 }, "SLOPE", nullptr },
@@ -177,16 +170,16 @@ namespace Main
         { "FilterLfo", Widget::knob, { 1467, 317 }, "LFO", nullptr },
         { "FilterKeyboardTracking", Widget::knob, { 1269, 317 }, "KEY TRACK", nullptr },
         // Envelopes
-        { "Env1Attack", Widget::knob, { 1580, 161 }, "ATTACK", nullptr },
-        { "Env1Decay", Widget::knob, { 1679, 161 }, "DECAY", nullptr },
-        { "Env1Sustain", Widget::knob, { 1778, 161 }, "SUSTAIN", nullptr },
-        { "Env1Release", Widget::knob, { 1877, 161 }, "RELEASE", nullptr },
-        { "Env1Velocity", Widget::knob, { 1976, 161 }, "VELOCITY", nullptr },
-        { "Env2Attack", Widget::knob, { 1581, 317 }, "ATTACK", nullptr },
-        { "Env2Decay", Widget::knob, { 1679, 317 }, "DECAY", nullptr },
-        { "Env2Sustain", Widget::knob, { 1779, 317 }, "SUSTAIN", nullptr },
-        { "Env2Release", Widget::knob, { 1877, 317 }, "RELEASE", nullptr },
-        { "Env2Velocity", Widget::knob, { 1976, 317 }, "VELOCITY", nullptr },
+        { "Env1Attack", Widget::knob, { 1580, 161 }, "ATTACK 1", nullptr },
+        { "Env1Decay", Widget::knob, { 1679, 161 }, "DECAY 1", nullptr },
+        { "Env1Sustain", Widget::knob, { 1778, 161 }, "SUSTAIN 1", nullptr },
+        { "Env1Release", Widget::knob, { 1877, 161 }, "RELEASE 1", nullptr },
+        { "Env1Velocity", Widget::knob, { 1976, 161 }, "VELOCITY 1", nullptr },
+        { "Env2Attack", Widget::knob, { 1581, 317 }, "ATTACK 2", nullptr },
+        { "Env2Decay", Widget::knob, { 1679, 317 }, "DECAY 2", nullptr },
+        { "Env2Sustain", Widget::knob, { 1779, 317 }, "SUSTAIN 2", nullptr },
+        { "Env2Release", Widget::knob, { 1877, 317 }, "RELEASE 2", nullptr },
+        { "Env2Velocity", Widget::knob, { 1976, 317 }, "VELOCITY 2", nullptr },
         // Modulation
         { "pitchBendRangeLock", Widget::padlock, { 2174, 172 }, "", "Misc/lock-white.png" },
         { "PitchBendRange", Widget::knob, { 2089, 161 }, "BEND RANGE", nullptr },

@@ -2,12 +2,20 @@
 
 #include <KorvaneFontData.h>
 
+#include <juce_events/juce_events.h>
+
 namespace korvane::fonts
 {
 namespace
 {
-    struct Faces
+    // Deleted with JUCE's other shutdown objects, before static destruction, so no face
+    // (nor the glyph outlines it caches) outlives JUCE.
+    struct Faces : private juce::DeletedAtShutdown
     {
+        ~Faces() override { clearSingletonInstance(); }
+
+        JUCE_DECLARE_SINGLETON (Faces, false)
+
         static juce::Typeface::Ptr make (const char* data, int size)
         {
             return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
@@ -19,10 +27,11 @@ namespace
         juce::Typeface::Ptr oswaldBold = make (KorvaneFontData::RobotoCondensedBold_ttf, KorvaneFontData::RobotoCondensedBold_ttfSize);
     };
 
+    JUCE_IMPLEMENT_SINGLETON (Faces)
+
     const Faces& faces()
     {
-        static const Faces instance;
-        return instance;
+        return *Faces::getInstance();
     }
 }
 

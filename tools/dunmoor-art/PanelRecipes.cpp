@@ -145,7 +145,7 @@ namespace
                         if (shape == "saw" || shape == "sine" || shape == "square")
                         {
                             g.setColour (legendColour);
-                            g.strokePath (Kit::waveShape (shape, at.withSizeKeepingCentre (15.0f, 9.0f)), juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                            g.strokePath (Kit::waveShape (shape, at.withSizeKeepingCentre (13.0f, 8.0f)), juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
                         }
                         else if (centres.size() == 2)
                         {
@@ -310,7 +310,7 @@ namespace
 
         // Vent slots along the right of the band.
         for (int i = 0; i < 24; ++i)
-            Kit::recess (g, { band.getRight() - 160.0f - 14.0f * (float) i - 360.0f, band.getY() + 46.0f, 6.0f, 44.0f }, 3.0f, Palette::black);
+            Kit::recess (g, { band.getRight() - 120.0f - 14.0f * (float) i, band.getY() + 46.0f, 6.0f, 44.0f }, 3.0f, Palette::black);
     }
 
     template <size_t N>

@@ -95,6 +95,9 @@ int main (int argc, char** argv)
 
     Kit::setSegmentTypeface (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()));
 
+    // The face and its cached outlines go before JUCE shuts down, on every way out.
+    struct ReleaseSegmentFace { ~ReleaseSegmentFace() { Kit::setSegmentTypeface ({}); } } releaseSegmentFace;
+
     const auto output = cwd.getChildFile (args[1]);
     const auto staged = output.getSiblingFile (output.getFileName() + ".partial");
     staged.deleteRecursively();

@@ -74,7 +74,7 @@ namespace
             for (const auto& l : ls)
                 if (textWidth (font, l) > area.getWidth())
                     return false;
-            return h * (float) ls.size() * 1.25f <= area.getHeight() + h * 0.25f;
+            return h * ((float) ls.size() * 1.5f - 0.5f) <= area.getHeight();
         };
 
         while (height > 7.0f && ! fits (lines, height))
@@ -111,7 +111,7 @@ namespace
         }
 
         const auto font = Kit::segmentFont (height);
-        const float lineH = height * 1.25f;
+        const float lineH = height * 1.5f;
         const float top = area.getCentreY() - lineH * (float) lines.size() * 0.5f;
 
         for (int i = 0; i < lines.size(); ++i)
@@ -175,7 +175,7 @@ juce::Image drawSegmentDisplay (const ArtEntry& e, const RenderContext& context)
     const auto texts = textsFor (e, context);
     const auto housing = glassHousing (e.frameWidth, e.frameHeight);
     const auto glass = juce::Rectangle<float> ((float) e.frameWidth, (float) e.frameHeight).reduced (4.5f);
-    const float maxHeight = e.number ("text-height", juce::jmin (18.0f, glass.getHeight() * 0.5f));
+    const float maxHeight = e.number ("text-height", juce::jmin (17.0f, glass.getHeight() * 0.48f));
 
     return drawFrames (e, [&] (juce::Graphics& g, int frame, juce::Rectangle<float>)
     {

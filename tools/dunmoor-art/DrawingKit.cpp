@@ -106,10 +106,21 @@ void setSegmentTypeface (juce::Typeface::Ptr face)
     segmentFace() = std::move (face);
 }
 
-juce::Font segmentFont (float height)
+juce::Font segmentFont (float digitHeight)
 {
     jassert (segmentFace() != nullptr);
-    return segmentFace() != nullptr ? juce::Font (segmentFace()).withHeight (height) : juce::Font (height);
+
+    if (segmentFace() == nullptr)
+        return juce::Font (digitHeight);
+
+    // The face's digits fill only part of its em square: scale the font so they are digitHeight tall.
+    const juce::Font probe = juce::Font (segmentFace()).withHeight (100.0f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (probe, "8", 0.0f, 0.0f);
+    juce::Path eight;
+    glyphs.createPath (eight);
+    const float ratio = eight.getBounds().getHeight() / 100.0f;
+    return probe.withHeight (digitHeight / juce::jmax (0.1f, ratio));
 }
 
 void printedText (juce::Graphics& g, const juce::String& text, juce::Font font, juce::Colour colour,

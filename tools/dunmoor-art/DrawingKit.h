@@ -32,9 +32,10 @@ void recess (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Co
 juce::Font labelFont (float height, bool bold = true);
 juce::Font bodyFont (float height, bool bold = false);
 
-/** The lit-segment face, loaded from the file the build gives the tool. */
+/** The lit-segment face, loaded from the file the build gives the tool; its font is sized by
+    the height of its digits. */
 void setSegmentTypeface (juce::Typeface::Ptr face);
-juce::Font segmentFont (float height);
+juce::Font segmentFont (float digitHeight);
 
 /** Text with letter spacing, and a one-pixel dark shadow under it (printed on metal). */
 void printedText (juce::Graphics& g, const juce::String& text, juce::Font font, juce::Colour colour,

@@ -253,18 +253,17 @@ juce::Image drawWheel (const ArtEntry& e, const RenderContext&)
 juce::Image drawSlideSwitch (const ArtEntry& e, const RenderContext&)
 {
     const bool vertical = e.option ("vertical") == "1";
-    const float w = (float) e.frameWidth, h = (float) e.frameHeight;
-    const float along = vertical ? h : w;
-    const float across = vertical ? w : h;
+    const float along = (float) (vertical ? e.frameHeight : e.frameWidth);
+    const float across = (float) (vertical ? e.frameWidth : e.frameHeight);
     const float lever = juce::jmin (across * 0.9f, along / (float) juce::jmax (2, e.frames) + 10.0f);
     const float margin = 4.0f;
     const float travel = along - 2.0f * margin - lever;
 
-    auto oriented = [vertical, w, h] (float a, float b, float la, float lb)
+    // Positions along the switch and across it, turned upright for the vertical switch.
+    auto oriented = [vertical] (float a, float b, float la, float lb)
     {
         return vertical ? juce::Rectangle<float> (b, a, lb, la) : juce::Rectangle<float> (a, b, la, lb);
     };
-    juce::ignoreUnused (w, h);
 
     juce::Image base (juce::Image::ARGB, e.frameWidth, e.frameHeight, true);
     {
@@ -276,10 +275,10 @@ juce::Image drawSlideSwitch (const ArtEntry& e, const RenderContext&)
     return drawFrames (e, [&] (juce::Graphics& g, int frame, juce::Rectangle<float>)
     {
         g.drawImageAt (base, 0, 0);
-        int position = frame;
 
-        // The vertical switch's strip runs bottom-up: frame 0 is the lever at the top.
-        const float t = e.frames > 1 ? (float) position / (float) (e.frames - 1) : 0.0f;
+        // Frame 0 has the lever at the left, or at the top: the vertical switch's strip is read
+        // bottom-up, so its top position is its highest value.
+        const float t = proportion (frame, e.frames);
         const float a = margin + travel * t;
         const auto bat = oriented (a, across * 0.5f - across * 0.3f, lever, across * 0.6f);
 

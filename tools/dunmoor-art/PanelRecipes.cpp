@@ -354,13 +354,12 @@ namespace
     }
 
     /** The filter section alone, with the slope legend that says which slope is in use. */
-    void filterSection (juce::Graphics& g, const RenderContext& context, juce::Point<int> origin, bool slope24)
+    void filterSection (juce::Graphics& g, juce::Point<int> origin, bool slope24)
     {
         const auto& fs = L::Main::filterSection;
         const auto r = toRect (fs, origin);
         label (g, slope24 ? "24 dB/OCT" : "12 dB/OCT", { r.getRight() - 108.0f, r.getY() + 4.0f, 96.0f, (float) titleBand - 4.0f },
                juce::Justification::centredRight, 15.0f, slope24 ? Palette::accentShade (0.3f) : legendColour);
-        juce::ignoreUnused (context);
     }
 }
 
@@ -374,12 +373,12 @@ juce::Image drawBackground (const ArtEntry& e, const RenderContext& context)
     {
         extendedPanel (g, context, {});
         mainPanel (g, context, { 0, L::Extended::mainPanelTop }, false);
-        filterSection (g, context, { 0, L::Extended::mainPanelTop }, false);
+        filterSection (g, { 0, L::Extended::mainPanelTop }, false);
     }
     else
     {
         mainPanel (g, context, {}, true);
-        filterSection (g, context, {}, false);
+        filterSection (g, {}, false);
     }
 
     Kit::grain (image, image.getBounds(), 0.012f, 17);
@@ -403,7 +402,7 @@ juce::Image drawFilterOverlay (const ArtEntry& e, const RenderContext& context)
             paintControl (g, context, c, origin);
     }
 
-    filterSection (g, context, origin, true);
+    filterSection (g, origin, true);
     Kit::grain (image, image.getBounds(), 0.012f, 17);
     return image;
 }

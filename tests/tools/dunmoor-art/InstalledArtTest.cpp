@@ -178,4 +178,37 @@ TEST_F (InstalledArtTest, TheContainerHoldsTheseImagesAndNothingElse)
     EXPECT_EQ (files, expected);
 }
 
+TEST_F (InstalledArtTest, NothingIsDrawnWhereThePanelsClipAControl)
+{
+    // Columns of a frame that the enclosing panel cuts off: the modulation envelope's knobs
+    // stand 14 units left of their panel, the octave selector clips its LED row and buttons.
+    struct Clipped { const char* name; int fromX; int toX; };
+    const Clipped clipped[] {
+        { "Knobs/knob-white-small.png", 0, 14 },
+        { "Misc/led-octave.png", 0, 9 },
+        { "Buttons/button-octave-down.png", 0, 12 },
+        { "Buttons/button-octave-up.png", 62, 72 },
+    };
+
+    ASSERT_NE (container, nullptr);
+
+    for (const auto& c : clipped)
+    {
+        SCOPED_TRACE (c.name);
+        const auto bytes = readEntry (*container, c.name);
+        const auto image = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        ASSERT_TRUE (image.isValid());
+        ASSERT_LE (c.toX, image.getWidth());
+
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                    ++(x >= c.fromX && x < c.toX ? inside : outside);
+
+        EXPECT_EQ (inside, 0);
+        EXPECT_GT (outside, 0);
+    }
+}
+
 } // namespace

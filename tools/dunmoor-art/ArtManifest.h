@@ -30,7 +30,9 @@ struct ArtEntry
         Knobs/knob-blue.png | 127 | 96 x 152 | knob | cap=blue; radius=31
 
     Fields are separated by "|"; options are "key=value" pairs separated by ";". Names must be
-    unique relative paths ending in ".png"; frames and sizes must be positive. */
+    unique relative paths ending in ".png"; frames and sizes must be positive.
+
+    A plain value: parse it once, then read it from any thread. */
 class ArtManifest
 {
 public:

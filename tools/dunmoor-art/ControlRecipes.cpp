@@ -4,6 +4,8 @@
 #include "dunmoor-art/Palette.h"
 #include "dunmoor-art/Recipes.h"
 
+#include <cmath>
+
 namespace Dunmoor::Art
 {
 

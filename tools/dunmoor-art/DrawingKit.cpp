@@ -3,6 +3,8 @@
 #include "dunmoor-art/Palette.h"
 #include "fonts/EmbeddedFonts.h"
 
+#include <cmath>
+
 namespace Dunmoor::Art::Kit
 {
 

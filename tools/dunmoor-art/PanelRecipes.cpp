@@ -8,6 +8,9 @@
 #include "dunmoor-art/ValueTexts.h"
 #include "dunmoor/layout/PanelLayout.h"
 
+#include <iterator>
+#include <vector>
+
 namespace Dunmoor::Art
 {
 

@@ -7,6 +7,8 @@
 #include "dunmoor-art/Recipes.h"
 #include "dunmoor/layout/PanelLayout.h"
 
+#include <iterator>
+
 namespace Dunmoor::Art
 {
 

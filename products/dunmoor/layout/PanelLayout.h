@@ -8,7 +8,6 @@
 //
 // Plain constexpr data: usable from any thread, no allocation.
 
-#include <iterator>
 
 namespace Dunmoor::Layout
 {

@@ -1,0 +1,161 @@
+#include "EarlierPatchTestSupport.h"
+
+#include "support/AllocationCounter.h"
+
+namespace korvane::test
+{
+namespace
+{
+
+juce::MidiBuffer programChanges (const std::vector<std::pair<int, int>>& channelAndProgram)
+{
+    juce::MidiBuffer midi;
+    int sample = 0;
+
+    for (const auto& [channel, program] : channelAndProgram)
+        midi.addEvent (juce::MidiMessage::programChange (channel, program), sample++);
+
+    return midi;
+}
+
+void assign (KVJuce_UniversalPatchManager& manager, int slotIndex, const juce::String& name)
+{
+    manager.getBrowserProperties()->getChildWithName (ids::ProgChangeSlots).getChild (slotIndex).setProperty (ids::assigned_patch, name, nullptr);
+}
+
+struct ProgramChangeEnvironment : EarlierPatchEnvironment<>
+{
+    ProgramChangeEnvironment()
+    {
+        for (const auto& [name, cutoff] : std::vector<std::pair<const char*, const char*>> { { "First", "100" }, { "Second", "200" }, { "Third", "300" } })
+            writeFixturePatch (factory, { name, { { "Cutoff", cutoff } } });
+
+        makeManager();
+        assign (*manager, 0, "First");
+        assign (*manager, 1, "Second");
+        assign (*manager, 2, "Third");
+        assign (*manager, 3, "Deleted Since");
+    }
+
+    void play (juce::MidiBuffer midi)
+    {
+        manager->processMidi (midi, 64);
+        pumpMessagesFor (20);
+    }
+};
+
+TEST (EarlierProgramChange, TheLastAssignedProgramOfABlockLoadsOnTheMessageThread)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::pair<int, int>> changes;
+        juce::String loaded;  // empty: nothing loads
+    };
+
+    const std::vector<Case> cases {
+        { "program 0 on channel 1 loads slot 1", { { 1, 0 } }, "First" },
+        { "the channel is ignored", { { 16, 1 } }, "Second" },
+        { "the last change wins", { { 1, 1 }, { 3, 2 } }, "Third" },
+        { "a later free slot does not undo a hit", { { 1, 2 }, { 1, 60 } }, "" },
+        { "a free slot loads nothing", { { 1, 60 } }, "" },
+        { "a name no entry has loads nothing", { { 1, 3 } }, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProgramChangeEnvironment env;
+        env.listener.events.clear();
+
+        env.play (programChanges (c.changes));
+
+        EXPECT_EQ (env.manager->getCurrentPatchName(), c.loaded);
+        EXPECT_EQ (env.listener.events.size(), c.loaded.isEmpty() ? 0u : 2u);
+    }
+}
+
+TEST (EarlierProgramChange, TheCurrentPatchIsNotReloadedAndTheMidiStaysUnchanged)
+{
+    ProgramChangeEnvironment env;
+    env.play (programChanges ({ { 1, 1 } }));
+    ASSERT_EQ (env.manager->getCurrentPatchName(), "Second");
+    env.listener.events.clear();
+
+    auto midi = programChanges ({ { 2, 1 } });
+    const auto before = midi;
+    env.play (midi);
+
+    EXPECT_TRUE (env.listener.events.empty());
+
+    auto midiAfter = programChanges ({ { 2, 1 } });
+    env.manager->processMidi (midiAfter, 64);
+    ASSERT_EQ (midiAfter.getNumEvents(), before.getNumEvents());
+    EXPECT_TRUE ((*midiAfter.begin()).getMessage().isProgramChange());
+}
+
+TEST (EarlierProgramChange, SlotEditsReachTheAudioSideAndItAllocatesNothing)
+{
+    ProgramChangeEnvironment env;
+    auto& receiver = env.manager->getProgramChangeReceiver();
+    auto midi = programChanges ({ { 1, 9 }, { 1, 10 } });
+
+    {
+        AllocationCounter counter;
+        receiver.processMidi (midi);
+        EXPECT_EQ (counter.allocations(), 0u);
+    }
+
+    EXPECT_FALSE (receiver.isUpdatePending()) << "slots 10 and 11 are free";
+
+    assign (*env.manager, 10, "Third");
+    receiver.processMidi (midi);
+    EXPECT_TRUE (receiver.isUpdatePending());
+    pumpMessagesFor (20);
+    EXPECT_EQ (env.manager->getCurrentPatchName(), "Third");
+
+    assign (*env.manager, 10, "Empty");
+    receiver.processMidi (midi);
+    EXPECT_FALSE (receiver.isUpdatePending());
+}
+
+TEST (EarlierProgramChange, AProgramWithoutASlotTriggersAnUpdateThatLoadsNothing)
+{
+    auto props = std::make_shared<juce::ValueTree> (ids::UPB_Props);
+    juce::ValueTree slots (ids::ProgChangeSlots);
+    slots.appendChild (juce::ValueTree ("Slot1").setProperty (ids::assigned_patch, "Empty", nullptr), nullptr);
+    props->appendChild (slots, nullptr);
+
+    KVJuce_UPB_ProgChangeReciever receiver (props);
+    juce::StringArray names;
+    receiver.loadCallback = [&] (juce::String name) { names.add (name); };
+
+    receiver.processMidi (programChanges ({ { 1, 0 } }));
+    EXPECT_FALSE (receiver.isUpdatePending());
+
+    receiver.processMidi (programChanges ({ { 1, 5 } }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return names.size() == 1; }));
+    EXPECT_EQ (names, juce::StringArray ({ "" }));
+
+    props->removeChild (slots, nullptr);
+    receiver.processMidi (programChanges ({ { 1, 0 } }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return names.size() == 2; }));
+    EXPECT_EQ (names[1], "");
+}
+
+TEST (EarlierProgramChange, AuditionNotesAreMergedBeforeTheReceiverSeesTheBlock)
+{
+    ProgramChangeEnvironment env;
+    env.manager->getAuditionKeyboard().noteOn (1, env.manager->auditionNote, 0.5f);
+
+    juce::MidiBuffer midi;
+    env.manager->processMidi (midi, 64);
+
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    const auto message = (*midi.begin()).getMessage();
+    EXPECT_TRUE (message.isNoteOn());
+    EXPECT_EQ (message.getNoteNumber(), 60);
+}
+
+} // namespace
+} // namespace korvane::test

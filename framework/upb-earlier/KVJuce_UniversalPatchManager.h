@@ -130,7 +130,8 @@ public:
 
     /** Rewrites the entry's own patch file with the entry's "collection". The file must lie in
         folderPath and inside the patch folders. Returns false when nothing was written; the
-        file is then as it was. Safe on a worker thread: it touches no manager state. */
+        file is then as it was. Safe on a worker thread while the folder list stays unchanged:
+        it reads nothing else of the manager. */
     bool rewritePatchCollection (juce::ValueTree entry, juce::String folderPath);
 
     /** Audio thread, once per block: merges the audition notes into the block, then lets the

@@ -37,11 +37,13 @@ struct ProgramChangeEnvironment : EarlierPatchEnvironment<>
         assign (*manager, 3, "Deleted Since");
     }
 
-    void play (juce::MidiBuffer midi)
+    void play (juce::MidiBuffer& midi)
     {
         manager->processMidi (midi, 64);
         pumpMessagesFor (20);
     }
+
+    void play (juce::MidiBuffer&& midi) { play (midi); }
 };
 
 TEST (EarlierProgramChange, TheLastAssignedProgramOfABlockLoadsOnTheMessageThread)
@@ -82,16 +84,20 @@ TEST (EarlierProgramChange, TheCurrentPatchIsNotReloadedAndTheMidiStaysUnchanged
     ASSERT_EQ (env.manager->getCurrentPatchName(), "Second");
     env.listener.events.clear();
 
-    auto midi = programChanges ({ { 2, 1 } });
+    auto midi = programChanges ({ { 2, 1 }, { 5, 60 } });
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, 0.5f), 7);
     const auto before = midi;
     env.play (midi);
 
     EXPECT_TRUE (env.listener.events.empty());
 
-    auto midiAfter = programChanges ({ { 2, 1 } });
-    env.manager->processMidi (midiAfter, 64);
-    ASSERT_EQ (midiAfter.getNumEvents(), before.getNumEvents());
-    EXPECT_TRUE ((*midiAfter.begin()).getMessage().isProgramChange());
+    ASSERT_EQ (midi.getNumEvents(), before.getNumEvents());
+
+    for (auto a = midi.begin(), b = before.begin(); a != midi.end(); ++a, ++b)
+    {
+        EXPECT_EQ ((*a).samplePosition, (*b).samplePosition);
+        EXPECT_EQ (juce::MemoryBlock ((*a).data, (size_t) (*a).numBytes), juce::MemoryBlock ((*b).data, (size_t) (*b).numBytes));
+    }
 }
 
 TEST (EarlierProgramChange, SlotEditsReachTheAudioSideAndItAllocatesNothing)

@@ -51,6 +51,10 @@ void KVJuce_UPB_ProgChangeReciever::handleAsyncUpdate()
     if (browserProperties != nullptr && program >= 0)
         name = browserProperties->getChildWithName (ids::ProgChangeSlots).getChild (program)[ids::assigned_patch].toString();
 
+    // The last change may name a free slot: that must not select a patch called "Empty".
+    if (name == KVJuce_UPB_BrowserProperties::emptySlot)
+        name.clear();
+
     if (loadCallback)
         loadCallback (name);
 }

@@ -34,7 +34,7 @@ public:
     void processMidi (const juce::MidiBuffer& midi) noexcept;
 
     /** Message thread: loadCallback with the pending slot's patch name ("" for a program
-        number without a slot). */
+        number without a slot or a free slot). */
     void handleAsyncUpdate() override;
 
     /** Set by the patch manager; ignores its argument until then. Message thread. */

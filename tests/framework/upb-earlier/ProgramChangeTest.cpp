@@ -59,7 +59,7 @@ TEST (EarlierProgramChange, TheLastAssignedProgramOfABlockLoadsOnTheMessageThrea
         { "program 0 on channel 1 loads slot 1", { { 1, 0 } }, "First" },
         { "the channel is ignored", { { 16, 1 } }, "Second" },
         { "the last change wins", { { 1, 1 }, { 3, 2 } }, "Third" },
-        { "a later free slot does not undo a hit", { { 1, 2 }, { 1, 60 } }, "" },
+        { "the last change wins even when its slot is free", { { 1, 2 }, { 1, 60 } }, "" },
         { "a free slot loads nothing", { { 1, 60 } }, "" },
         { "a name no entry has loads nothing", { { 1, 3 } }, "" },
     };
@@ -90,6 +90,7 @@ TEST (EarlierProgramChange, TheCurrentPatchIsNotReloadedAndTheMidiStaysUnchanged
     env.play (midi);
 
     EXPECT_TRUE (env.listener.events.empty());
+    EXPECT_TRUE (static_cast<bool> (env.library().findEntry ("Second")[ids::selected])) << "a free slot leaves the mark alone";
 
     ASSERT_EQ (midi.getNumEvents(), before.getNumEvents());
 

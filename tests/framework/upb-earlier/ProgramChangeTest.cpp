@@ -2,6 +2,9 @@
 
 #include "support/AllocationCounter.h"
 
+#include <atomic>
+#include <thread>
+
 namespace korvane::test
 {
 namespace
@@ -148,6 +151,54 @@ TEST (EarlierProgramChange, AProgramWithoutASlotTriggersAnUpdateThatLoadsNothing
     receiver.processMidi (programChanges ({ { 1, 0 } }));
     EXPECT_TRUE (pumpMessagesUntil ([&] { return names.size() == 2; }));
     EXPECT_EQ (names[1], "");
+}
+
+// The audio side runs against slot edits, slot-list replacement and folder-list moves on the
+// message thread; it must only ever see the atomic snapshot.
+TEST (EarlierProgramChange, TheAudioSideRunsWhileTheMessageThreadEditsTheSlots)
+{
+    ProgramChangeEnvironment env;
+    auto& receiver = env.manager->getProgramChangeReceiver();
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        auto midi = programChanges ({ { 1, 5 }, { 1, 6 }, { 1, 127 } });
+
+        while (running)
+        {
+            receiver.processMidi (midi);
+            ++blocks;
+        }
+    });
+
+    for (int round = 0; round < 200; ++round)
+    {
+        assign (*env.manager, 5, round % 2 == 0 ? "First" : "Empty");
+        env.manager->getBrowserProperties();
+
+        if (round % 50 == 0)
+        {
+            auto props = env.manager->getBrowserProperties();
+            auto slots = props->getChildWithName (ids::ProgChangeSlots);
+            props->removeChild (slots, nullptr);
+            props->appendChild (slots, nullptr);
+        }
+
+        pumpMessagesFor (1);
+    }
+
+    running = false;
+    audio.join();
+    receiver.cancelPendingUpdate();
+
+    EXPECT_GT (blocks.load(), 0);
+    assign (*env.manager, 5, "Empty");
+    assign (*env.manager, 6, "Empty");
+    assign (*env.manager, 127, "Empty");
+    receiver.processMidi (programChanges ({ { 1, 5 }, { 1, 6 }, { 1, 127 } }));
+    EXPECT_FALSE (receiver.isUpdatePending()) << "the snapshot follows the last edits";
 }
 
 TEST (EarlierProgramChange, AuditionNotesAreMergedBeforeTheReceiverSeesTheBlock)

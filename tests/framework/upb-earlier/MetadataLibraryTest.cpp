@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <cstring>
+
 #include <thread>
 
 namespace korvane::test

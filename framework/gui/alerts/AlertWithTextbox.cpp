@@ -11,6 +11,7 @@ AlertWithTextbox::AlertWithTextbox (AlertManager& owner, const juce::String& ale
 {
     editor.setMultiLine (false);
     editor.setSelectAllWhenFocused (true);
+
     addAndMakeVisible (editor);
 }
 
@@ -18,9 +19,13 @@ void AlertWithTextbox::layoutContent()
 {
     AlertWithButtons::layoutContent();
     auto area = getAreaAboveButtons();
-    const auto height = juce::jlimit (20, 40, area.getHeight() * 2 / 3);
+    const auto height = juce::jlimit (20, 36, area.getHeight() * 2 / 3);
     editor.setBounds (area.withSizeKeepingCentre (area.getWidth(), height));
-    editor.setFont (GlobalLookAndFeel::getTextFont ((float) height * 0.6f));
+    const auto font = GlobalLookAndFeel::getTextFont ((float) height * 0.5f);
+    editor.setFont (font);
+    editor.applyFontToAllText (font);
+    editor.setIndents (8, 0);
+    editor.setJustification (juce::Justification::centredLeft);
 }
 
 void AlertWithTextbox::visibilityChanged()

@@ -72,7 +72,11 @@ GlobalLookAndFeel::GlobalLookAndFeel()
 
 juce::Font GlobalLookAndFeel::getTextFont (float height, bool bold)
 {
-    return juce::Font ("Sintony", height, bold ? juce::Font::bold : juce::Font::plain);
+    // A face name the system does not know would be measured and drawn with different
+    // fallbacks (text fields then clip their descenders): use the default face instead.
+    static const bool haveSintony = juce::Font::findAllTypefaceNames().contains ("Sintony");
+    const auto style = bold ? juce::Font::bold : juce::Font::plain;
+    return haveSintony ? juce::Font ("Sintony", height, style) : juce::Font (height, style);
 }
 
 void GlobalLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
@@ -208,6 +212,88 @@ void GlobalLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& b
         g.setFont (getTextFont ((float) height * 0.6f, true));
         g.drawText (textToShow, area, juce::Justification::centred, false);
     }
+}
+
+void GlobalLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float startAngle, float endAngle, juce::Slider& slider)
+{
+    const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (2.0f);
+    const auto radius = juce::jmin (bounds.getWidth(), bounds.getHeight()) * 0.5f;
+    const auto centre = bounds.getCentre();
+    const auto track = juce::jmax (2.0f, radius * 0.11f);
+    const auto arcRadius = radius - track * 0.5f;
+    const auto angle = startAngle + sliderPos * (endAngle - startAngle);
+    const auto accent = slider.findColour (juce::Slider::rotarySliderFillColourId).withMultipliedAlpha (slider.isEnabled() ? 1.0f : 0.4f);
+
+    juce::Path background, value;
+    background.addCentredArc (centre.x, centre.y, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
+    value.addCentredArc (centre.x, centre.y, arcRadius, arcRadius, 0.0f, startAngle, angle, true);
+    const juce::PathStrokeType stroke (track, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
+    g.strokePath (background, stroke);
+    g.setColour (accent);
+    g.strokePath (value, stroke);
+
+    // The knob body: a soft shadow, a brushed cap lit from above, a pointer line.
+    const auto bodyRadius = radius - track * 2.2f;
+    const auto body = juce::Rectangle<float> (bodyRadius * 2.0f, bodyRadius * 2.0f).withCentre (centre);
+    juce::Path bodyPath;
+    bodyPath.addEllipse (body);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), (int) juce::jmax (3.0f, bodyRadius * 0.3f), { 0, (int) juce::jmax (1.0f, bodyRadius * 0.08f) })
+        .drawForPath (g, bodyPath);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4a4b4a), centre.x, body.getY(),
+                                             juce::Colour (0xff1c1d1c), centre.x, body.getBottom(), false));
+    g.fillPath (bodyPath);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a3b3a), centre.x, body.getY() + bodyRadius * 0.2f,
+                                             juce::Colour (0xff262726), centre.x, body.getBottom() - bodyRadius * 0.2f, false));
+    g.fillEllipse (body.reduced (bodyRadius * 0.12f));
+    g.setColour (juce::Colours::white.withAlpha (0.08f));
+    g.drawEllipse (body.reduced (0.5f), 1.0f);
+
+    juce::Path pointer;
+    const auto pointerWidth = juce::jmax (2.0f, bodyRadius * 0.12f);
+    pointer.addRoundedRectangle (-pointerWidth * 0.5f, -bodyRadius * 0.88f, pointerWidth, bodyRadius * 0.45f, pointerWidth * 0.5f);
+    g.setColour (juce::Colour (Palette::text));
+    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (centre));
+}
+
+void GlobalLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
+                                          float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    if (style != juce::Slider::LinearVertical && style != juce::Slider::LinearHorizontal)
+    {
+        juce::LookAndFeel_V4::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+        return;
+    }
+
+    const auto vertical = style == juce::Slider::LinearVertical;
+    const auto area = juce::Rectangle<int> (x, y, width, height).toFloat();
+    const auto slot = juce::jmax (3.0f, (vertical ? area.getWidth() : area.getHeight()) * 0.12f);
+    const auto trackArea = vertical ? area.withSizeKeepingCentre (slot, area.getHeight())
+                                    : area.withSizeKeepingCentre (area.getWidth(), slot);
+    g.setColour (slider.findColour (juce::Slider::backgroundColourId));
+    g.fillRoundedRectangle (trackArea, slot * 0.5f);
+
+    const auto filled = vertical ? trackArea.withTop (sliderPos) : trackArea.withRight (sliderPos);
+    g.setColour (slider.findColour (juce::Slider::trackColourId));
+    g.fillRoundedRectangle (filled, slot * 0.5f);
+
+    // The cap: a ridged block across the slot.
+    const auto capLength = juce::jmax (8.0f, (vertical ? area.getWidth() : area.getHeight()) * 0.9f);
+    const auto capDepth = juce::jmax (6.0f, capLength * 0.45f);
+    const auto cap = vertical ? juce::Rectangle<float> (capLength, capDepth).withCentre ({ area.getCentreX(), sliderPos })
+                              : juce::Rectangle<float> (capDepth, capLength).withCentre ({ sliderPos, area.getCentreY() });
+    juce::Path capPath;
+    capPath.addRoundedRectangle (cap, 3.0f);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 6, { 0, 2 }).drawForPath (g, capPath);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff505150), cap.getX(), cap.getY(),
+                                             juce::Colour (0xff202120), cap.getX(), cap.getBottom(), false));
+    g.fillPath (capPath);
+    g.setColour (slider.findColour (juce::Slider::thumbColourId));
+    if (vertical)
+        g.fillRect (cap.withSizeKeepingCentre (cap.getWidth() - 6.0f, 2.0f));
+    else
+        g.fillRect (cap.withSizeKeepingCentre (2.0f, cap.getHeight() - 6.0f));
 }
 
 void GlobalLookAndFeel::drawResizableWindowBorder (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border, juce::ResizableWindow&)

@@ -8,7 +8,8 @@ inline namespace core_forms
 MacroDraggable::MacroDraggable (const juce::String& dragDescription, int macroIndex, juce::ValueTree* settings, juce::Colour handleColour)
     : description (dragDescription), index (macroIndex), perInstanceSettings (settings), colour (handleColour)
 {
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    // Not the dragging-hand cursor: JUCE decodes that one from a GIF with an out-of-bounds read.
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setRepaintsOnMouseActivity (true);
 }
 

@@ -17,6 +17,10 @@
 #include "gui/shared/DrawableButton.h"
 #include "gui/shared/GlobalLookAndFeel.h"
 #include "gui/shared/PopupDisplay.h"
+#include "gui/plugin/PluginFooterComponent.h"
+#include "gui/plugin/PluginHeaderComponent.h"
+#include "gui/plugin/PluginSettingsDialogue.h"
+#include "dunmoor/resources/ResourceLookup.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -119,9 +123,9 @@ void caption (juce::Component& c, const juce::String& text)
     c.getProperties().set ("caption", text);
 }
 
-bool save (juce::Component& c, const juce::File& file)
+bool save (juce::Component& c, const juce::File& file, juce::Rectangle<int> area = {})
 {
-    const auto image = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+    const auto image = c.createComponentSnapshot (area.isEmpty() ? c.getLocalBounds() : area, true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
@@ -335,6 +339,109 @@ int renderAlerts (const juce::File& folder)
 
     return failures;
 }
+/** A preset display as a product might draw it: the patch name on dark glass. */
+struct PresetDisplay : juce::Component
+{
+    void setPatchName (const juce::String& name) { patchName = name; repaint(); }
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto area = getLocalBounds().toFloat().reduced (1.0f);
+        g.setColour (juce::Colour (gui::Palette::well));
+        g.fillRoundedRectangle (area, 6.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.drawRoundedRectangle (area, 6.0f, 1.0f);
+        g.setColour (juce::Colour (gui::Palette::text));
+        g.setFont (gui::GlobalLookAndFeel::getTextFont (area.getHeight() * 0.45f, true));
+        g.drawText (patchName, area.reduced (14.0f, 0.0f), juce::Justification::centredLeft, true);
+    }
+
+    juce::String patchName;
+};
+
+/** Stands in for the patch browser: the header only asks it these things. */
+struct Browser : juce::Component
+{
+    bool isSaveMenuVisible() const { return false; }
+    void showSaveMenu() {}
+    void hideSaveMenu() {}
+    void doQuickSave() {}
+    void setFontScale (float) {}
+    bool loadInitPatch() { return true; }
+    void selectPrevious() {}
+    void selectNext() {}
+    std::function<void()> onClose, onInitPatch;
+};
+
+struct ProductProcessor : Processor, gui::ProductVersion
+{
+    const juce::String getName() const override { return "Dunmoor"; }
+    juce::String getProductVersion() const override { return "1.0.1"; }
+};
+
+int renderFrame (const juce::File& folder)
+{
+    int failures = 0;
+    Processor processor;
+    gui::GlobalLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    const auto resources = Dunmoor::getResourceLookup();
+
+    {
+        gui::PluginHeaderComponent<PresetDisplay, Browser> header (processor.state, resources);
+        juce::ValueTree perInstance ("perInstanceSettings"), user ("user");
+        Browser browser;
+        header.setPerInstanceSettingsTree (perInstance);
+        header.setGlobalSettingsTree (user);
+        header.setPatchBrowser (&browser);
+        header.getPresetDisplay().setPatchName ("Spider Bytes");
+        header.getFavouriteButton().setToggleState (true, juce::dontSendNotification);
+        header.setSize (2600, 73);
+        failures += save (header, folder.getChildFile ("gui-header.png")) ? 0 : 1;
+        failures += save (header, folder.getChildFile ("gui-header-detail.png"), { 0, 0, 1400, 73 }) ? 0 : 1;
+    }
+    {
+        MidiCCManager ccManager (processor.state, "Gallery", "Resonance");
+        gui::AlertManager alerts;
+        juce::Component parent;
+        parent.setSize (2600, 40);
+        gui::PluginFooterComponent footer (processor.state, true, resources);
+        parent.addAndMakeVisible (footer);
+        footer.setBounds (parent.getLocalBounds());
+        footer.setMidiCCManager (&ccManager, &alerts);
+        failures += save (footer, folder.getChildFile ("gui-footer.png")) ? 0 : 1;
+        ccManager.getMap().setProperty ("learn", true, nullptr);
+        failures += save (footer, folder.getChildFile ("gui-footer-learning.png")) ? 0 : 1;
+        failures += save (footer, folder.getChildFile ("gui-footer-detail.png"), { 0, 0, 1300, 40 }) ? 0 : 1;
+    }
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        ProductProcessor product;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        auto user = std::make_shared<juce::ValueTree> ("user");
+        for (auto [key, value] : { std::pair<const char*, int> { "tailOffOnTransportStop", 1 }, { "subBlockProcessingSize", 2 }, { "upbFontSize", 1 },
+                                   { "TimeoutLength", 1 }, { "macroAmountAdjustmentModifier", 1 }, { "showMacroHelperMessage", 1 },
+                                   { "steppedVcoTuneModifier", 0 }, { "polyPitchBend", 0 } })
+            user->setProperty (key, value, nullptr);
+
+        std::vector<gui::PluginSettingsComponent::Setting> settings {
+            { { "Off", "On" }, "Allow tail-off on host transport stop", "tailOffOnTransportStop" },
+            { { "8 (Better quality)", "16", "32", "64 (Better performance)" }, "Maximum internal buffer size", "subBlockProcessingSize" },
+            { { "100%", "110%", "120%", "130%", "140%", "150%" }, "Patch browser font scale", "upbFontSize" },
+            { { "1", "2", "3", "4", "5" }, "Tooltip timeout length (seconds)", "TimeoutLength" },
+            { { "Ctrl", "Right-click", "Alt" }, "Macro amount adjustment modifier", "macroAmountAdjustmentModifier" },
+            { { "Off", "On" }, "Show Macro Helper Message", "showMacroHelperMessage" },
+            { { "Ctrl", "Right-click", "Alt" }, "Smooth VCO tune adjustment modifier", "steppedVcoTuneModifier" },
+            { { "Off", "On" }, "Poly Pitch Bend", "polyPitchBend" },
+        };
+        gui::PluginSettingsDialogue dialogue (user, settings, product, resources);
+        dialogue.setSize (600, 700);
+        failures += save (dialogue, folder.getChildFile ("gui-settings-dialogue.png")) ? 0 : 1;
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    return failures;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -342,5 +449,5 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
-    return renderWidgets (folder) + renderAlerts (folder);
+    return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder);
 }

@@ -33,6 +33,13 @@ void HeaderComponent_LookAndFeel::drawStrip (juce::Graphics& g, juce::Rectangle<
 void HeaderComponent_LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                                         bool isMouseOverButton, bool isButtonDown)
 {
+    if (dynamic_cast<juce::DrawableButton*> (&button) != nullptr)
+    {
+        // Icon buttons stay flat; the icon carries the state.
+        drawDrawableButton (g, static_cast<juce::DrawableButton&> (button), isMouseOverButton, isButtonDown);
+        return;
+    }
+
     const auto area = button.getLocalBounds().toFloat().reduced (0.5f);
     const auto corner = area.getHeight() * 0.5f;
     auto base = button.getToggleState() ? button.findColour (juce::TextButton::buttonOnColourId) : backgroundColour;
@@ -65,6 +72,19 @@ juce::Font HeaderComponent_LookAndFeel::getTextButtonFont (juce::TextButton&, in
     return getTextFont ((float) buttonHeight * 0.5f, true);
 }
 
+void HeaderComponent_LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    auto area = button.getLocalBounds();
+
+    if ((bool) button.getProperties()["iconLeft"])
+        area.removeFromLeft (area.getHeight() * 4 / 5);
+
+    g.setFont (getTextButtonFont (button, button.getHeight()));
+    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.drawFittedText (button.getButtonText(), area.reduced (area.getHeight() / 4, 0), juce::Justification::centred, 1);
+}
+
 void HeaderComponent_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                                                     float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
@@ -78,10 +98,13 @@ void HeaderComponent_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, in
     const auto corner = area.getHeight() * 0.5f;
     g.setColour (slider.findColour (juce::Slider::backgroundColourId));
     g.fillRoundedRectangle (area, corner);
-    g.setColour (juce::Colour (Palette::accent).withAlpha (0.18f));
-    g.fillRoundedRectangle (area.withRight (juce::jmax (area.getX() + area.getHeight(), sliderPos)), corner);
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawRoundedRectangle (area, corner, 1.0f);
+
+    // The value as a lit line along the bottom of the pill.
+    const auto line = area.reduced (corner, 0.0f).removeFromBottom (juce::jmax (2.0f, area.getHeight() * 0.08f)).translated (0.0f, -2.0f);
+    g.setColour (juce::Colour (Palette::accent).withAlpha (0.85f));
+    g.fillRoundedRectangle (line.withRight (juce::jlimit (line.getX(), line.getRight(), sliderPos)), 1.0f);
 }
 
 juce::Label* HeaderComponent_LookAndFeel::createSliderTextBox (juce::Slider& slider)

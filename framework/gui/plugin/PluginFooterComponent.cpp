@@ -52,6 +52,7 @@ PluginFooterComponent::PluginFooterComponent (juce::AudioProcessorValueTreeState
         slider->setSliderStyle (juce::Slider::LinearBar);
         slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
         slider->setVelocityBasedMode (false);
+        slider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     }
     tuningSlider.setRange (430.0, 450.0, 1.0);
     tuningSlider.setValue (440.0, juce::dontSendNotification);

@@ -67,6 +67,8 @@ public:
         saveIcon = loadDrawable (resources, "save_svg");
         browseButton.setButtonText ("Browse");
         saveButton.setButtonText ("Save");
+        browseButton.getProperties().set ("iconLeft", browseIcon != nullptr);
+        saveButton.getProperties().set ("iconLeft", saveIcon != nullptr);
 
         settingsButton->onClick = [this] { if (onSettings) onSettings(); };
 
@@ -204,7 +206,11 @@ public:
         HeaderComponent_LookAndFeel::drawStrip (g, getLocalBounds(), true);
 
         if (logo.isValid())
-            g.drawImage (logo, logoArea.toFloat(), juce::RectanglePlacement::centred);
+        {
+            // The maker's mark in the strip's text colour, whatever shade the image has.
+            g.setColour (juce::Colour (Palette::text).withAlpha (0.85f));
+            g.drawImage (logo, logoArea.toFloat(), juce::RectanglePlacement::centred, true);
+        }
 
     }
 
@@ -214,7 +220,8 @@ public:
         {
             if (icon == nullptr)
                 return;
-            const auto iconArea = button.getBounds().removeFromLeft (button.getHeight()).reduced (button.getHeight() / 4).toFloat();
+            const auto iconArea = button.getBounds().withTrimmedLeft (button.getHeight() / 4).removeFromLeft (button.getHeight() * 4 / 5)
+                                        .reduced (button.getHeight() / 5).toFloat();
             auto copy = icon->createCopy();
             copy->replaceColour (juce::Colours::black, button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
                                                                                               : juce::TextButton::textColourOffId));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace korvane::gui
@@ -107,6 +108,39 @@ TEST_F (TipFixture, OutsideChangesFromAnyThreadShowTipsOnTheMessageThread)
     handler.drainChanges();
     EXPECT_TRUE (handler.getTip().isVisible());
     EXPECT_EQ (handler.getTip().label.getText(), knob.getTipText());
+}
+
+TEST_F (TipFixture, TwoProducerThreadsAndTheDrainKeepTheRingConsistent)
+{
+    Knob levelKnob;
+    levelKnob.setParameter (&processor.parameter ("Level"));
+    panel.addAndMakeVisible (levelKnob);
+    levelKnob.setBounds (400, 100, 80, 80);
+    handler.registerAllClients();
+
+    std::atomic<bool> go { false };
+    const auto produce = [&] (const char* id)
+    {
+        while (! go.load()) {}
+        for (int i = 0; i < 20000; ++i)
+            processor.parameter (id).setValueNotifyingHost ((float) (i % 100) / 100.0f);
+    };
+    std::thread audio (produce, "FilterFrequency"), midi (produce, "Level");
+    go = true;
+
+    for (int i = 0; i < 50; ++i)
+        handler.drainChanges();
+
+    audio.join();
+    midi.join();
+    handler.drainChanges();
+    handler.drainChanges();
+    EXPECT_TRUE (handler.getTip().isVisible());
+
+    handler.drainChanges();
+    handler.hideTip();
+    handler.drainChanges();
+    EXPECT_FALSE (handler.getTip().isVisible()) << "every entry was drained: nothing is left to show";
 }
 
 TEST_F (TipFixture, NoTipsWhileAPatchLoads)

@@ -176,6 +176,10 @@ TEST_F (HeaderFixture, ControlsLieInsideTheHeaderAndLeaveTheFreeArea)
     }
 
     EXPECT_GT (header.getFreeArea().getWidth(), 500);
+
+    // This header was given no resource lookup: its icon buttons stay empty, nothing fails.
+    for (auto* button : { &header.getFavouriteButton(), &header.getPreviousButton(), &header.getSettingsButton() })
+        EXPECT_EQ (dynamic_cast<juce::DrawableButton&> (*button).getNormalImage(), nullptr);
     EXPECT_GT (header.getButtonPadding(), 0);
 }
 

@@ -187,18 +187,23 @@ TEST (DeviceSettingsTest, TheDevicePartExistsOnlyInTheStandaloneProgram)
         korvane::test::ScopedWrapperType vst3 (juce::AudioProcessor::wrapperType_VST3);
         SynthProcessor plugin;
         holder = std::make_unique<FakeHolder> (plugin, true);
-        PluginSettingsWindow window (user, dunmoorSettings(), plugin);
-        EXPECT_EQ (window.getDeviceSettings(), nullptr);
+        {
+            PluginSettingsWindow window (user, dunmoorSettings(), plugin);
+            EXPECT_EQ (window.getDeviceSettings(), nullptr);
+        }
         holder.reset();
     }
     {
         korvane::test::ScopedWrapperType standalone (juce::AudioProcessor::wrapperType_Standalone);
         SynthProcessor program;
         holder = std::make_unique<FakeHolder> (program, true);
-        PluginSettingsWindow window (user, dunmoorSettings(), program);
-        ASSERT_NE (window.getDeviceSettings(), nullptr);
-        EXPECT_EQ (window.getDeviceSettings()->getMaxInputs(), 0);
-        EXPECT_EQ (window.getDeviceSettings()->getMaxOutputs(), 2);
+        {
+            // The window goes before the holder, whose device manager it shows.
+            PluginSettingsWindow window (user, dunmoorSettings(), program);
+            ASSERT_NE (window.getDeviceSettings(), nullptr);
+            EXPECT_EQ (window.getDeviceSettings()->getMaxInputs(), 0);
+            EXPECT_EQ (window.getDeviceSettings()->getMaxOutputs(), 2);
+        }
         holder.reset();
     }
 

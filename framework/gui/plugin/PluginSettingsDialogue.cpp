@@ -54,6 +54,7 @@ PluginSettingsDialogue::PluginSettingsDialogue (std::shared_ptr<juce::ValueTree>
         else if (manualLocation.isWellFormed())
             manualLocation.launchInDefaultBrowser();
     };
+    manualButton.setEnabled (false);
     addAndMakeVisible (manualButton);
 
     if (settings->isValid())
@@ -64,6 +65,12 @@ PluginSettingsDialogue::~PluginSettingsDialogue()
 {
     if (settings != nullptr && settings->isValid())
         settings->removeListener (this);
+}
+
+void PluginSettingsDialogue::setManualLocation (const juce::URL& location)
+{
+    manualLocation = location;
+    manualButton.setEnabled (location.isLocalFile() || location.isWellFormed());
 }
 
 juce::String PluginSettingsDialogue::makeTitle (juce::AudioProcessor& processor)

@@ -43,8 +43,9 @@ public:
     /** "<product> (<wrapper>) - v<version>". */
     static juce::String makeTitle (juce::AudioProcessor& processor);
 
-    /** What "Manual" opens: the product's manual in the web browser or file explorer. */
-    juce::URL manualLocation;
+    /** What "Manual" opens: a web address in the web browser, or a local file shown in the
+        file explorer. Until one is given the button is disabled. */
+    void setManualLocation (const juce::URL& location);
 
     int getNumSettings() const noexcept { return (int) rows.size(); }
     juce::ComboBox* getComboBox (const juce::Identifier& key) const;
@@ -75,6 +76,7 @@ private:
     juce::Label title;
     juce::TextButton manualButton { "Manual" };
     juce::Image logo;
+    juce::URL manualLocation;
     bool writing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSettingsDialogue)

@@ -72,6 +72,10 @@ TEST_F (DialogueFixture, ShowsTheStoredChoicesAndStoresTheChosenIndex)
 
     for (auto* child : dialogue.getChildren())
         EXPECT_TRUE (dialogue.getLocalBounds().contains (child->getBounds())) << child->getName();
+
+    EXPECT_FALSE (dialogue.getManualButton().isEnabled()) << "no manual given yet";
+    dialogue.setManualLocation (juce::URL (juce::File::getSpecialLocation (juce::File::tempDirectory)));
+    EXPECT_TRUE (dialogue.getManualButton().isEnabled());
 }
 
 TEST_F (DialogueFixture, AStoredIndexOutsideItsOptionsShowsNoChoiceAndIsNotRewritten)

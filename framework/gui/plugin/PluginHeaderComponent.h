@@ -164,7 +164,15 @@ public:
             return;
 
         const auto isFavourite = metadata.getProperty (favouriteId).toString() == "1";
-        metadata.setProperty (favouriteId, isFavourite ? "0" : "1", nullptr);
+        const juce::String newState = isFavourite ? "0" : "1";
+        metadata.setProperty (favouriteId, newState, nullptr);
+
+        // The library entry of the current file carries the flag too; the browser rewrites the
+        // patch file when an entry's flag changes.
+        if (auto entry = findLibraryEntry (patchManager->getLibrary().getLibrary(), patchManager->getCurrentPatchFile().getFullPathName());
+            entry.isValid())
+            entry.setProperty (favouriteId, newState, nullptr);
+
         showFavourite();
     }
 
@@ -273,6 +281,23 @@ protected:
     juce::ValueTree perInstanceSettings, globalSettings;
 
 private:
+    static juce::ValueTree findLibraryEntry (const juce::ValueTree& tree, const juce::String& path)
+    {
+        if (path.isEmpty())
+            return {};
+
+        for (const auto& child : tree)
+        {
+            if (child.getProperty ("path").toString() == path)
+                return child;
+
+            if (auto found = findLibraryEntry (child, path); found.isValid())
+                return found;
+        }
+
+        return {};
+    }
+
     bool isBrowserShown() const { return browser != nullptr && browser->isVisible(); }
 
     void setBrowserVisible (bool visible)

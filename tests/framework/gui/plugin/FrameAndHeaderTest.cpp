@@ -194,9 +194,16 @@ TEST_F (HeaderFixture, FavouriteDoesNothingWithoutACurrentPatch)
     EXPECT_FALSE (manager.getCurrentPatch().isValid());
     EXPECT_FALSE (header.getFavouriteButton().getToggleState());
 
-    manager.setCurrentPatch (manager.createEmptyPatch());
+    const auto file = root.root().getChildFile ("Deep.xml");
+    juce::ValueTree entry ("entry");
+    entry.setProperty ("path", file.getFullPathName(), nullptr);
+    entry.setProperty ("favourite", "0", nullptr);
+    manager.getLibrary().getLibrary().appendChild (entry, nullptr);
+
+    manager.loadPatchFromTree (manager.createEmptyPatch(), file);
     click (header.getFavouriteButton());
     EXPECT_EQ (manager.getCurrentPatch().getChildWithName ("metadata")["favourite"].toString(), "1");
+    EXPECT_EQ (entry["favourite"].toString(), "1") << "the library entry follows, so the browser can rewrite the file";
     EXPECT_TRUE (header.getFavouriteButton().getToggleState());
     click (header.getFavouriteButton());
     EXPECT_FALSE (header.getFavouriteButton().getToggleState());

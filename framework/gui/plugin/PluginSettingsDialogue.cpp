@@ -49,10 +49,13 @@ PluginSettingsDialogue::PluginSettingsDialogue (std::shared_ptr<juce::ValueTree>
     manualButton.onClick = [this]
     {
         // Only the web browser or the file explorer ever starts from here.
-        if (manualLocation.isLocalFile())
-            manualLocation.getLocalFile().revealToUser();
-        else if (manualLocation.isWellFormed())
-            manualLocation.launchInDefaultBrowser();
+        if (! manualLocation.has_value())
+            return;
+
+        if (manualLocation->isLocalFile())
+            manualLocation->getLocalFile().revealToUser();
+        else if (manualLocation->isWellFormed())
+            manualLocation->launchInDefaultBrowser();
     };
     manualButton.setEnabled (false);
     addAndMakeVisible (manualButton);
@@ -69,7 +72,8 @@ PluginSettingsDialogue::~PluginSettingsDialogue()
 
 void PluginSettingsDialogue::setManualLocation (const juce::URL& location)
 {
-    manualLocation = location;
+    manualLocation.reset();
+    manualLocation.emplace (location);
     manualButton.setEnabled (location.isLocalFile() || location.isWellFormed());
 }
 

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane::gui
@@ -76,7 +77,7 @@ private:
     juce::Label title;
     juce::TextButton manualButton { "Manual" };
     juce::Image logo;
-    juce::URL manualLocation;
+    std::optional<juce::URL> manualLocation; // emplaced: juce::URL's assignment trips UBSan on an empty body
     bool writing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSettingsDialogue)

@@ -9,8 +9,17 @@ JobRunner::JobRunner() : juce::Thread ("KV_AlertWithThread") {}
 
 JobRunner::~JobRunner()
 {
+    stopAndWait();
+}
+
+void JobRunner::stopAndWait()
+{
     stopTimer();
-    stopThread (stopTimeoutMs);
+    completion = nullptr;
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+    task = nullptr;
+    busy = false;
 }
 
 bool JobRunner::start (Task newTask, Completion newCompletion)

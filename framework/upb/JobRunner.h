@@ -28,8 +28,13 @@ public:
 
     JobRunner();
 
-    /** Asks a running task to stop and waits for it; its completion is not called. */
+    /** Asks a running task to stop and waits for it to return; its completion is not called. */
     ~JobRunner() override;
+
+    /** Asks a running task to stop and waits, however long it takes, for it to return: a
+        worker is never killed in the middle of a write. The completion is dropped. Message
+        thread. */
+    void stopAndWait();
 
     /** Starts the task (message thread). Returns false, starting nothing, when a job is still
         running or its completion is pending, or when the task is empty. */

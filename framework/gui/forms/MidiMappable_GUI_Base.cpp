@@ -1,0 +1,107 @@
+#include "gui/forms/MidiMappable_GUI_Base.h"
+
+#include "core/midi/MidiCCManager.h"
+#include "gui/shared/GlobalLookAndFeel.h"
+
+namespace korvane::gui
+{
+inline namespace core_forms
+{
+namespace
+{
+const juce::Identifier learnId { "learn" };
+const juce::Identifier paramId { "param" };
+} // namespace
+
+MidiMappable_GUI_Base::MidiMappable_GUI_Base (juce::Component& owner) : mappableOwner (owner)
+{
+    mappableOwner.addComponentListener (&watcher);
+}
+
+MidiMappable_GUI_Base::~MidiMappable_GUI_Base()
+{
+    mappableOwner.removeComponentListener (&watcher);
+    detach();
+}
+
+void MidiMappable_GUI_Base::detach()
+{
+    if (map.isValid())
+        map.removeListener (&watcher);
+
+    map = {};
+    ccManager = nullptr;
+}
+
+void MidiMappable_GUI_Base::setMidiCCManager (MidiCCManager& manager)
+{
+    detach();
+    ccManager = &manager;
+    map = manager.getMap();
+    map.addListener (&watcher);
+    refresh();
+}
+
+void MidiMappable_GUI_Base::refresh()
+{
+    const auto name = mappableOwner.getName();
+    const auto wasLearning = learning, wasTarget = learnTarget;
+    const auto previousController = mappedController;
+
+    learning = ccManager != nullptr && (bool) map.getProperty (learnId, false);
+    learnTarget = learning && name.isNotEmpty() && map.getProperty (paramId).toString() == name;
+    mappedController = ccManager != nullptr && name.isNotEmpty() ? ccManager->getMappedController (name) : -1;
+
+    if (learning != wasLearning || learnTarget != wasTarget || mappedController != previousController)
+        mappableOwner.repaint();
+}
+
+bool MidiMappable_GUI_Base::makeLearnTarget()
+{
+    if (! learning || ccManager == nullptr || mappableOwner.getName().isEmpty())
+        return false;
+
+    // Not setLearnParameter: that would end learning.
+    map.setProperty (paramId, mappableOwner.getName(), nullptr);
+    return true;
+}
+
+void MidiMappable_GUI_Base::clearMidiMapping()
+{
+    if (ccManager != nullptr && mappableOwner.getName().isNotEmpty())
+        ccManager->removeMapping (mappableOwner.getName());
+}
+
+juce::Font MidiMappable_GUI_Base::getOverlayFont (float height)
+{
+    return GlobalLookAndFeel::getTextFont (height, true);
+}
+
+MidiMappable_GUI_Base::OverlayLabel MidiMappable_GUI_Base::getOverlayLabel (float areaWidth, float fontHeight) const
+{
+    OverlayLabel label;
+    label.text = mappedController >= 0 ? juce::String (mappedController) : juce::String ("--");
+    label.colour = juce::Colour (learnTarget ? learnTargetColour : otherTextColour);
+
+    auto height = juce::jmax (0.0f, fontHeight);
+
+    while (height > fontStep && getOverlayFont (height).getStringWidthFloat (label.text) > areaWidth)
+        height -= fontStep;
+
+    label.fontHeight = height;
+    return label;
+}
+
+void MidiMappable_GUI_Base::drawMidiLearnOverlay (juce::Graphics& g, juce::Rectangle<float> area, float fontHeight)
+{
+    g.setColour (juce::Colour (overlayColour).withAlpha (overlayOpacity));
+    g.fillRoundedRectangle (area, juce::jmin (6.0f, area.getHeight() * 0.15f));
+
+    const auto label = getOverlayLabel (area.getWidth(), fontHeight);
+    g.setColour (label.colour);
+    g.setFont (getOverlayFont (label.fontHeight));
+    g.drawText (label.text, area, juce::Justification::centred, false);
+}
+
+} // namespace core_forms
+} // namespace korvane::gui

@@ -1,0 +1,14 @@
+#include "FamilySides.h"
+#include "TarnexFormsStub.h"
+
+#include <typeinfo>
+
+namespace korvane::test
+{
+FamilyAnswer askTarnexFamily (juce::RangedAudioParameter& parameter)
+{
+    juce::Slider slider;
+    korvane::gui::SliderAttachment attachment (parameter, slider, nullptr);
+    return { typeid (korvane::gui::SliderAttachment).name(), typeid (korvane::gui::MidiMappable_GUI_Base).name(), slider.getName() };
+}
+} // namespace korvane::test

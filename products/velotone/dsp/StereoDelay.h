@@ -30,6 +30,7 @@ public:
     {
         for (auto& line : lines)
             std::fill (line.begin(), line.end(), 0.0f);
+        isClear = true;
     }
 
     void setTarget (float seconds, float newFeedback, float newMix) noexcept
@@ -45,6 +46,16 @@ public:
     {
         if (length <= 4)
             return;
+
+        // Off: nothing to add; the lines are emptied once so that turning it on starts clean.
+        if (mix <= 0.0f)
+        {
+            if (! isClear)
+                reset();
+            return;
+        }
+
+        isClear = false;
 
         float* lineL = lines[0].data();
         float* lineR = lines[1].data();
@@ -86,6 +97,7 @@ private:
     float targetDelay = 1.0f;
     float feedback = 0.0f;
     float mix = 0.0f;
+    bool isClear = true;
 };
 
 } // namespace velotone

@@ -18,7 +18,7 @@ std::shared_ptr<const Sample> makeSample (const kvl::AiffSample& decoded)
     for (int c = 0; c < decoded.numChannels; ++c)
     {
         const float* source = decoded.channel (c);
-        float* target = sample->data.data() + static_cast<std::size_t> (c) * sample->stride();
+        float* target = sample->data.data() + static_cast<std::size_t> (c) * sample->stride() + Sample::guardFrames;
         std::copy (source, source + sample->numFrames, target);
 
         if (sample->looped)

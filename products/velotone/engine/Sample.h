@@ -9,8 +9,9 @@
 namespace velotone
 {
 
-/** One sample ready to play: planar float frames, each channel followed by guard frames so
-    that interpolation may read past the last playable frame without a check. A looped sample
+/** One sample ready to play: planar float frames, each channel between guard frames so that
+    interpolation may read a little past either end of the playable frames without a check
+    (reverse playback rounds to just below the first frame). A looped sample
     ends at its loop end and its guard frames repeat the loop start, so playback wraps without
     a click; a one-shot sample's guard frames are silent.
 
@@ -26,8 +27,13 @@ struct Sample final
     bool looped = false;
     std::vector<float> data;
 
-    std::uint32_t stride() const noexcept { return numFrames + guardFrames; }
-    const float* channel (int index) const noexcept { return data.data() + static_cast<std::size_t> (index) * stride(); }
+    std::uint32_t stride() const noexcept { return guardFrames + numFrames + guardFrames; }
+
+    /** The first playable frame of a channel; guardFrames more lie on either side. */
+    const float* channel (int index) const noexcept
+    {
+        return data.data() + static_cast<std::size_t> (index) * stride() + guardFrames;
+    }
     std::uint32_t loopLength() const noexcept { return numFrames - loopStart; }
 };
 

@@ -1,6 +1,9 @@
 #include "velotone/engine/Voice.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
+#include <cstdint>
 
 namespace velotone
 {
@@ -9,49 +12,68 @@ namespace
     constexpr float ensembleDetuneCents = 18.0f;
     constexpr float ensembleSideGain = 0.7f;
 
-    /** Adds count interpolated samples of one channel, the gain following the envelope's
-        recurrence. */
-    inline void addInterpolated (const float* data, double& position, double increment, float* out, int count,
-                                 float& gain, float multiplier, float step) noexcept
+    /** The gain of one envelope segment: constant, a straight line, or a recurrence
+        (the release); the first two keep the sample loop free of a carried dependency. */
+    enum class GainShape
     {
-        double p = position;
+        constant,
+        linear,
+        recurrence
+    };
+
+    constexpr double fixedOne = 4294967296.0; // positions in 32.32 fixed point
+
+    template <GainShape shape, int channels>
+    inline void addInterpolated (const float* const* data, double& position, double increment, float* const* out,
+                                 int count, float& gain, float multiplier, float step) noexcept
+    {
+        // Fixed point keeps the carried dependency to one integer add per sample.
+        auto p = static_cast<std::int64_t> (std::llround (position * fixedOne));
+        const auto delta = static_cast<std::int64_t> (std::llround (increment * fixedOne));
+        const float g0 = gain;
         float g = gain;
+        const float* __restrict d0 = data[0];
+        const float* __restrict d1 = channels == 2 ? data[1] : data[0];
+        float* __restrict o0 = out[0];
+        float* __restrict o1 = out[channels == 2 ? 1 : 0];
 
         for (int k = 0; k < count; ++k)
         {
-            const auto i = static_cast<int> (p);
-            const auto f = static_cast<float> (p - i);
-            const float a = data[i];
-            out[k] += (a + f * (data[i + 1] - a)) * g;
-            g = g * multiplier + step;
-            p += increment;
+            const auto i = static_cast<int> (p >> 32);
+            const auto f = static_cast<float> (static_cast<std::uint32_t> (p)) * static_cast<float> (1.0 / fixedOne);
+            const float level = shape == GainShape::constant ? g0
+                              : shape == GainShape::linear   ? g0 + static_cast<float> (k) * step
+                                                             : g;
+
+            const float a0 = d0[i];
+            o0[k] += (a0 + f * (d0[i + 1] - a0)) * level;
+
+            if constexpr (channels == 2)
+            {
+                const float a1 = d1[i];
+                o1[k] += (a1 + f * (d1[i + 1] - a1)) * level;
+            }
+
+            if constexpr (shape == GainShape::recurrence)
+                g = g * multiplier + step;
+
+            p += delta;
         }
 
-        position = p;
-        gain = g;
+        position = static_cast<double> (p) / fixedOne;
+        gain = shape == GainShape::constant ? g0 : shape == GainShape::linear ? g0 + static_cast<float> (count) * step : g;
     }
 
-    inline void addInterpolatedStereo (const float* left, const float* right, double& position, double increment,
-                                       float* outLeft, float* outRight, int count, float& gain, float multiplier,
-                                       float step) noexcept
+    template <int channels>
+    inline void addInterpolated (const float* const* data, double& position, double increment, float* const* out,
+                                 int count, float& gain, float multiplier, float step) noexcept
     {
-        double p = position;
-        float g = gain;
-
-        for (int k = 0; k < count; ++k)
-        {
-            const auto i = static_cast<int> (p);
-            const auto f = static_cast<float> (p - i);
-            const float l = left[i];
-            const float r = right[i];
-            outLeft[k] += (l + f * (left[i + 1] - l)) * g;
-            outRight[k] += (r + f * (right[i + 1] - r)) * g;
-            g = g * multiplier + step;
-            p += increment;
-        }
-
-        position = p;
-        gain = g;
+        if (multiplier != 1.0f)
+            addInterpolated<GainShape::recurrence, channels> (data, position, increment, out, count, gain, multiplier, step);
+        else if (step != 0.0f)
+            addInterpolated<GainShape::linear, channels> (data, position, increment, out, count, gain, multiplier, step);
+        else
+            addInterpolated<GainShape::constant, channels> (data, position, increment, out, count, gain, multiplier, step);
     }
 } // namespace
 
@@ -103,10 +125,9 @@ bool Voice::renderHead (Head& head, float* const* bus, int offset, const AmpEnve
     float gain = segment.gain * scale;
     const float step = segment.increment * scale;
     const bool stereo = sample->numChannels == 2;
-    float* out0 = bus[static_cast<int> (stereo ? BusChannel::left : BusChannel::mono)] + offset;
-    float* out1 = bus[static_cast<int> (BusChannel::right)] + offset;
-    const float* data0 = sample->channel (0);
-    const float* data1 = stereo ? sample->channel (1) : nullptr;
+    float* out[2] { bus[static_cast<int> (stereo ? BusChannel::left : BusChannel::mono)] + offset,
+                    bus[static_cast<int> (BusChannel::right)] + offset };
+    const float* data[2] { sample->channel (0), stereo ? sample->channel (1) : nullptr };
     const auto end = static_cast<double> (sample->numFrames);
     int remaining = segment.length;
 
@@ -121,13 +142,12 @@ bool Voice::renderHead (Head& head, float* const* bus, int offset, const AmpEnve
         if (steps > 0)
         {
             if (stereo)
-                addInterpolatedStereo (data0, data1, head.position, head.increment, out0, out1, steps, gain,
-                                       segment.multiplier, step);
+                addInterpolated<2> (data, head.position, head.increment, out, steps, gain, segment.multiplier, step);
             else
-                addInterpolated (data0, head.position, head.increment, out0, steps, gain, segment.multiplier, step);
+                addInterpolated<1> (data, head.position, head.increment, out, steps, gain, segment.multiplier, step);
 
-            out0 += steps;
-            out1 += steps;
+            out[0] += steps;
+            out[1] += steps;
             remaining -= steps;
         }
 

@@ -109,7 +109,10 @@ void VelotoneProLEAudioProcessor::filterMidiChannel (juce::MidiBuffer& midi) noe
             filteredMidi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
     }
 
-    midi.swapWith (filteredMidi);
+    // Copied back rather than swapped: the kept events fit the host's buffer, and our own
+    // buffer keeps the room reserved for it in prepareToPlay.
+    midi.clear();
+    midi.addEvents (filteredMidi, 0, -1, 0);
 }
 
 void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -23,6 +23,14 @@ namespace
 
     constexpr double fixedOne = 4294967296.0; // positions in 32.32 fixed point
 
+    /** Asks for the cache line some way ahead of a read position. The address is made with
+        integer arithmetic: it may lie past the sample, which a prefetch never faults on. */
+    inline void prefetchAhead (const float* at) noexcept
+    {
+        constexpr std::uintptr_t distance = 384 * sizeof (float);
+        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (at) + distance));
+    }
+
     template <GainShape shape, int channels>
     inline void addInterpolated (const float* const* data, double& position, double increment, float* const* out,
                                  int count, float& gain, float multiplier, float step) noexcept
@@ -41,6 +49,14 @@ namespace
         {
             const auto i = static_cast<int> (p >> 32);
             const auto f = static_cast<float> (static_cast<std::uint32_t> (p)) * static_cast<float> (1.0 / fixedOne);
+
+            // Many voices stream at once, more than the hardware follows by itself.
+            if ((k & 15) == 0)
+            {
+                prefetchAhead (d0 + i);
+                if constexpr (channels == 2)
+                    prefetchAhead (d1 + i);
+            }
             const float level = shape == GainShape::constant ? g0
                               : shape == GainShape::linear   ? g0 + static_cast<float> (k) * step
                                                              : g;

@@ -318,34 +318,39 @@ void Lyrebank::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
     float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
     auto event = midi.cbegin();
 
-    for (int chunkStart = 0; chunkStart < total || chunkStart == 0; chunkStart += busSize)
+    // At least one chunk, so that the MIDI of an empty block is still played.
+    const int chunks = std::max (1, (total + busSize - 1) / busSize);
+
+    for (int chunk = 0; chunk < chunks; ++chunk)
     {
-        const int length = std::min (busSize, total - chunkStart);
+        const int chunkStart = chunk * busSize;
+        const int length = std::max (0, std::min (busSize, total - chunkStart));
+        const bool lastChunk = chunk == chunks - 1;
 
         for (auto& bus : buses)
-            bus.clear (0, std::max (length, 0));
+            bus.clear (0, length);
 
         bool voicesWereActive = getActiveVoiceCount() > 0;
         int position = 0;
 
-        for (; event != midi.cend() && ((*event).samplePosition < chunkStart + length || chunkStart + length >= total); ++event)
+        // Events at or past the block's end are played at its end.
+        for (; event != midi.cend() && (lastChunk || (*event).samplePosition < chunkStart + length); ++event)
         {
             const auto metadata = *event;
-            const int at = juce::jlimit (position, std::max (length, 0), metadata.samplePosition - chunkStart);
+            const int at = juce::jlimit (position, length, metadata.samplePosition - chunkStart);
             renderVoices (position, at);
             position = at;
             handleMidi (metadata.data, metadata.numBytes);
             voicesWereActive = voicesWereActive || getActiveVoiceCount() > 0;
         }
 
-        if (length <= 0)
+        if (length == 0)
             break;
 
         renderVoices (position, length);
 
         float scratch[busSize];
-        float* r = right != nullptr ? right + chunkStart : scratch;
-        finishChunk (left + chunkStart, r, length, voicesWereActive);
+        finishChunk (left + chunkStart, right != nullptr ? right + chunkStart : scratch, length, voicesWereActive);
     }
 
     // Nothing plays an instrument older than the ones read at the start of this block.

@@ -126,8 +126,7 @@ void Voice::start (const StartInfo& info) noexcept
 
 void Voice::setPitch (float tuneFactor, float ensembleAmount) noexcept
 {
-    static const float detuneUp = std::exp2 (ensembleDetuneCents / 1200.0f);
-    const auto spread = ensembleAmount > 0.0f ? std::pow (detuneUp, ensembleAmount) : 1.0f;
+    const auto spread = ensembleAmount > 0.0f ? std::exp2 (ensembleDetuneCents * ensembleAmount / 1200.0f) : 1.0f;
     const double factors[maxHeads] { 1.0, spread, 1.0 / spread };
     const double direction = reverse ? -1.0 : 1.0;
 

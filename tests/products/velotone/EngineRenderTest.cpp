@@ -339,3 +339,26 @@ TEST (LyrebankRender, StaysFiniteAndBoundedAcrossSettingsAndRates)
         }
     }
 }
+
+TEST (LyrebankRender, EnsembleAddsDetunedCopiesThatBeat)
+{
+    struct Case
+    {
+        float amount;
+        bool beats;
+    };
+
+    for (const auto& c : { Case { 0.0f, false }, Case { 0.5f, true }, Case { 1.0f, true } })
+    {
+        SCOPED_TRACE (c.amount);
+        EngineFixture f;
+        f.engine->setValue (EngineParameter::ensembleAmount, c.amount);
+        f.prepare (44100.0);
+        const auto audio = f.render (44100, { { 0, on (69) } });
+        auto envelope = envelopeOf (audio, 0, 101);
+        envelope.erase (envelope.begin(), envelope.begin() + 40);
+        const auto [low, high] = std::minmax_element (envelope.begin(), envelope.end());
+        EXPECT_EQ (*low / *high < 0.8f, c.beats) << *low << " / " << *high;
+        EXPECT_NEAR (1200.0 * std::log2 (measureFrequency (audio, 0, 4410, 44100, 44100.0) / 440.0), 0.0, 2.0);
+    }
+}

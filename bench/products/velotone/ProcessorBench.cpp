@@ -129,6 +129,25 @@ void BM_NoKeyHeld (benchmark::State& state) { runProcessor (state, Load::noKeyHe
 void BM_ThirtyTwoVoices (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoices); }
 void BM_ThirtyTwoVoicesEnsembleFilterDelay (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoicesAllEffects); }
 
+/** Loading an instrument on the message thread: reading its four 5-second samples from the
+    container, decoding them and handing the instrument over (the previous one is freed). */
+void BM_LoadInstrument (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const BenchLibrary library;
+    Lyrebank engine (velotone::scanLibraryFolder (velotone::getLibraryFolder()));
+    const char* names[2] { "01 Flute", "Stereo Pad" };
+    int next = 0;
+
+    for (auto _ : state)
+    {
+        engine.loadInstrument (velotone::Layer::a, names[next], "Library");
+        engine.prepare (48000.0, 512); // no audio runs: frees the instrument it replaced
+        next = 1 - next;
+    }
+}
+
+BENCHMARK (BM_LoadInstrument)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoKeyHeld)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoicesEnsembleFilterDelay)->Arg (512)->Unit (benchmark::kMicrosecond);

@@ -55,6 +55,7 @@ VelotoneProLEAudioProcessor::VelotoneProLEAudioProcessor()
     }
 
     retireTimer.callback = [this] {
+        const juce::ScopedLock lock (patchLock); // a host may restore state on its own thread
         engine->releaseRetired();
         return false;
     };

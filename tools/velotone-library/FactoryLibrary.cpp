@@ -47,7 +47,7 @@ namespace
 
 bool addInstrument (const SoundFont& soundFont, int bank, int program, const juce::String& name, LibraryWriter& writer)
 {
-    std::vector<ZoneSpec> specs;
+    std::vector<MapZone> rows;
     std::map<juce::String, juce::String> written; // sample name -> entry
 
     for (auto& zone : soundFont.zonesOf (bank, program))
@@ -94,21 +94,21 @@ bool addInstrument (const SoundFont& soundFont, int bank, int program, const juc
 
         // Whole semitones of tuning move the root key; the map keeps the rest in cents.
         const auto semitones = juce::roundToInt (zone.tuneCents / 100.0);
-        ZoneSpec spec;
-        spec.zone.lowKey = zone.lowKey;
-        spec.zone.highKey = zone.highKey;
-        spec.zone.lowVelocity = zone.lowVelocity;
-        spec.zone.highVelocity = zone.highVelocity;
-        spec.zone.rootKey = juce::jlimit (0, 127, zone.rootKey - semitones);
-        spec.zone.tuneCents = static_cast<float> (zone.tuneCents - semitones * 100);
-        spec.sampleEntry = entry;
-        specs.push_back (std::move (spec));
+        MapZone row;
+        row.zone.lowKey = zone.lowKey;
+        row.zone.highKey = zone.highKey;
+        row.zone.lowVelocity = zone.lowVelocity;
+        row.zone.highVelocity = zone.highVelocity;
+        row.zone.rootKey = juce::jlimit (0, 127, zone.rootKey - semitones);
+        row.zone.tuneCents = static_cast<float> (zone.tuneCents - semitones * 100);
+        row.sampleEntry = entry;
+        rows.push_back (std::move (row));
     }
 
-    if (specs.empty())
+    if (rows.empty())
         return false;
 
-    writer.addInstrument (name, specs);
+    writer.addInstrument (name, rows);
     return true;
 }
 

@@ -15,7 +15,7 @@ juce::String LibraryWriter::addSample (const juce::String& name, const juce::Mem
     return entry;
 }
 
-void LibraryWriter::addInstrument (const juce::String& name, const std::vector<ZoneSpec>& zones)
+void LibraryWriter::addInstrument (const juce::String& name, const std::vector<MapZone>& zones)
 {
     const auto text = writeInstrumentMap (zones);
     items.push_back ({ libraryLayout::instrumentsFolder,

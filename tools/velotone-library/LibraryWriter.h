@@ -19,7 +19,7 @@ public:
 
     /** Adds an AIFF file; returns its entry name ("Samples/<name>.aif"). */
     juce::String addSample (const juce::String& name, const juce::MemoryBlock& aiff);
-    void addInstrument (const juce::String& name, const std::vector<ZoneSpec>& zones);
+    void addInstrument (const juce::String& name, const std::vector<MapZone>& zones);
     void addPatch (const juce::String& name, const Patch& patch);
 
     /** Adds an entry as it stands (tests use this for damaged files). */

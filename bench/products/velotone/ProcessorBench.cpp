@@ -40,15 +40,15 @@ struct BenchLibrary
 
         for (const auto& [instrument, channels] : { std::pair<const char*, int> { "01 Flute", 1 }, { "Stereo Pad", 2 } })
         {
-            std::vector<velotone::ZoneSpec> zones;
+            std::vector<velotone::MapZone> zones;
             for (int octave = 0; octave < 4; ++octave)
             {
-                velotone::ZoneSpec spec;
-                spec.zone.lowKey = octave == 0 ? 0 : 36 + octave * 12;
-                spec.zone.highKey = octave == 3 ? 127 : 47 + octave * 12;
-                spec.zone.rootKey = 42 + octave * 12;
-                spec.sampleEntry = makeSample (channels, juce::String (instrument) + " " + juce::String (octave));
-                zones.push_back (spec);
+                velotone::MapZone row;
+                row.zone.lowKey = octave == 0 ? 0 : 36 + octave * 12;
+                row.zone.highKey = octave == 3 ? 127 : 47 + octave * 12;
+                row.zone.rootKey = 42 + octave * 12;
+                row.sampleEntry = makeSample (channels, juce::String (instrument) + " " + juce::String (octave));
+                zones.push_back (row);
             }
             writer.addInstrument (instrument, zones);
         }

@@ -29,20 +29,20 @@ namespace
     static_assert (decimalIdsAreUnique(), "a decimal ID names one row");
 } // namespace
 
-const EngineParameterSpec* findByDecimalId (int decimalId) noexcept
+const EngineParameterRow* findByDecimalId (int decimalId) noexcept
 {
-    for (const auto& spec : engineParameters)
-        if (spec.decimalId == decimalId)
-            return &spec;
+    for (const auto& row : engineParameters)
+        if (row.decimalId == decimalId)
+            return &row;
 
     return nullptr;
 }
 
-const EngineParameterSpec* findById (const char* id) noexcept
+const EngineParameterRow* findById (const char* id) noexcept
 {
-    for (const auto& spec : engineParameters)
-        if (std::strcmp (spec.id, id) == 0)
-            return &spec;
+    for (const auto& row : engineParameters)
+        if (std::strcmp (row.id, id) == 0)
+            return &row;
 
     return nullptr;
 }
@@ -51,8 +51,8 @@ EngineValues defaultEngineValues() noexcept
 {
     EngineValues values {};
 
-    for (const auto& spec : engineParameters)
-        values[static_cast<std::size_t> (spec.parameter)] = spec.defaultValue;
+    for (const auto& row : engineParameters)
+        values[static_cast<std::size_t> (row.parameter)] = row.defaultValue;
 
     return values;
 }

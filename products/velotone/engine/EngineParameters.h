@@ -39,7 +39,7 @@ enum class ParameterKind
     toggle
 };
 
-struct EngineParameterSpec
+struct EngineParameterRow
 {
     EngineParameter parameter;
     int decimalId;
@@ -56,7 +56,7 @@ struct EngineParameterSpec
 inline constexpr std::size_t engineParameterCount = static_cast<std::size_t> (EngineParameter::count);
 
 // clang-format off
-inline constexpr std::array<EngineParameterSpec, engineParameterCount> engineParameters {{
+inline constexpr std::array<EngineParameterRow, engineParameterCount> engineParameters {{
     { EngineParameter::layerAInstrument,    1,  "LayerAInstrument",    "Layer A Instrument", ParameterKind::text,       0.0f,    0.0f,     0.0f,    0.0f,   "" },
     { EngineParameter::layerBInstrument,    2,  "LayerBInstrument",    "Layer B Instrument", ParameterKind::text,       0.0f,    0.0f,     0.0f,    0.0f,   "" },
     { EngineParameter::layerATune,          10, "LayerATune",          "Layer A Tune",       ParameterKind::continuous, -24.0f,  24.0f,    0.0f,    0.0f,   "st" },
@@ -78,16 +78,16 @@ inline constexpr std::array<EngineParameterSpec, engineParameterCount> enginePar
 }};
 // clang-format on
 
-constexpr const EngineParameterSpec& specOf (EngineParameter p) noexcept
+constexpr const EngineParameterRow& rowOf (EngineParameter p) noexcept
 {
     return engineParameters[static_cast<std::size_t> (p)];
 }
 
 /** The row with this decimal ID, or null. */
-const EngineParameterSpec* findByDecimalId (int decimalId) noexcept;
+const EngineParameterRow* findByDecimalId (int decimalId) noexcept;
 
 /** The row with this parameter ID, or null. */
-const EngineParameterSpec* findById (const char* id) noexcept;
+const EngineParameterRow* findById (const char* id) noexcept;
 
 /** Settings values are plain values in their row's units (instrument rows hold nothing). */
 using EngineValues = std::array<float, engineParameterCount>;

@@ -27,7 +27,7 @@ Instrument::Instrument (juce::String instrumentName, std::vector<Zone> instrumen
     }
 }
 
-std::vector<ZoneSpec> parseInstrumentMap (const void* data, std::size_t size)
+std::vector<MapZone> parseInstrumentMap (const void* data, std::size_t size)
 {
     constexpr std::size_t maximumSize = 1024 * 1024;
 
@@ -39,7 +39,7 @@ std::vector<ZoneSpec> parseInstrumentMap (const void* data, std::size_t size)
     if (lines.isEmpty() || lines[0].trim() != "0.1")
         throw kvl::Exception ("Unknown instrument map version", "VelotoneInstrument", __LINE__, kvl::errorCodes::badFormat);
 
-    std::vector<ZoneSpec> result;
+    std::vector<MapZone> result;
 
     for (int i = 1; i < lines.size(); ++i)
     {
@@ -68,29 +68,29 @@ std::vector<ZoneSpec> parseInstrumentMap (const void* data, std::size_t size)
             || std::abs (numbers[5]) > 1200)
             continue;
 
-        ZoneSpec spec;
-        spec.zone.lowKey = numbers[0];
-        spec.zone.highKey = numbers[1];
-        spec.zone.lowVelocity = numbers[2];
-        spec.zone.highVelocity = numbers[3];
-        spec.zone.rootKey = numbers[4];
-        spec.zone.tuneCents = static_cast<float> (numbers[5]);
-        spec.sampleEntry = rest;
-        result.push_back (std::move (spec));
+        MapZone row;
+        row.zone.lowKey = numbers[0];
+        row.zone.highKey = numbers[1];
+        row.zone.lowVelocity = numbers[2];
+        row.zone.highVelocity = numbers[3];
+        row.zone.rootKey = numbers[4];
+        row.zone.tuneCents = static_cast<float> (numbers[5]);
+        row.sampleEntry = rest;
+        result.push_back (std::move (row));
     }
 
     return result;
 }
 
-juce::String writeInstrumentMap (const std::vector<ZoneSpec>& zones)
+juce::String writeInstrumentMap (const std::vector<MapZone>& zones)
 {
     juce::String text ("0.1\n");
 
-    for (const auto& spec : zones)
+    for (const auto& row : zones)
     {
-        const auto& z = spec.zone;
+        const auto& z = row.zone;
         text << z.lowKey << " " << z.highKey << " " << z.lowVelocity << " " << z.highVelocity << " " << z.rootKey
-             << " " << juce::roundToInt (z.tuneCents) << " " << spec.sampleEntry << "\n";
+             << " " << juce::roundToInt (z.tuneCents) << " " << row.sampleEntry << "\n";
     }
 
     return text;

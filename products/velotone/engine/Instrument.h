@@ -53,7 +53,7 @@ private:
 };
 
 /** One line of an instrument map: the zone and the entry name of its AIFF sample. */
-struct ZoneSpec
+struct MapZone
 {
     Zone zone;
     juce::String sampleEntry;
@@ -63,9 +63,9 @@ struct ZoneSpec
     "lowKey highKey lowVelocity highVelocity rootKey tuneCents sample entry name".
     Lines that do not parse, or whose ranges are empty or outside 0 ... 127, are skipped; a
     missing version line or a text larger than 1 MB throws kvl::Exception. */
-std::vector<ZoneSpec> parseInstrumentMap (const void* data, std::size_t size);
+std::vector<MapZone> parseInstrumentMap (const void* data, std::size_t size);
 
 /** The text of an instrument map (used by the library tool and tests). */
-juce::String writeInstrumentMap (const std::vector<ZoneSpec>& zones);
+juce::String writeInstrumentMap (const std::vector<MapZone>& zones);
 
 } // namespace velotone

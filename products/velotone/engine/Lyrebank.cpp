@@ -44,7 +44,7 @@ const kvl::CPTFile* Lyrebank::findLibrary (const juce::String& name) const
 
 std::shared_ptr<const Instrument> Lyrebank::buildInstrument (const kvl::CPTFile& library, const juce::String& name) const
 {
-    std::vector<ZoneSpec> specs;
+    std::vector<MapZone> rows;
 
     try
     {
@@ -53,7 +53,7 @@ std::shared_ptr<const Instrument> Lyrebank::buildInstrument (const kvl::CPTFile&
         if (! library.readEntry (entryPath (libraryLayout::instrumentsFolder, name, libraryLayout::instrumentExtension), map))
             return nullptr;
 
-        specs = parseInstrumentMap (map.getData(), map.getSize());
+        rows = parseInstrumentMap (map.getData(), map.getSize());
     }
     catch (const kvl::Exception& e)
     {
@@ -62,30 +62,30 @@ std::shared_ptr<const Instrument> Lyrebank::buildInstrument (const kvl::CPTFile&
     }
 
     std::vector<Zone> zones;
-    zones.reserve (specs.size());
+    zones.reserve (rows.size());
 
-    for (auto& spec : specs)
+    for (auto& row : rows)
     {
-        const auto key = library.getLibraryName() + "/" + spec.sampleEntry;
-        spec.zone.sample = SampleRegistry::instance().acquire (key, [&]() -> std::shared_ptr<const Sample> {
+        const auto key = library.getLibraryName() + "/" + row.sampleEntry;
+        row.zone.sample = SampleRegistry::instance().acquire (key, [&]() -> std::shared_ptr<const Sample> {
             try
             {
                 juce::MemoryBlock bytes;
 
-                if (! library.readEntry (spec.sampleEntry, bytes))
+                if (! library.readEntry (row.sampleEntry, bytes))
                     return nullptr;
 
                 return makeSample (kvl::readAiff (bytes.getData(), bytes.getSize()));
             }
             catch (const kvl::Exception& e)
             {
-                report ("sample " + spec.sampleEntry, e); // the instrument plays on without it
+                report ("sample " + row.sampleEntry, e); // the instrument plays on without it
                 return nullptr;
             }
         });
 
-        if (spec.zone.sample != nullptr)
-            zones.push_back (std::move (spec.zone));
+        if (row.zone.sample != nullptr)
+            zones.push_back (std::move (row.zone));
     }
 
     return std::make_shared<const Instrument> (name, std::move (zones));
@@ -247,10 +247,10 @@ void Lyrebank::prepare (double newSampleRate, int)
 
 void Lyrebank::setValue (EngineParameter parameter, float newValue) noexcept
 {
-    const auto& spec = specOf (parameter);
+    const auto& row = rowOf (parameter);
 
-    if (spec.kind != ParameterKind::text && std::isfinite (newValue))
-        values[static_cast<std::size_t> (parameter)] = juce::jlimit (spec.minimum, spec.maximum, newValue);
+    if (row.kind != ParameterKind::text && std::isfinite (newValue))
+        values[static_cast<std::size_t> (parameter)] = juce::jlimit (row.minimum, row.maximum, newValue);
 }
 
 int Lyrebank::getActiveVoiceCount() const noexcept

@@ -58,27 +58,27 @@ Patch parsePatch (const void* data, std::size_t size)
         if (! idText.containsOnly ("0123456789") || idText.length() > 6)
             continue;
 
-        const auto* spec = findByDecimalId (idText.getIntValue());
+        const auto* row = findByDecimalId (idText.getIntValue());
 
-        if (spec == nullptr)
+        if (row == nullptr)
             continue;
 
         const auto valueText = line.substring (colon + 1);
 
-        if (spec->kind == ParameterKind::text)
+        if (row->kind == ParameterKind::text)
         {
-            patch.instruments[textIndex (spec->parameter)] = valueText.trim();
+            patch.instruments[textIndex (row->parameter)] = valueText.trim();
             continue;
         }
 
         if (const auto value = parseNumber (valueText))
         {
-            auto v = juce::jlimit (spec->minimum, spec->maximum, *value);
+            auto v = juce::jlimit (row->minimum, row->maximum, *value);
 
-            if (spec->kind == ParameterKind::toggle)
+            if (row->kind == ParameterKind::toggle)
                 v = v >= 0.5f ? 1.0f : 0.0f;
 
-            patch.set (spec->parameter, v);
+            patch.set (row->parameter, v);
         }
     }
 
@@ -90,18 +90,18 @@ juce::String writePatch (const Patch& patch)
     juce::String text (Patch::version);
     text << "\n";
 
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        if (spec.kind == ParameterKind::text)
+        if (row.kind == ParameterKind::text)
         {
-            if (const auto& name = patch.instruments[textIndex (spec.parameter)])
-                text << spec.decimalId << ":" << *name << "\n";
+            if (const auto& name = patch.instruments[textIndex (row.parameter)])
+                text << row.decimalId << ":" << *name << "\n";
 
             continue;
         }
 
-        if (const auto& value = patch.get (spec.parameter))
-            text << spec.decimalId << ":" << juce::String::formatted ("%.9g", static_cast<double> (*value)) << "\n";
+        if (const auto& value = patch.get (row.parameter))
+            text << row.decimalId << ":" << juce::String::formatted ("%.9g", static_cast<double> (*value)) << "\n";
     }
 
     return text;

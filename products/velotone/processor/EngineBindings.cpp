@@ -9,23 +9,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        const juce::ParameterID id { spec.id, 1 };
+        const juce::ParameterID id { row.id, 1 };
 
-        if (spec.kind == ParameterKind::toggle)
+        if (row.kind == ParameterKind::toggle)
         {
-            layout.add (std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f));
+            layout.add (std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue >= 0.5f));
         }
-        else if (spec.kind == ParameterKind::continuous)
+        else if (row.kind == ParameterKind::continuous)
         {
-            juce::NormalisableRange<float> range (spec.minimum, spec.maximum);
+            juce::NormalisableRange<float> range (row.minimum, row.maximum);
 
-            if (spec.skewCentre > 0.0f)
-                range.setSkewForCentre (spec.skewCentre);
+            if (row.skewCentre > 0.0f)
+                range.setSkewForCentre (row.skewCentre);
 
             layout.add (std::make_unique<juce::AudioParameterFloat> (
-                id, spec.name, range, spec.defaultValue, juce::AudioParameterFloatAttributes().withLabel (spec.unit)));
+                id, row.name, range, row.defaultValue, juce::AudioParameterFloatAttributes().withLabel (row.unit)));
         }
     }
 
@@ -36,23 +36,23 @@ EngineBindings::EngineBindings (juce::AudioProcessorValueTreeState& state, Lyreb
 {
     setValueTreeState (&state);
 
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        if (spec.kind == ParameterKind::text)
+        if (row.kind == ParameterKind::text)
             continue;
 
-        const auto parameter = spec.parameter;
+        const auto parameter = row.parameter;
         initialiseParameter (bindings[static_cast<std::size_t> (parameter)],
-                             [this, parameter] (float v) { engine.setValue (parameter, v); }, spec.id);
+                             [this, parameter] (float v) { engine.setValue (parameter, v); }, row.id);
     }
 }
 
 void EngineBindings::pushAllValues()
 {
-    for (const auto& spec : engineParameters)
-        if (spec.kind != ParameterKind::text)
-            if (const auto* value = valueTreeState->getRawParameterValue (spec.id))
-                engine.setValue (spec.parameter, value->load());
+    for (const auto& row : engineParameters)
+        if (row.kind != ParameterKind::text)
+            if (const auto* value = valueTreeState->getRawParameterValue (row.id))
+                engine.setValue (row.parameter, value->load());
 }
 
 } // namespace velotone

@@ -152,13 +152,13 @@ bool VelotoneProLEAudioProcessor::loadPatch (const juce::String& patchName, cons
     if (! patch.has_value())
         return false;
 
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        if (spec.kind == ParameterKind::text)
+        if (row.kind == ParameterKind::text)
             continue;
 
-        if (const auto& value = patch->get (spec.parameter))
-            if (auto* parameter = parameters.getParameter (spec.id))
+        if (const auto& value = patch->get (row.parameter))
+            if (auto* parameter = parameters.getParameter (row.id))
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (*value));
     }
 

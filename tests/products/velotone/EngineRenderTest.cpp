@@ -270,7 +270,7 @@ TEST (LyrebankRender, StaysFiniteAndBoundedAcrossSettingsAndRates)
     struct Setting
     {
         const char* what;
-        std::function<float (const velotone::EngineParameterSpec&)> value;
+        std::function<float (const velotone::EngineParameterRow&)> value;
     };
 
     const std::vector<Setting> settings {
@@ -293,8 +293,8 @@ TEST (LyrebankRender, StaysFiniteAndBoundedAcrossSettingsAndRates)
             EngineFixture f;
             f.engine->loadInstrument (Layer::b, "Stereo", "Library");
 
-            for (const auto& spec : velotone::engineParameters)
-                f.engine->setValue (spec.parameter, setting.value (spec));
+            for (const auto& row : velotone::engineParameters)
+                f.engine->setValue (row.parameter, setting.value (row));
 
             f.prepare (rate, 512);
             Events events;

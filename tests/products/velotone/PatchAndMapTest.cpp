@@ -13,7 +13,7 @@ Patch parse (const juce::String& text)
     return parsePatch (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-std::vector<ZoneSpec> parseMap (const juce::String& text)
+std::vector<MapZone> parseMap (const juce::String& text)
 {
     return parseInstrumentMap (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
@@ -24,9 +24,9 @@ TEST (PatchFile, RoundTripsEveryRow)
     Patch patch;
     patch.instruments = { juce::String ("03 Strings"), juce::String ("Choir: Aahs") };
 
-    for (const auto& spec : engineParameters)
-        if (spec.kind != ParameterKind::text)
-            patch.set (spec.parameter, spec.kind == ParameterKind::toggle ? 1.0f : spec.minimum + (spec.maximum - spec.minimum) * 0.37f);
+    for (const auto& row : engineParameters)
+        if (row.kind != ParameterKind::text)
+            patch.set (row.parameter, row.kind == ParameterKind::toggle ? 1.0f : row.minimum + (row.maximum - row.minimum) * 0.37f);
 
     const auto text = writePatch (patch);
     EXPECT_TRUE (text.startsWith ("0.1\n1:03 Strings\n2:Choir: Aahs\n")) << text;
@@ -34,10 +34,10 @@ TEST (PatchFile, RoundTripsEveryRow)
     const auto back = parse (text);
     EXPECT_EQ (back.instruments, patch.instruments);
 
-    for (const auto& spec : engineParameters)
+    for (const auto& row : engineParameters)
     {
-        SCOPED_TRACE (spec.id);
-        EXPECT_EQ (back.get (spec.parameter), patch.get (spec.parameter));
+        SCOPED_TRACE (row.id);
+        EXPECT_EQ (back.get (row.parameter), patch.get (row.parameter));
     }
 }
 

@@ -59,12 +59,12 @@ juce::File writeTinyLibrary (const juce::File& folder, const juce::String& fileN
     const auto brokenEntry = writer.addSample ("broken", broken);
 
     const auto zone = [] (const juce::String& sample, int low, int high, int root) {
-        ZoneSpec spec;
-        spec.zone.lowKey = low;
-        spec.zone.highKey = high;
-        spec.zone.rootKey = root;
-        spec.sampleEntry = sample;
-        return spec;
+        MapZone row;
+        row.zone.lowKey = low;
+        row.zone.highKey = high;
+        row.zone.rootKey = root;
+        row.sampleEntry = sample;
+        return row;
     };
 
     writer.addInstrument ("01 Flute", { zone (sine, 0, 127, sineRootKey) });

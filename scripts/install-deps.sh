@@ -7,6 +7,8 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    zlib1g-dev
+    fonts-open-sans fonts-roboto-unhinted fonts-dseg
     fluid-soundfont-gm
 )
 

@@ -1,63 +1,10 @@
 #include "upb/PatchFile.h"
 
 #include "core/files/WholeFile.h"
+#include "core/files/XmlFile.h"
 
 namespace korvane::upb
 {
-
-namespace
-{
-
-// A cheap walk over the tags, so that a forged file nested thousands of levels deep is refused
-// before the recursive parser could exhaust the stack. Quoted attribute values may hold '>'.
-bool nestingWithinLimit (const char* text, size_t size, int limit) noexcept
-{
-    int depth = 0;
-    size_t i = 0;
-
-    while (i < size)
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        const auto next = i + 1 < size ? text[i + 1] : '\0';
-        char quote = 0;
-        auto j = i + 1;
-
-        for (; j < size; ++j)
-        {
-            if (quote != 0)
-            {
-                if (text[j] == quote)
-                    quote = 0;
-            }
-            else if (text[j] == '"' || text[j] == '\'')
-            {
-                if (next != '!' && next != '?')
-                    quote = text[j];
-            }
-            else if (text[j] == '>')
-            {
-                break;
-            }
-        }
-
-        if (next == '/')
-            --depth;
-        else if (next != '!' && next != '?' && ! (j > i + 1 && j < size && text[j - 1] == '/'))
-            if (++depth > limit)
-                return false;
-
-        i = j + 1;
-    }
-
-    return true;
-}
-
-} // namespace
 
 juce::XmlElement::TextFormat PatchFile::getTextFormat()
 {
@@ -104,16 +51,7 @@ juce::File PatchFile::getTargetFile (const juce::File& folder, const juce::Strin
 
 std::unique_ptr<juce::XmlElement> PatchFile::read (const juce::File& file)
 {
-    if (file == juce::File() || ! file.existsAsFile())
-        return nullptr;
-
-    juce::MemoryBlock bytes;
-
-    if (! readWholeFile (file, bytes, PatchFile::maxFileBytes)
-        || ! nestingWithinLimit (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxNestingDepth))
-        return nullptr;
-
-    return juce::XmlDocument::parse (bytes.toString());
+    return readXmlFile (file, maxFileBytes, maxNestingDepth);
 }
 
 bool PatchFile::write (const juce::ValueTree& patch, const juce::File& target)

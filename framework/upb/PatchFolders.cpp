@@ -1,5 +1,6 @@
 #include "upb/PatchFolders.h"
 
+#include "core/files/FileNames.h"
 #include "core/files/ValueTreeFile.h"
 #include "core/platform/ShellFolders.h"
 #include "upb/Identifiers.h"
@@ -76,19 +77,12 @@ juce::ValueTree PatchFolders::createDirectoryListTree (const juce::Array<juce::F
 
 juce::File PatchFolders::fileFromStoredPath (const juce::String& path)
 {
-    // juce::File expands "~" and insists on absolute paths; anything else is not trusted.
-    if (path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path))
-        return {};
-
-    return juce::File (path);
+    return korvane::fileFromStoredPath (path);
 }
 
 bool PatchFolders::isInsideFolder (const juce::File& file, const juce::File& folder)
 {
-    if (folder == juce::File() || file == juce::File())
-        return false;
-
-    return file.isAChildOf (folder);
+    return korvane::isInsideFolder (file, folder);
 }
 
 bool PatchFolders::isInsideAnyFolder (const juce::File& file, const juce::Array<juce::File>& folders)

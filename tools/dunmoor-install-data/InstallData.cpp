@@ -1,46 +1,85 @@
-// Copies Dunmoor's factory patches into <common application data>/Korvane/Dunmoor/Patches,
-// the folder the instrument's patch library reads (KORVANE_DATA_ROOT is honoured).
-// Usage: dunmoor-install-data [factory source folder]
+// Installs Dunmoor's factory data into <common application data>/Korvane/Dunmoor, the folder
+// the instrument reads (KORVANE_DATA_ROOT is honoured): the factory patches into "Patches" and
+// the packed images as "data.cpt5".
+// Usage: dunmoor-install-data [factory source folder] [data container]
 
+#include "core/container/CPTFile.h"
+#include "core/container/Exception.h"
 #include "core/platform/ShellFolders.h"
 
 #include <iostream>
 
-int main (int argc, char* argv[])
+namespace
 {
-    const juce::File source (argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
-                                      : juce::File (DUNMOOR_FACTORY_SOURCE));
-    const auto target = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData,
-                                                                 "Dunmoor", true)
-                            .getChildFile ("Patches");
-
-    if (! source.isDirectory())
+    juce::Result installPatches (const juce::File& source, const juce::File& target)
     {
-        std::cerr << "No factory folder at " << source.getFullPathName() << "\n";
-        return 1;
-    }
+        if (! source.isDirectory())
+            return juce::Result::fail ("No factory folder at " + source.getFullPathName());
 
-    if (! target.createDirectory())
-    {
-        std::cerr << "Cannot create " << target.getFullPathName() << "\n";
-        return 1;
-    }
+        if (! target.createDirectory())
+            return juce::Result::fail ("Cannot create " + target.getFullPathName());
 
-    int copied = 0;
+        int copied = 0;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*.xml", juce::File::findFiles))
-    {
-        const auto destination = target.getChildFile (entry.getFile().getFileName());
-
-        if (! entry.getFile().copyFileTo (destination))
+        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*.xml", juce::File::findFiles))
         {
-            std::cerr << "Cannot write " << destination.getFullPathName() << "\n";
-            return 1;
+            const auto destination = target.getChildFile (entry.getFile().getFileName());
+
+            if (! entry.getFile().copyFileTo (destination))
+                return juce::Result::fail ("Cannot write " + destination.getFullPathName());
+
+            ++copied;
         }
 
-        ++copied;
+        std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
+        return juce::Result::ok();
     }
 
-    std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
+    /** Copies the container next to its place and renames it over the old one, so a running
+        editor opens either the old file or the new one, never half of one. A source that is
+        not a readable container is refused. */
+    juce::Result installContainer (const juce::File& source, const juce::File& target)
+    {
+        try
+        {
+            korvane::kvl::CPTFile check (source.getFullPathName());
+        }
+        catch (const korvane::kvl::Exception& e)
+        {
+            return juce::Result::fail (source.getFullPathName() + " is not a data container: " + e.message);
+        }
+
+        juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
+
+        if (! source.copyFileTo (staged.getFile()) || staged.getFile().getSize() != source.getSize())
+            return juce::Result::fail ("Cannot write " + staged.getFile().getFullPathName());
+
+        if (! staged.overwriteTargetFileWithTemporary())
+            return juce::Result::fail ("Cannot replace " + target.getFullPathName());
+
+        std::cout << "Installed " << target.getFullPathName() << "\n";
+        return juce::Result::ok();
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const juce::File patches (argc > 1 ? cwd.getChildFile (argv[1]) : juce::File (DUNMOOR_FACTORY_SOURCE));
+    const juce::File container (argc > 2 ? cwd.getChildFile (argv[2]) : juce::File (DUNMOOR_DATA_CONTAINER));
+    const auto product = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData,
+                                                                  "Dunmoor", true);
+
+    auto result = installPatches (patches, product.getChildFile ("Patches"));
+
+    if (result.wasOk())
+        result = installContainer (container, product.getChildFile ("data.cpt5"));
+
+    if (result.failed())
+    {
+        std::cerr << "dunmoor-install-data: " << result.getErrorMessage() << "\n";
+        return 1;
+    }
+
     return 0;
 }

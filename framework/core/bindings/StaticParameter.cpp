@@ -31,6 +31,16 @@ void StaticParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeS
              || dynamic_cast<ProcessorParameterBool*> (hostParameter) != nullptr;
 }
 
+void StaticParameter::setValue (float newValue)
+{
+    if (isInteger)
+        newValue = std::round (newValue);
+
+    ramp.jumpTo (newValue);
+    needsUpdate.store (true);
+    deliverChange();
+}
+
 void StaticParameter::update (float)
 {
     if (hostParameter == nullptr)

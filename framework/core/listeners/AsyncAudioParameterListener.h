@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -9,6 +11,9 @@ namespace korvane
 {
 
 struct ProcessorParameterBase;
+
+inline namespace core_family
+{
 
 /** Follows a host parameter and reports its value, in the parameter's own units, on the
     message thread.
@@ -63,4 +68,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE (AsyncAudioParameterListener)
 };
 
+} // inline namespace core_family
 } // namespace korvane

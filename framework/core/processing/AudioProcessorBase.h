@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include "core/bindings/Parameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,6 +15,9 @@ namespace korvane
 {
 
 class MacroManager;
+
+inline namespace core_family
+{
 
 /** The processing base of every module that reads its settings through parameter bindings.
 
@@ -93,4 +98,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
 };
 
+} // inline namespace core_family
 } // namespace korvane

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 
 namespace korvane::ohm::mppi
+{
+
+inline namespace core_family
 {
 
 /** The tempo one family of tempo-synced parameters follows, and the conversions between
@@ -69,4 +74,5 @@ private:
     juce::ListenerList<Listener> listeners;
 };
 
+} // inline namespace core_family
 } // namespace korvane::ohm::mppi

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 namespace korvane::ohm::dsp
+{
+
+inline namespace core_family
 {
 
 /** The LFO shapes a cross-modulation destination may offer; host-side shape names and the
@@ -26,4 +31,5 @@ struct Lfo
     static constexpr int numShapes = 12;
 };
 
+} // inline namespace core_family
 } // namespace korvane::ohm::dsp

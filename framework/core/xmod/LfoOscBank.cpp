@@ -84,6 +84,18 @@ void LfoOscBank::setSmoothing (float fractionOfPeriod)
     updateSmoothing();
 }
 
+void LfoOscBank::setVariation (int index, float value)
+{
+    if (index == 0)
+        variation0 = value;
+    else if (index == 1)
+        variation1 = value;
+    else
+        return;
+
+    oscillator->setVariation (index, value);
+}
+
 void LfoOscBank::refresh()
 {
     oscillator->setPeriod (period);

@@ -38,6 +38,9 @@ public:
     void setHoldFraction (float fractionOfPeriod);
     void setSmoothing (float fractionOfPeriod);
 
+    /** Stores shape variation 0 or 1 and hands it to the oscillator; a new kind gets it too. */
+    void setVariation (int index, float value);
+
     /** Period, smoothing, sample-and-hold and variations handed to the oscillator again. */
     void refresh();
     void updateSampleHold();

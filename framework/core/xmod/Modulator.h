@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+// Built against a family's processing base and tempo unit, so it takes that family's namespace.
+inline namespace KORVANE_FAMILY_NAMESPACE
+{
+
 /** The common part of the two modulators every cross-modulated destination carries: the
     destination that owns them, the bindings of their own host sub-parameters, the amount and
     whether it matters, the owning processor's two parameter queues and the triggered state.
@@ -90,3 +94,5 @@ protected:
 private:
     JUCE_DECLARE_NON_COPYABLE (Modulator)
 };
+
+} // inline namespace KORVANE_FAMILY_NAMESPACE

@@ -8,6 +8,10 @@
 namespace korvane
 {
 
+// Built against a family's processing base and tempo unit, so it takes that family's namespace.
+inline namespace KORVANE_FAMILY_NAMESPACE
+{
+
 /** The envelope every cross-modulated destination carries for itself.
 
     Attack, decay, slope and release are linear and advance sample by sample. After the decay
@@ -92,4 +96,5 @@ private:
     float velocitySensitivity = 0.0f;
 };
 
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane

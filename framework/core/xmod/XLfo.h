@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
 #include "core/xmod/Lfo.h"
@@ -7,6 +9,9 @@
 #include "core/xmod/Modulator.h"
 
 namespace korvane
+{
+
+inline namespace core_family
 {
 
 /** The LFO every cross-modulated destination carries for itself.
@@ -89,4 +94,5 @@ private:
     ohm::mppi::TimeUnit* timeUnit;
 };
 
+} // inline namespace core_family
 } // namespace korvane

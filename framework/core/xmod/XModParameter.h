@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include "core/bindings/RampedParameter.h"
 #include "core/parameters/ProcessorParameterBase.h"
 #include "core/tempo/TimeUnit.h"
@@ -11,6 +13,9 @@
 #include <vector>
 
 namespace korvane
+{
+
+inline namespace core_family
 {
 
 /** How a destination combines its ramped base value b with the modulation sum m at depth d. */
@@ -138,4 +143,5 @@ private:
     JUCE_DECLARE_NON_COPYABLE (XModParameter)
 };
 
+} // inline namespace core_family
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/family/CoreFamily.h"
+
 #include "core/parameters/ProcessorParameterFloat.h"
 #include "core/parameters/ProcessorParameterInt.h"
 #include "core/tempo/TimeUnit.h"
@@ -14,6 +16,9 @@ namespace korvane
 
 /** The display name of an LFO shape number (0 to 11); empty for any other number. */
 juce::String getLfoShapeName (int shape);
+
+inline namespace core_family
+{
 
 /** Declares cross-modulation destinations in a host parameter layout.
 
@@ -109,4 +114,5 @@ protected:
     ohm::mppi::TimeUnit* timeUnit;
 };
 
+} // inline namespace core_family
 } // namespace korvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "tarnex/framework/family/TarnexFamily.h"
+
+#include "core/bindings/Parameter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace korvane
+{
+inline namespace tarnex_family
+{
+
+/** Tarnex's processing base: every engine block registers its parameter bindings here and
+    receives their changes through two lock-free queues of fixed size.
+
+    The change queue carries host changes reported on any thread but the audio thread; its
+    producers are serialised by a spin lock that the audio thread never takes. The ramp queue
+    is pushed only by the audio thread (running ramps, modulators, host changes made while it
+    processes). Only the audio thread drains both, in processQueuedParameters; the thread that
+    drains is taken as the audio thread. Build it on the message thread (it holds four arrays
+    of 8192 pointers); draining and updating never allocate.
+*/
+class AudioProcessorBase
+{
+public:
+    static constexpr int queueSize = 8192;
+
+    using ParameterBatch = std::array<Parameter*, static_cast<size_t> (queueSize)>;
+
+    /** A ring of binding pointers with one consumer; one slot always stays empty, so at most
+        queueSize - 1 entries wait. */
+    struct ParameterQueue
+    {
+        explicit ParameterQueue (bool severalProducers) : serialiseProducers (severalProducers) {}
+
+        juce::AbstractFifo fifo { queueSize };
+        ParameterBatch slots {};
+        const bool serialiseProducers;
+        juce::SpinLock producerLock;
+    };
+
+    AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate);
+    virtual ~AudioProcessorBase();
+
+    /** Stores the rate and passes it to every registered binding, in order. */
+    virtual void setSampleRate (float newSampleRate);
+
+    /** Updates every registered binding with this sample count, in registration order. */
+    virtual void updateParameters (int numSamples);
+
+    /** Updates the bindings waiting in the change queue, then those in the ramp queue. A
+        binding queued again meanwhile is handled in the next call. */
+    virtual void processQueuedParameters (int numSamples);
+
+    /** Callback and ID, sample rate, attachment to the state's parameter `id`, queue
+        functions, registration: in that order. Message thread, audio stopped. */
+    void initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id);
+
+    /** Pushes one binding; a full queue drops the push and gives false. */
+    static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
+
+    /** Copies every waiting entry into the batch in queue order and gives their number; the
+        calling thread becomes the audio thread of this block. */
+    int drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept;
+
+    /** True on the thread that last drained or updated this block's bindings. */
+    bool isProcessingThread() const noexcept;
+
+    juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
+    float getSampleRate() const noexcept                                   { return sampleRate; }
+    const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
+
+protected:
+    /** The queue functions of a binding of this block: host changes to the change queue,
+        ramp continuations to the ramp queue, with this block's audio-thread identity. */
+    void installQueueFunctions (Parameter& binding);
+
+    void noteProcessingThread() noexcept;
+
+    juce::AudioProcessorValueTreeState* valueTreeState;
+    std::vector<Parameter*> parameters;
+    ParameterQueue changeQueue { true };
+    ParameterBatch changeBatch {};
+    ParameterQueue rampQueue { false };
+    ParameterBatch rampBatch {};
+    float sampleRate;
+    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
+};
+
+} // inline namespace tarnex_family
+} // namespace korvane

@@ -1,0 +1,93 @@
+#include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
+
+Tarnex_XModdedProcessor::Tarnex_XModdedProcessor (juce::AudioProcessorValueTreeState* state, float rate,
+                                                  korvane::ohm::mppi::TimeUnit& unit)
+    : Tarnex_AudioProcessorBase (state, rate), timeUnit (&unit)
+{
+    // juce::ListenerList adds a listener only once.
+    timeUnit->addListener (this);
+}
+
+Tarnex_XModdedProcessor::~Tarnex_XModdedProcessor()
+{
+    timeUnit->removeListener (this);
+}
+
+void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& destination,
+                                                       std::function<void (float)> callback,
+                                                       juce::String id, int)
+{
+    destination.setCallback (std::move (callback), id);
+    destination.setSampleRate (sampleRate);
+
+    // Host changes of the destination go to the ramp queue on the audio thread and to the
+    // change queue from any other thread; ramp continuations always come from the audio thread.
+    korvane::Parameter* const pointer = &destination;
+    destination.setQueueCallbacks ([this, pointer]
+                                   {
+                                       queueParameter (isProcessingThread() ? rampQueue : changeQueue, pointer);
+                                   },
+                                   [this, pointer] { queueParameter (rampQueue, pointer); },
+                                   &processingThread);
+
+    destination.getLfo().setQueues (&changeQueue, &rampQueue);
+    destination.getEnvelope().setQueues (&changeQueue, &rampQueue);
+
+    if (valueTreeState != nullptr)
+        destination.attachToValueTreeParameter (*valueTreeState, id);
+
+    destination.setSamplesFactor (1);
+    destination.collectSubParameters();
+    parameters.push_back (&destination);
+
+    for (auto* subParameter : destination.getSubParameters())
+    {
+        // The modulators bind their sub-parameters without knowing this block's audio thread;
+        // with it, a change reported on a third thread is queued instead of applied there.
+        installQueueFunctions (*subParameter);
+        parameters.push_back (subParameter);
+    }
+
+    destinations.push_back (&destination);
+}
+
+void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
+{
+    Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
+
+    for (auto* destination : destinations)
+        destination->clearAdvanced();
+}
+
+void Tarnex_XModdedProcessor::startNote (int note, float velocity)
+{
+    for (auto* destination : destinations)
+        destination->startNote (note, velocity);
+}
+
+void Tarnex_XModdedProcessor::releaseNote()
+{
+    for (auto* destination : destinations)
+        destination->getEnvelope().releaseNote();
+}
+
+void Tarnex_XModdedProcessor::clearModulatorTriggers()
+{
+    for (auto* destination : destinations)
+        destination->clearTriggers();
+}
+
+void Tarnex_XModdedProcessor::wakeModulators()
+{
+    for (auto* destination : destinations)
+        destination->wakeModulators();
+}
+
+void Tarnex_XModdedProcessor::tempoChanged (float)
+{
+    for (auto* destination : destinations)
+    {
+        destination->getLfo().updateTimebasedParameters();
+        destination->getEnvelope().updateTimebasedParameters();
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "tarnex/framework/family/TarnexFamily.h"
+
+#include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/StaticParameter.h"
+#include "core/xmod/Modulator.h"
+#include "tarnex/framework/dsp/Lfo.h"
+#include "tarnex/framework/tempo/TimeUnit.h"
+
+#include <array>
+
+namespace korvane
+{
+inline namespace tarnex_family
+{
+
+/** The LFO every cross-modulated destination of Tarnex carries for itself.
+
+    Seven sub-parameters drive it (destination ID + "LfoRate", "LfoDepth", "LfoShape",
+    "LfoSnH", "LfoSmooth", "LfoResync", "LfoFadeIn"); rate and fade-in arrive in beats and are
+    converted with the tempo unit. It advances once per parameter pass by the whole pass; its
+    output is amount x waveform x polarity x fade-in gain. Audio thread after binding; nothing
+    here allocates once bound.
+*/
+class XLfo : public Modulator
+{
+public:
+    static constexpr int numShapes = 10;
+    static constexpr float fadeStartGain = 0.001f;
+
+    XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
+    ~XLfo() override;
+
+    void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
+    float getNextValue() override;
+    void setSampleRate (float newSampleRate) override;
+    void advance (float numSamples) override;
+    void reset() override;
+    void updateTimebasedParameters() override;
+
+    /** A note start: jumps to the start phase unless free-running, restarts the fade-in and
+        marks the LFO triggered. */
+    void startNote();
+
+    /** Plays the shape at this table position (truncated); other positions give the sine. */
+    void setShape (float position);
+
+    /** The shape binding, whose callback a product may replace with its own shape mapping. */
+    StaticParameter& getShapeBinding() noexcept { return shape; }
+
+    ohm::dsp::Lfo& getOscillator() noexcept             { return oscillator; }
+    const ohm::dsp::Lfo& getOscillator() const noexcept { return oscillator; }
+    float getPolarity() const noexcept     { return polarity; }
+    float getStartPhase() const noexcept   { return startPhase; }
+    bool isFreeRunning() const noexcept    { return freeRunning; }
+    float getFadeTime() const noexcept     { return fadeTime; }
+    double getFadeGain() const noexcept    { return fadeGain; }
+    double getFadeFactor() const noexcept  { return fadeFactor; }
+
+private:
+    void setRateInBeats (float beats);
+    void setFadeInBeats (float beats);
+    void setDepth (float newAmount);
+    void setResync (float value);
+    void updateFadeFactor();
+    void restartFade();
+
+    std::array<int, numShapes> shapeTable { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    ohm::dsp::Lfo oscillator;
+    float fadeSampleRate = 44100.0f;
+    float fadeTime = 0.0f;
+    double fadeGain = 1.0;
+    double fadeFactor = 1.0;
+    float polarity = 1.0f;
+    float startPhase = 0.0f;
+    int freeRunningLimit = 99;
+    bool freeRunning = false;
+
+    RampedQueueableParameter rate;
+    RampedQueueableParameter depth;
+    StaticParameter shape;
+    RampedQueueableParameter sampleHold;
+    RampedQueueableParameter smoothing;
+    RampedQueueableParameter resync;
+    RampedQueueableParameter fadeIn;
+
+    ohm::mppi::TimeUnit* timeUnit;
+};
+
+} // inline namespace tarnex_family
+} // namespace korvane

@@ -1,0 +1,212 @@
+#include "tarnex/framework/xmod/XModParameter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane
+{
+
+namespace
+{
+    constexpr float rampSeconds = 0.0001f;
+}
+
+XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
+    : timeUnit (unit),
+      lfo (*this, unit),
+      envelope (*this, *unit),
+      depth (static_cast<float> (numerator) / static_cast<float> (denominator))
+{
+    subParameters.reserve (14);
+
+    // The rules read depth, clamp flag and range when they run.
+    switch (type)
+    {
+        case additiveModulation:
+            combineFunction = [this] (float base, float sum)
+            {
+                const float result = base + depth * sum;
+                return clamp ? clampToRange (result) : result;
+            };
+            break;
+
+        case exponentialModulation:
+            combineFunction = [this] (float base, float sum)
+            {
+                const float result = base * std::exp2 (depth * sum);
+                return clamp ? clampToRange (result) : result;
+            };
+            break;
+
+        case multiplicativeModulation:
+            combineFunction = [this] (float base, float sum) { return clampToRange ((depth * sum + 1.0f) * base); };
+            break;
+
+        default:
+            break;
+    }
+}
+
+XModParameter::~XModParameter() = default;
+
+float XModParameter::clampToRange (float value) const noexcept
+{
+    // A NaN lands on the range start.
+    if (! (value >= rangeStart))
+        return rangeStart;
+
+    return std::min (rangeEnd, value);
+}
+
+void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
+{
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+
+    hostParameter = host;
+    hostLock = dynamic_cast<ProcessorParameterBase*> (host);
+
+    if (host == nullptr)
+        return;
+
+    ramp.rampTime = rampSeconds;
+    ramp.setSampleRate (modulationSampleRate);
+
+    const float value = host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getValue()));
+    ramp.jumpTo (value);
+    output = value;
+
+    const auto& range = host->getNormalisableRange();
+    rangeStart = range.start;
+    rangeEnd = range.end;
+
+    host->addListener (this);
+}
+
+void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    bindHostParameter (state.getParameter (id));
+    lfo.attachParameters (state, id);
+    envelope.attachParameters (state, id);
+    modulationChanged.store (true);
+    queueSelf();
+}
+
+void XModParameter::parameterValueChanged (int, float newValue)
+{
+    if (hostParameter == nullptr || (hostLock != nullptr && hostLock->locked.load()) || ! std::isfinite (newValue))
+        return;
+
+    const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset.load());
+    ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
+    modulationChanged.store (true);
+    queueSelf();
+}
+
+void XModParameter::queueSelf()
+{
+    // The flag is raised before the push: raised after it, it could outlive the entry (the
+    // audio thread may take and finish it meanwhile) and strand every later change.
+    // The owning block's queue function picks the queue by thread; nothing is applied here.
+    if (queueChange && ! queued.exchange (true))
+        queueChange();
+}
+
+void XModParameter::parameterGestureChanged (int, bool) {}
+
+void XModParameter::update (float numSamples)
+{
+    queued.store (false);
+
+    if (! advanced.exchange (true))
+    {
+        const float passLength = numSamples * static_cast<float> (samplesFactor);
+        envelope.advance (passLength);
+        lfo.advance (passLength);
+    }
+
+    updateModulation();
+
+    if (needsUpdate.exchange (false) && valueCallback)
+        valueCallback (output);
+}
+
+void XModParameter::setSampleRate (float newSampleRate)
+{
+    modulationSampleRate = newSampleRate;
+    envelope.setSampleRate (newSampleRate);
+    lfo.setSampleRate (newSampleRate);
+    Parameter::setSampleRate (newSampleRate);
+}
+
+void XModParameter::snapToTarget()
+{
+    const auto stage = envelope.getStage();
+
+    if (stage == XAdsr::idle || stage == XAdsr::attack)
+        envelope.restartAttackFromSilence();
+
+    ramp.snapToTarget();
+    modulationChanged.store (true);
+    updateModulation();
+}
+
+float XModParameter::getNextValue()
+{
+    return output;
+}
+
+void XModParameter::startNote (int note, float noteVelocity)
+{
+    lastNote = note;
+    lfo.startNote();
+    envelope.startNote (noteVelocity);
+    velocity = noteVelocity;
+    modulationChanged.store (true);
+    requestRampQueue();
+}
+
+void XModParameter::wakeModulators()
+{
+    lfo.activate();
+    envelope.activate();
+}
+
+void XModParameter::clearTriggers() noexcept
+{
+    lfo.clearTrigger();
+    envelope.clearTrigger();
+}
+
+void XModParameter::updateModulation()
+{
+    // A host change that arrived after the last ramp step counts too, so it is never left
+    // waiting in the ramp.
+    const bool due = modulationChanged.load() || ramp.changed.load()
+                  || (lfo.isTriggered() && lfo.isEnabled())
+                  || (envelope.isTriggered() && envelope.isEnabled());
+
+    if (! due)
+        return;
+
+    const float sum = lfo.getNextValue() + envelope.getNextValue();
+    const float base = ramp.getNextValue();
+
+    if (ramp.remaining <= 0)
+        modulationChanged.store (false);
+
+    // A negated equality, so that a NaN sum goes through the (clamping) rule too.
+    output = ! (sum == 0.0f) ? combine (base, sum) : base;
+
+    needsUpdate.store (true);
+    requestRampQueue();
+}
+
+void XModParameter::collectSubParameters()
+{
+    subParameters.clear();
+    subParameters.insert (subParameters.end(), lfo.getParameters().begin(), lfo.getParameters().end());
+    subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
+}
+
+} // namespace korvane

@@ -1,0 +1,115 @@
+#include "dunmoor-art/ValueTexts.h"
+
+#include "core/tempo/TimeUnit.h"
+#include "dunmoor/parameters/Parameters.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace Dunmoor::Art
+{
+
+namespace
+{
+    // The parameter set needs a processor to belong to; this one never processes.
+    class SilentProcessor final : public juce::AudioProcessor
+    {
+    public:
+        const juce::String getName() const override { return "Dunmoor art"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+    };
+
+    juce::String scaleText (int value)
+    {
+        static const char* const keys[] { "B", "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#" };
+
+        if (value <= 0)
+            return "OFF";
+
+        const char* word = value <= 13 ? "MAJ" : value <= 25 ? "HARM" : value <= 37 ? "MEL" : "MIN";
+        return juce::String (keys[value % 12]) + " " + word;
+    }
+}
+
+struct ValueTexts::ParameterSet
+{
+    SilentProcessor processor;
+    korvane::ohm::mppi::TimeUnit tempoUnit;
+    juce::UndoManager undoManager;
+    Dunmoor::Parameters parameters { &tempoUnit, processor, &undoManager };
+};
+
+ValueTexts::ValueTexts() = default;
+ValueTexts::~ValueTexts() = default;
+
+juce::Result ValueTexts::get (const juce::String& spec, juce::StringArray& out) const
+{
+    out.clear();
+    const auto kind = spec.upToFirstOccurrenceOf (":", false, false);
+    auto args = juce::StringArray::fromTokens (spec.fromFirstOccurrenceOf (":", false, false), ":", {});
+
+    if (kind == "param")
+    {
+        if (parameters == nullptr)
+            parameters = std::make_unique<ParameterSet>();
+
+        auto* p = parameters->parameters.getValueTreeState().getParameter (args[0]);
+
+        if (p == nullptr)
+            return juce::Result::fail ("no parameter \"" + args[0] + "\"");
+
+        const auto& range = p->getNormalisableRange();
+
+        for (auto v = range.start; v <= range.end + 1.0e-3f; v += 1.0f)
+            out.add (p->getText (p->convertTo0to1 (v), 64));
+    }
+    else if (kind == "numbers" && args.size() >= 2)
+    {
+        const auto suffix = args.size() > 2 ? args[2] : juce::String();
+
+        for (int v = args[0].getIntValue(); v <= args[1].getIntValue(); ++v)
+            out.add (juce::String (v) + suffix);
+    }
+    else if (kind == "list")
+    {
+        out = juce::StringArray::fromTokens (spec.fromFirstOccurrenceOf (":", false, false), ",", {});
+        out.trim();
+    }
+    else if (kind == "notes" && args.size() == 1)
+    {
+        for (int n = args[0].getIntValue(); n < 128; ++n)
+            out.add (juce::MidiMessage::getMidiNoteName (n, true, true, 3));
+    }
+    else if (kind == "octaves" && args.size() == 1)
+    {
+        for (int n = args[0].getIntValue(); n < args[0].getIntValue() + 16; ++n)
+            out.add ("OCT " + juce::String (n));
+    }
+    else if (kind == "scales")
+    {
+        for (int v = 0; v <= 48; ++v)
+            out.add (scaleText (v));
+    }
+    else
+    {
+        return juce::Result::fail ("unknown texts \"" + spec + "\"");
+    }
+
+    return juce::Result::ok();
+}
+
+} // namespace Dunmoor::Art

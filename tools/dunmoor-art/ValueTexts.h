@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace Dunmoor::Art
+{
+
+/** The text each frame of a display or value strip shows, from a manifest "texts" option:
+
+        param:<ID>            the parameter's own text for each whole value of its range
+        numbers:<from>:<to>   whole numbers; the option "suffix" is appended ("%")
+        list:<a>,<b>,...      the given words
+        notes:<first>         note names from MIDI note <first> on (middle C is C3)
+        octaves:<first>       "OCT <n>" from n = first on
+        scales                "OFF", then a key and scale for each of 48 values
+
+    Holds Dunmoor's parameter set (built on first use); message thread only. */
+class ValueTexts
+{
+public:
+    ValueTexts();
+    ~ValueTexts();
+
+    /** The texts, or a failed result naming what is wrong (unknown parameter, bad spec). */
+    juce::Result get (const juce::String& spec, juce::StringArray& out) const;
+
+private:
+    struct ParameterSet;
+    mutable std::unique_ptr<ParameterSet> parameters;
+};
+
+} // namespace Dunmoor::Art

@@ -9,6 +9,7 @@ packages=(
     xvfb xauth
     zlib1g-dev
     fonts-open-sans fonts-roboto-unhinted fonts-dseg
+    fluid-soundfont-gm
 )
 
 missing=()

@@ -2,7 +2,7 @@
 # Installs what is missing, builds the deliverables in Release and installs them where a
 # Linux user's host finds them: VST3 bundles in ~/.vst3, factory patches in the shared data
 # folder (below KORVANE_DATA_ROOT when it is set). Starts the standalone program when one has
-# been built.
+# been built; with an argument (Dunmoor, Velotone), that product's standalone program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,8 @@ for bundle in "${bundles[@]}"; do
     echo "Installed $HOME/.vst3/$(basename "$bundle")"
 done
 
-standalone=$(find build/main/deliverables -type f -executable -path '*/Release/Standalone/*' 2>/dev/null | head -n 1)
+product="${1:-}"
+standalone=$(find build/main/deliverables -type f -executable -path "*/${product}*_artefacts/Release/Standalone/*" 2>/dev/null | sort | head -n 1)
 if [ -n "$standalone" ]; then
     exec "$standalone"
 fi

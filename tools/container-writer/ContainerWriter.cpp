@@ -7,6 +7,10 @@
 
 namespace korvane::kvl
 {
+static_assert (ContainerWriter::laterForm.magic == CPTFile::magic
+               && ContainerWriter::laterForm.majorVersion == CPTFile::majorVersion
+               && ContainerWriter::laterForm.minorVersion == CPTFile::minorVersion);
+
 namespace
 {
     void putUInt16 (juce::MemoryOutputStream& out, std::uint32_t v)
@@ -97,9 +101,9 @@ juce::Result ContainerWriter::build (juce::MemoryBlock& result) const
     // Block 0: mode byte 0 (plain), nothing else is read.
     out.writeRepeatedByte (0, CPTFile::blockSize);
 
-    putUInt32 (out, CPTFile::magic);
-    putUInt16 (out, CPTFile::majorVersion);
-    putUInt16 (out, CPTFile::minorVersion);
+    putUInt32 (out, form.magic);
+    putUInt16 (out, form.majorVersion);
+    putUInt16 (out, form.minorVersion);
     putUInt32 (out, 0);
 
     const auto infoBytes = info.toUTF8();

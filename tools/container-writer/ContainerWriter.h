@@ -8,8 +8,10 @@
 namespace korvane::kvl
 {
 
-/** Builds a plain (unscrambled) version 5 container that CPTFile reads: the header block,
-    the info text, the index and then each file's bytes, back to back in the order added.
+/** Builds a plain (unscrambled) container: the header block, the info text, the index and
+    then each file's bytes, back to back in the order added. Both forms share this layout and
+    differ in their magic word and version: the later form (version 5.0, read by CPTFile) and
+    the earlier one (version 3.0, Velotone's libraries).
 
     Entries live in a tree of ids: top-level entries have the parent rootId, every added
     entry gets the next id from 1 on. Names are stored as given (UTF-8).
@@ -18,6 +20,18 @@ class ContainerWriter
 {
 public:
     static constexpr std::uint32_t rootId = 0;
+
+    struct Form
+    {
+        std::uint32_t magic;
+        std::uint16_t majorVersion;
+        std::uint16_t minorVersion;
+    };
+
+    static constexpr Form laterForm { 0xF00B04FFu, 5, 0 };
+    static constexpr Form earlierForm { 0xF00B02FFu, 3, 0 };
+
+    explicit ContainerWriter (Form containerForm = laterForm) : form (containerForm) {}
 
     void setInfo (const juce::String& text) { info = text; }
 
@@ -45,6 +59,7 @@ private:
         std::uint32_t parentId = rootId;
     };
 
+    Form form;
     juce::String info;
     std::vector<Item> items;
 };

@@ -1,15 +1,26 @@
 // korvane-pack: packs a folder into a plain container file.
-//   korvane-pack <folder> <output file> [info text]
+//   korvane-pack [--earlier] <folder> <output file> [info text]
+// --earlier writes the earlier form (version 3.0, Velotone's libraries).
 
 #include "container-writer/ContainerWriter.h"
 
 #include <iostream>
+#include <string>
 
 int main (int argc, char** argv)
 {
+    auto form = korvane::kvl::ContainerWriter::laterForm;
+
+    if (argc > 1 && std::string (argv[1]) == "--earlier")
+    {
+        form = korvane::kvl::ContainerWriter::earlierForm;
+        --argc;
+        ++argv;
+    }
+
     if (argc < 3 || argc > 4)
     {
-        std::cerr << "usage: korvane-pack <folder> <output file> [info text]\n";
+        std::cerr << "usage: korvane-pack [--earlier] <folder> <output file> [info text]\n";
         return 2;
     }
 
@@ -17,7 +28,7 @@ int main (int argc, char** argv)
     const auto folder = cwd.getChildFile (juce::String::fromUTF8 (argv[1]));
     const auto output = cwd.getChildFile (juce::String::fromUTF8 (argv[2]));
 
-    korvane::kvl::ContainerWriter writer;
+    korvane::kvl::ContainerWriter writer (form);
 
     if (argc == 4)
         writer.setInfo (juce::String::fromUTF8 (argv[3]));

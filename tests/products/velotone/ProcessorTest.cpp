@@ -1,0 +1,325 @@
+#include "TinyLibrary.h"
+
+#include "velotone/processor/StateIds.h"
+#include "velotone/processor/VelotoneProLEAudioProcessor.h"
+
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <cmath>
+
+using namespace velotone_test;
+namespace ids = velotone::stateIds;
+
+namespace
+{
+struct ProcessorFixture : ::testing::Test
+{
+    ProcessorFixture()
+    {
+        folder.deleteRecursively();
+        writeTinyLibrary (folder);
+    }
+
+    ~ProcessorFixture() override { folder.deleteRecursively(); }
+
+    static std::unique_ptr<VelotoneProLEAudioProcessor> make()
+    {
+        return std::unique_ptr<VelotoneProLEAudioProcessor> (dynamic_cast<VelotoneProLEAudioProcessor*> (createPluginFilter()));
+    }
+
+    static float valueOf (VelotoneProLEAudioProcessor& p, const char* id) { return p.parameters.getRawParameterValue (id)->load(); }
+
+    juce::File folder = libraryFolder();
+};
+
+struct PropertyCounter : juce::ValueTree::Listener
+{
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override { changed.add (property.toString()); }
+    juce::StringArray changed;
+};
+
+double renderRms (juce::AudioProcessor& processor, double rate, int blockSize, std::size_t* allocationsAfterFirst, bool* finite)
+{
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+    const auto total = static_cast<int> (rate * 0.5);
+    const std::vector<std::pair<int, juce::MidiMessage>> events {
+        { static_cast<int> (rate * 0.01), juce::MidiMessage::noteOn (1, 69, 0.8f) },
+        { static_cast<int> (rate * 0.05), juce::MidiMessage::noteOn (1, 76, 0.6f) },
+        { static_cast<int> (rate * 0.30), juce::MidiMessage::noteOff (1, 69) },
+    };
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    double sum = 0.0;
+
+    for (int position = 0, index = 0; position < total; position += blockSize, ++index)
+    {
+        const int n = std::min (blockSize, total - position);
+        buffer.setSize (2, n, false, false, true);
+        midi.clear();
+        for (const auto& [when, message] : events)
+            if (when >= position && when < position + n)
+                midi.addEvent (message, when - position);
+
+        {
+            korvane::test::AllocationCounter counter;
+            processor.processBlock (buffer, midi);
+            if (index > 0)
+                *allocationsAfterFirst += counter.allocations();
+        }
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                const auto v = buffer.getSample (c, i);
+                *finite = *finite && std::isfinite (v);
+                sum += static_cast<double> (v) * v;
+            }
+    }
+
+    processor.releaseResources();
+    return std::sqrt (sum / (2.0 * total));
+}
+} // namespace
+
+TEST_F (ProcessorFixture, HasOneOutputBusAndLoadsTheFactoryFlute)
+{
+    const auto p = make();
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getBusCount (true), 0);
+    ASSERT_EQ (p->getBusCount (false), 1);
+    EXPECT_EQ (p->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p->getMainBusNumInputChannels(), 0);
+
+    EXPECT_EQ (p->getLayerInstrument ("A"), "01 Flute");
+    EXPECT_EQ (p->getLayerInstrument ("B"), "");
+    EXPECT_EQ (p->getLayerInstrument ("C"), "");
+    EXPECT_EQ (p->patchInfo.getType(), ids::patchInfo);
+    EXPECT_EQ (p->patchInfo[ids::library].toString(), "Library");
+    EXPECT_EQ (p->patchInfo[ids::layerAInstrument].toString(), "01 Flute");
+    EXPECT_FALSE (p->patchInfo.hasProperty (ids::name));
+    EXPECT_EQ (p->midiChannel.load(), 0);
+    EXPECT_EQ (p->midiChannelChanged.load(), 0);
+
+    for (const char* id : { "LayerASampleReverse", "LayerBSampleReverse", "LayerAPan", "LayerBPan", "LayerATune", "LayerBTune",
+                            "MasterGain", "AmpEnvAttack", "AmpEnvRelease", "LayerBalance" })
+        EXPECT_NE (p->parameters.getParameter (id), nullptr) << id;
+}
+
+TEST_F (ProcessorFixture, LibraryListStartsWithTheFactoryLibrary)
+{
+    writeTinyLibrary (folder, "Zeta.cpt3");
+    writeTinyLibrary (folder, "Alpha.cpt3");
+    folder.getChildFile ("Damaged.cpt3").replaceWithText ("not a container");
+    folder.getChildFile ("notes.txt").replaceWithText ("ignored");
+
+    std::vector<juce::String> names;
+    const auto p = make();
+    for (const auto& library : p->libraries)
+        names.push_back (library.getLibraryName());
+    EXPECT_EQ (names, (std::vector<juce::String> { "Library", "Alpha", "Zeta" }));
+
+    folder.getChildFile ("Library.cpt3").deleteFile();
+    const auto withoutFactory = make();
+    EXPECT_TRUE (withoutFactory->libraries.empty());
+    EXPECT_EQ (withoutFactory->getLayerInstrument ("A"), "");
+    EXPECT_FALSE (withoutFactory->patchInfo.hasProperty (ids::library));
+}
+
+TEST_F (ProcessorFixture, LoadPatchRecordsItsInfoWithSynchronousNotification)
+{
+    const auto p = make();
+    PropertyCounter counter;
+    p->patchInfo.addListener (&counter);
+
+    ASSERT_TRUE (p->loadPatch ("Pair", "Library"));
+    EXPECT_TRUE (counter.changed.contains ("NAME") && counter.changed.contains ("LAYER_B_INSTRUMENT")) << counter.changed.joinIntoString (",");
+    EXPECT_EQ (p->patchInfo[ids::name].toString(), "Pair");
+    EXPECT_EQ (p->patchInfo[ids::layerBInstrument].toString(), "Stereo");
+    EXPECT_EQ (p->getLayerInstrument ("B"), "Stereo");
+    EXPECT_FLOAT_EQ (valueOf (*p, "LayerBTune"), 12.0f);
+    EXPECT_NEAR (valueOf (*p, "LayerBalance"), 0.25f, 1.0e-5f);
+    EXPECT_EQ (p->engine->getPatchName(), "Pair");
+
+    // What the patch cannot load is left as it was.
+    ASSERT_TRUE (p->loadPatch ("Partial", "Library"));
+    EXPECT_EQ (p->getLayerInstrument ("A"), "01 Flute");
+    EXPECT_EQ (p->getLayerInstrument ("B"), "Ramp");
+    EXPECT_NEAR (valueOf (*p, "LayerBalance"), -0.5f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (valueOf (*p, "LayerBTune"), 12.0f);
+
+    counter.changed.clear();
+    EXPECT_FALSE (p->loadPatch ("No Such Patch", "Library"));
+    EXPECT_FALSE (p->loadPatch ("Pair", "No Such Library"));
+    EXPECT_TRUE (counter.changed.isEmpty());
+    EXPECT_EQ (p->patchInfo[ids::name].toString(), "Partial");
+    p->patchInfo.removeListener (&counter);
+}
+
+TEST_F (ProcessorFixture, StateRoundTripsAndTheStandaloneKeepsItsPatch)
+{
+    juce::MemoryBlock state;
+    {
+        const auto p = make();
+        ASSERT_TRUE (p->loadPatch ("Pair", "Library"));
+        p->parameters.getParameter ("FilterCutoff")->setValueNotifyingHost (0.25f);
+        p->editorInfo.setProperty (ids::width, 777, nullptr);
+        p->editorInfo.setProperty (ids::height, 444, nullptr);
+        p->getStateInformation (state);
+    }
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("STATE"));
+    for (const char* child : { "PARAMETERS", "PATCH_INFO", "EDITOR_INFO" })
+        EXPECT_NE (xml->getChildByName (child), nullptr) << child;
+
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        bool restoresPatch;
+    };
+
+    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_VST3, true }, Case { juce::AudioProcessor::wrapperType_Standalone, false } })
+    {
+        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (c.wrapper));
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
+        const auto restored = make();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        restored->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_FLOAT_EQ (valueOf (*restored, "LayerBTune"), 12.0f);
+        EXPECT_NEAR (restored->parameters.getParameter ("FilterCutoff")->getValue(), 0.25f, 1.0e-4f);
+        EXPECT_EQ ((int) restored->editorInfo[ids::width], 777);
+        EXPECT_EQ ((int) restored->editorInfo[ids::height], 444);
+        EXPECT_EQ (restored->patchInfo[ids::name].toString(), juce::String (c.restoresPatch ? "Pair" : ""));
+        EXPECT_EQ (restored->getLayerInstrument ("B"), juce::String (c.restoresPatch ? "Stereo" : ""));
+        EXPECT_EQ (restored->patchInfo[ids::layerBInstrument].toString(), juce::String (c.restoresPatch ? "Stereo" : ""));
+    }
+}
+
+TEST_F (ProcessorFixture, DamagedStateChangesNothing)
+{
+    const auto p = make();
+    p->parameters.getParameter ("LayerAPan")->setValueNotifyingHost (0.9f);
+
+    juce::MemoryBlock nanState;
+    {
+        juce::ValueTree state (ids::state);
+        auto parameters = p->parameters.copyState();
+        parameters.getChildWithProperty ("id", "LayerAPan").setProperty ("value", std::nan (""), nullptr);
+        state.appendChild (parameters, nullptr);
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), nanState);
+    }
+
+    const juce::String garbage ("VC2!garbage that is no state");
+    for (const auto& [bytes, size] : { std::pair<const void*, int> { garbage.toRawUTF8(), garbage.length() },
+                                       std::pair<const void*, int> { nanState.getData(), (int) nanState.getSize() } })
+    {
+        p->setStateInformation (bytes, size);
+        EXPECT_NEAR (p->parameters.getParameter ("LayerAPan")->getValue(), 0.9f, 1.0e-4f);
+        EXPECT_EQ (p->getLayerInstrument ("A"), "01 Flute");
+    }
+}
+
+TEST_F (ProcessorFixture, MidiChannelSelectsWhatPlays)
+{
+    struct Case
+    {
+        int selected, sent;
+        bool sounds;
+    };
+
+    for (const auto& c : { Case { 0, 5, true }, Case { 2, 2, true }, Case { 2, 1, false } })
+    {
+        SCOPED_TRACE (juce::String (c.selected) + " / " + juce::String (c.sent));
+        const auto p = make();
+        p->midiChannelChanged.store (1);
+        p->midiChannel.store (c.selected);
+        p->midiChannelChanged.store (0);
+        p->prepareToPlay (44100.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+        for (int block = 0; block < 8; ++block)
+        {
+            midi.clear();
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (c.sent, 69, 1.0f), 0);
+            p->processBlock (buffer, midi);
+            peak = std::max (peak, buffer.getMagnitude (0, 512));
+        }
+
+        EXPECT_EQ (peak > 0.01f, c.sounds) << peak;
+    }
+}
+
+TEST_F (ProcessorFixture, KeyboardStateNotesPlay)
+{
+    const auto p = make();
+    p->prepareToPlay (48000.0, 256);
+    p->keyboardState.noteOn (1, 69, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int block = 0; block < 8; ++block)
+    {
+        p->processBlock (buffer, midi);
+        peak = std::max (peak, buffer.getMagnitude (0, 256));
+    }
+
+    EXPECT_GT (peak, 0.01f);
+}
+
+TEST_F (ProcessorFixture, RendersTheSameLevelAtEveryRateAndBlockSize)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        double reference = 0.0;
+
+        for (const int blockSize : { 512, 1, 17, 64, 8192 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (blockSize));
+            std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+            std::size_t allocations = 0;
+            bool finite = true;
+            const auto level = renderRms (*processor, rate, blockSize, &allocations, &finite);
+
+            if (blockSize == 512)
+                reference = level;
+
+            EXPECT_TRUE (finite);
+            EXPECT_GT (level, 0.01);
+            EXPECT_NEAR (juce::Decibels::gainToDecibels (level / reference), 0.0, 0.05);
+            EXPECT_EQ (allocations, 0u);
+        }
+    }
+}
+
+TEST_F (ProcessorFixture, CreatesAnEditorWithAKeyboard)
+{
+    const auto p = make();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_GT (editor->getWidth(), 0);
+    bool hasKeyboard = false;
+    for (auto* child : editor->getChildren())
+        hasKeyboard = hasKeyboard || dynamic_cast<juce::MidiKeyboardComponent*> (child) != nullptr;
+    EXPECT_TRUE (hasKeyboard);
+
+    // What a user sees can be looked at: the editor paints itself into an image.
+    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+    ASSERT_TRUE (snapshot.isValid());
+    juce::MemoryOutputStream png;
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, png));
+    const auto corner = snapshot.getPixelAt (2, 2);
+    const auto keys = snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() - 10);
+    EXPECT_NE (corner, keys) << "the keyboard is drawn below the parameters";
+}

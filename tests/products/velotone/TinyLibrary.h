@@ -1,0 +1,31 @@
+#pragma once
+
+#include "velotone-library/AiffWriter.h"
+
+#include <juce_core/juce_core.h>
+
+namespace velotone_test
+{
+
+/** Samples and what the tiny library holds. */
+inline constexpr double sineRate = 44000.0;  // 100 frames per period: exactly 440 Hz
+inline constexpr int sineRootKey = 69;
+inline constexpr float sineAmplitude = 0.5f;
+
+/** A looped sine of 440 Hz at 44 kHz (an exact number of periods in its loop). */
+velotone::tools::AiffContents sineSample (int channels, float rightGain = 1.0f);
+
+/** A one-shot rising ramp (0 to 0.8), so that reversed playback falls. */
+velotone::tools::AiffContents rampSample();
+
+/** Writes a small library container:
+    instruments "01 Flute" (mono sine), "Stereo" (stereo sine, right at half level), "Ramp"
+    (one-shot ramp), "Broken" (one damaged sample and one good one);
+    patches "01 Flute" (A: 01 Flute), "Pair" (A: 01 Flute, B: Stereo, tune and balance set) and
+    "Partial" (an unknown instrument on A, Ramp on B, an unknown ID, one value). */
+juce::File writeTinyLibrary (const juce::File& folder, const juce::String& fileName = "Library.cpt3");
+
+/** <data root>/common/... Libraries folder of the running test process. */
+juce::File libraryFolder();
+
+} // namespace velotone_test

@@ -1,31 +1,14 @@
 #pragma once
 
+#include "core/parameters/SilentProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace korvane::test
 {
 
 /** A juce::AudioProcessor that does nothing: the base for fixtures that own a value-tree state. */
-class StubProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using StubProcessor = SilentProcessor;
 
 /** The smallest processor that owns a value-tree state, for parameters under test. */
 class TestProcessor : public StubProcessor

@@ -1,5 +1,6 @@
 #include "dunmoor-art/ValueTexts.h"
 
+#include "core/parameters/SilentProcessor.h"
 #include "core/tempo/TimeUnit.h"
 #include "dunmoor/parameters/Parameters.h"
 
@@ -11,28 +12,6 @@ namespace Dunmoor::Art
 
 namespace
 {
-    // The parameter set needs a processor to belong to; this one never processes.
-    class SilentProcessor final : public juce::AudioProcessor
-    {
-    public:
-        const juce::String getName() const override { return "Dunmoor art"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    };
-
     juce::String scaleText (int value)
     {
         static const char* const keys[] { "B", "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#" };
@@ -47,7 +26,7 @@ namespace
 
 struct ValueTexts::ParameterSet
 {
-    SilentProcessor processor;
+    korvane::SilentProcessor processor { "Dunmoor art" };
     korvane::ohm::mppi::TimeUnit tempoUnit;
     juce::UndoManager undoManager;
     Dunmoor::Parameters parameters { &tempoUnit, processor, &undoManager };

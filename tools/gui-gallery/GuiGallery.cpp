@@ -3,6 +3,7 @@
 #include "core/macros/MacroProcessorParameter.h"
 #include "core/midi/MidiCCManager.h"
 #include "core/parameters/ProcessorParameterFloat.h"
+#include "core/parameters/SilentProcessor.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModProcessorParameterGenerator.h"
 #include "gui/alerts/AlertManager.h"
@@ -45,9 +46,9 @@ void pump (int ms)
     }
 }
 
-struct Processor : juce::AudioProcessor
+struct Processor : korvane::SilentProcessor
 {
-    Processor() : state (*this, &undo, "PARAMETERS", layout())
+    Processor() : korvane::SilentProcessor ("Gallery"), state (*this, &undo, "PARAMETERS", layout())
     {
         for (auto id : { "macro1", "macro2" })
             dynamic_cast<MacroProcessorParameter*> (state.getParameter (id))->valueTreeState = &state;
@@ -64,23 +65,6 @@ struct Processor : juce::AudioProcessor
         l.add (std::make_unique<MacroProcessorParameter> ("macro2", "Macro 2", juce::NormalisableRange<float> (0.0f, 1.0f), 0, &undo));
         return l;
     }
-
-    const juce::String getName() const override { return "Gallery"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     ohm::mppi::TimeUnit unit;
     juce::UndoManager undo;

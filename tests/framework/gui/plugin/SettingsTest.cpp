@@ -1,5 +1,6 @@
 #include "PluginTestSupport.h"
 
+#include "core/parameters/SilentProcessor.h"
 #include "gui/plugin/PluginSettingsWindow.h"
 
 #include <gtest/gtest.h>
@@ -130,25 +131,9 @@ struct FakeHolder : StandaloneHolder
     juce::Value muteInput { juce::var (true) };
 };
 
-struct SynthProcessor : juce::AudioProcessor
+struct SynthProcessor : korvane::SilentProcessor
 {
-    SynthProcessor() : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
-    const juce::String getName() const override { return "Synth"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    SynthProcessor() : korvane::SilentProcessor ("Synth", BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
 };
 
 TEST (DeviceSettingsTest, NoLayoutsAndAStereoOutputBusGiveNoInputsAndTwoOutputs)

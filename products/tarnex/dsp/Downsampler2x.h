@@ -85,9 +85,11 @@ public:
         return true;
     }
 
-    float c[N] {};
-    float x[N] {};
-    float y[N] {};
+    static constexpr std::size_t numCoefficients = static_cast<std::size_t> (N);
+
+    float c[numCoefficients] {};
+    float x[numCoefficients] {};
+    float y[numCoefficients] {};
 
 private:
     float section (int j, float input) noexcept

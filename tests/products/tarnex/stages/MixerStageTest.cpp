@@ -52,10 +52,7 @@ TEST_F (TarnexMixer, SilentLevelsLeaveOnlyTheAntiDenormalOffsets)
     EXPECT_EQ (mix[32], -1e-20f);
 
     for (int i = 1; i < 64; ++i)
-    {
-        if (i != 32)
-            ASSERT_EQ (mix[i], 0.0f) << i;
-    }
+        ASSERT_EQ (mix[i], i == 32 ? -1e-20f : 0.0f) << i;
 }
 
 TEST_F (TarnexMixer, FullLevelChangeTakesFiveMillisecondsAtTwiceTheRate)

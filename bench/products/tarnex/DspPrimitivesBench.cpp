@@ -1,6 +1,7 @@
 #include "tarnex/dsp/Downsampler2x.h"
 #include "tarnex/dsp/PrototypeBiquad.h"
 #include "tarnex/dsp/SawTables.h"
+#include "tarnex/dsp/VoiceFilter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,5 +67,46 @@ static void downsampler8 (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * 4096);
 }
 
+// One voice's filter at 48 kHz (96 kHz core), resonance 0.9, 32-sample sub-blocks with a
+// moving cutoff modulation. Reported per host-rate sample.
+static void voiceFilter (benchmark::State& state)
+{
+    std::vector<float> scratch (16 * Filter::bufferSize);
+    Filter filter;
+    filter.setSampleRate (48000.0f);
+    filter.setScratchBuffer (scratch.data());
+    filter.setResonance (0.9f);
+    filter.setCutoff (2000.0f);
+
+    const auto input = noise (64);
+    std::copy (input.begin(), input.end(), scratch.begin() + Filter::mixBuffer * Filter::bufferSize);
+    std::vector<float> output (32);
+    float modulation = 0.0f;
+
+    for (auto _ : state)
+    {
+        modulation = modulation > 2.0f ? -2.0f : modulation + 0.01f;
+        filter.setCutoffModulation (modulation);
+        filter.process (output.data(), 32);
+        benchmark::DoNotOptimize (output.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * 32);
+}
+
+// Building the saw-table store (once per process in the product).
+static void sawTableLevels (benchmark::State& state)
+{
+    std::vector<std::int16_t> store (korvane::ohm::dsp::WavetableData::storeSize);
+
+    for (auto _ : state)
+    {
+        korvane::ohm::dsp::WavetableMipMapper().build (store.data());
+        benchmark::DoNotOptimize (store.data());
+    }
+}
+
 BENCHMARK (biquadFastUpdateAndSaturatingStep);
+BENCHMARK (voiceFilter);
+BENCHMARK (sawTableLevels)->Unit (benchmark::kMillisecond);
 BENCHMARK (downsampler8);

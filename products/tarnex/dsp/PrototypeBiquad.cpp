@@ -1,5 +1,6 @@
 #include "tarnex/dsp/PrototypeBiquad.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PrototypeBiquad::setType()
@@ -75,18 +76,36 @@ void PrototypeBiquad::process (float* output, const float* input, int numSamples
         output[i] = step (input[i], [] (float y) { return y; });
 }
 
+namespace
+{
+    // y (1 - y^2 / (6 s^2)), with y held at the curve's peak (s sqrt 2) beyond it: past the
+    // peak the cubic turns back and, inside the recursion, would run away.
+    struct Saturation
+    {
+        explicit Saturation (float scale) noexcept
+            : k (1.0f / (6.0f * scale * scale)), peak (scale * 1.41421356f) {}
+
+        float operator() (float y) const noexcept
+        {
+            const float held = std::clamp (y, -peak, peak);
+            return held * (1.0f - held * held * k);
+        }
+
+        float k, peak;
+    };
+}
+
 float PrototypeBiquad::processSaturatingSample (float input, float scale) noexcept
 {
-    const float k = 1.0f / (6.0f * scale * scale);
-    return step (input, [k] (float y) { return y * (1.0f - y * y * k); });
+    return step (input, Saturation (scale));
 }
 
 void PrototypeBiquad::processSaturating (float* output, const float* input, int numSamples, float scale) noexcept
 {
-    const float k = 1.0f / (6.0f * scale * scale);
+    const Saturation saturation (scale);
 
     for (int i = 0; i < numSamples; ++i)
-        output[i] = step (input[i], [k] (float y) { return y * (1.0f - y * y * k); });
+        output[i] = step (input[i], saturation);
 }
 
 void PrototypeBiquad::reset() noexcept

@@ -76,6 +76,11 @@ TEST (TarnexBiquad, SaturationActsInsideTheLoop)
     section.b1 = section.b2 = section.a1 = section.a2 = 0.0f;
     EXPECT_NEAR (section.processSaturatingSample (256.0f, 256.0f), 256.0f * (1.0f - 1.0f / 6.0f), 1e-3f);
 
+    // Beyond the curve's peak (256 sqrt 2) the output stays at the peak instead of turning back.
+    const float peak = 256.0f * std::sqrt (2.0f) * (2.0f / 3.0f);
+    EXPECT_NEAR (section.processSaturatingSample (1.0e6f, 256.0f), peak, 0.01f);
+    EXPECT_NEAR (section.processSaturatingSample (-1.0e6f, 256.0f), -peak, 0.01f);
+
     // With feedback, the saturated output is what the next sample sees.
     PrototypeBiquad feedback;
     feedback.b0 = 1.0f;

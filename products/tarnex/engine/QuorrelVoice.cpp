@@ -283,6 +283,33 @@ void QuorrelVoice::repressCurrentNote() noexcept
     }
 }
 
+void QuorrelVoice::pressKey (int note) noexcept
+{
+    if (keyboard.noteOn (note))
+        onKeyboardEvent (false);
+
+    currentNote = keyboard.getLowNote();
+}
+
+void QuorrelVoice::letGoOfKey (int note) noexcept
+{
+    if (keyboard.noteOff (note))
+        onKeyboardEvent (false);
+
+    currentNote = keyboard.anyHeld() ? keyboard.getLowNote() : -1;
+}
+
+bool QuorrelVoice::holdsKey (int note) const noexcept
+{
+    const auto& stack = keyboard.getStack();
+
+    for (int i = 0; i < stack.size(); ++i)
+        if (stack.at (i) == note)
+            return true;
+
+    return false;
+}
+
 void QuorrelVoice::pitchWheelMoved (int value) noexcept
 {
     bend = static_cast<float> (value) / 16383.0f * 2.0f - 1.0f;

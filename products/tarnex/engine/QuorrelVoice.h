@@ -76,6 +76,15 @@ public:
     void reset() noexcept;
 
     void repressCurrentNote() noexcept;
+
+    /** A further key on the keyboard without a retrigger (Duo); the voice sounds the lowest. */
+    void pressKey (int note) noexcept;
+
+    /** One of several held keys goes up without a retrigger (Duo). */
+    void letGoOfKey (int note) noexcept;
+
+    /** The voice's keyboard still lists this key. */
+    bool holdsKey (int note) const noexcept;
     void onKeyboardEvent (bool retrigger) noexcept;
     void updateKeyboardPitch() noexcept;
     void updatePan() noexcept;
@@ -108,6 +117,7 @@ public:
     korvane::ohm::mppi::Keyboard& getKeyboard() noexcept { return keyboard; }
     KV_ControlStage& getControlStage() noexcept { return controlStage; }
     KV_MixerStage& getMixerStage() noexcept     { return mixerStage; }
+    KV_GeneratorStage& getGeneratorStage() noexcept { return generatorStage; }
 
     /** Observes every sub-block's length; tests only ask where the voice cuts its blocks. */
     std::function<void (int)> onSubBlock;

@@ -1,5 +1,7 @@
 #include "tarnex/engine/SynthVoice.h"
 
+#include <utility>
+
 SynthVoice::SynthVoice (int index, float* scratch, juce::AudioProcessorValueTreeState& state,
                         std::shared_ptr<juce::ValueTree> settings, float rate, korvane::ohm::mppi::TimeUnit& unit,
                         korvane::ohm::mppi::TimeUnit& lfoUnit, SynthVoice* const& lastStartedVoice)
@@ -11,12 +13,17 @@ SynthVoice::SynthVoice (int index, float* scratch, juce::AudioProcessorValueTree
 
 void SynthVoice::stopNote (float, bool)
 {
+    // JUCE also stops a voice before restarting it; no key went up then.
+    if (releasedNote < 0)
+        return;
+
+    const int note = std::exchange (releasedNote, -1);
     const bool sharesKeys = keyboardMode == QuorrelVoice::legato || keyboardMode == QuorrelVoice::duo;
 
     if (sharesKeys && isKeyDown())
-        voice.getKeyboard().noteOff (releasedNote);
+        voice.getKeyboard().noteOff (note);
     else
-        voice.releaseKey (releasedNote);
+        voice.releaseKey (note);
 }
 
 void SynthVoice::setKeyboardMode (int mode) noexcept

@@ -83,6 +83,9 @@ void KV_ShelfEmphasis::process (Side& side, float* const* channels, int channelC
             channels[ch][i] = side.filters[static_cast<size_t> (ch)].processSample (channels[ch][i]);
     }
 
+    if (i == n)
+        return;
+
     for (int ch = 0; ch < channelCount; ++ch)
     {
         float* const data = channels[ch] + i;

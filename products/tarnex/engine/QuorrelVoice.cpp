@@ -380,7 +380,10 @@ void QuorrelVoice::updateParameters (int numSamples)
 
     if (resetPending)
     {
+        // A fresh note starts on its cutoff instead of gliding from the last note's. The voice
+        // was silent, so the filter's cleared memories are not heard.
         resetPending = false;
+        mixerStage.getStage().filter.reset();
         panSlew.current = panSlew.target;
         panSlew.step = 0.0;
     }

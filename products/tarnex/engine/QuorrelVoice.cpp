@@ -96,7 +96,6 @@ void QuorrelVoice::updateKeepAlive() noexcept
 
 void QuorrelVoice::setSampleRate (float rate)
 {
-    hostRate = rate;
     sampleRate = rate;
     controlStage.setSampleRate (rate);
     generatorStage.setSampleRate (2.0f * rate);

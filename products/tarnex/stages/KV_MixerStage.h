@@ -83,6 +83,8 @@ public:
     float getVcfLfoDepth() const noexcept { return vcfLfoDepth; }
     float getVcfEnvDepth() const noexcept { return vcfEnvDepth; }
     int getCutoffUpdateCountdown() const noexcept { return cutoffUpdateCountdown; }
+    void countCutoffUpdate() noexcept { if (cutoffUpdateCountdown != 0) --cutoffUpdateCountdown; }
+    bool isSampleHoldSource() const noexcept { return sampleHoldSource; }
 
 private:
     void recomputeDepths() noexcept;

@@ -10,7 +10,15 @@ JobRunner::JobRunner() : juce::Thread ("KV_AlertWithThread") {}
 JobRunner::~JobRunner()
 {
     stopTimer();
-    stopThread (stopTimeoutMs);
+    requestStop();
+    joinWorker();
+}
+
+void JobRunner::joinWorker()
+{
+    // Waits as long as the task needs: a thread killed after a time-out could leave a
+    // library file half written.
+    waitForThreadToExit (-1);
 }
 
 bool JobRunner::start (Task newTask, Completion newCompletion)
@@ -21,7 +29,7 @@ bool JobRunner::start (Task newTask, Completion newCompletion)
         return false;
 
     // A finished task's thread may still be winding down; join it before reuse.
-    stopThread (stopTimeoutMs);
+    joinWorker();
 
     task = std::move (newTask);
     completion = std::move (newCompletion);
@@ -65,7 +73,7 @@ void JobRunner::timerCallback()
         return;
 
     stopTimer();
-    stopThread (stopTimeoutMs);
+    joinWorker();
 
     task = nullptr;
     busy = false;

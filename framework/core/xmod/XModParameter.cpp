@@ -111,10 +111,11 @@ void XModParameter::parameterValueChanged (int, float newValue)
     ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
     dirty.store (true);
 
-    // Never applied here: the audio thread picks the change up in its next drain. Only that
-    // thread feeds the ramp queue; every other thread (message thread, a host's own threads)
-    // goes through the change queue, which takes several producers.
-    auto& queue = isOnProcessingThread() ? queueRamp : queueChange;
+    // Never applied here: the audio thread picks the change up in its next drain. The message
+    // thread and a host's own threads go through the change queue, which takes several
+    // producers; only the processing thread itself feeds the ramp queue.
+    const bool fromProcessingThread = ! juce::MessageManager::existsAndIsCurrentThread() && isOnProcessingThread();
+    auto& queue = fromProcessingThread ? queueRamp : queueChange;
 
     // Marked before the push, so the drain that takes the entry never leaves a stale mark.
     if (queue && ! queued.exchange (true))

@@ -15,9 +15,9 @@
     the triggered state.
 
     Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
-    the owner is held as its korvane::Parameter base. The owning processor sets the queues and
-    the sample rate before attachParameters binds the sub-parameters; everything after binding
-    runs on the audio thread inside the owner's parameter pass.
+    the owner is held as its korvane::Parameter base. The owning processor sets itself as
+    queue owner and the sample rate before attachParameters binds the sub-parameters;
+    everything after binding runs on the audio thread inside the owner's parameter pass.
 */
 class Modulator
 {

@@ -11,6 +11,14 @@ if(KORVANE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KORVANE_SANITIZE_THREAD)
+    if(KORVANE_SANITIZE)
+        message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Warning flags for the project's own code (JUCE's sources are built without them).
 add_library(korvane_warnings INTERFACE)
 target_link_libraries(korvane_warnings INTERFACE juce::juce_recommended_warning_flags)

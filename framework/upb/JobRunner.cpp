@@ -16,10 +16,17 @@ void JobRunner::stopAndWait()
 {
     stopTimer();
     completion = nullptr;
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    requestStop();
+    joinWorker();
     task = nullptr;
     busy = false;
+}
+
+void JobRunner::joinWorker()
+{
+    // Waits as long as the task needs: a thread killed after a time-out could leave a
+    // library file half written.
+    waitForThreadToExit (-1);
 }
 
 bool JobRunner::start (Task newTask, Completion newCompletion)
@@ -30,7 +37,7 @@ bool JobRunner::start (Task newTask, Completion newCompletion)
         return false;
 
     // A finished task's thread may still be winding down; join it before reuse.
-    stopThread (stopTimeoutMs);
+    joinWorker();
 
     task = std::move (newTask);
     completion = std::move (newCompletion);
@@ -74,7 +81,7 @@ void JobRunner::timerCallback()
         return;
 
     stopTimer();
-    stopThread (stopTimeoutMs);
+    joinWorker();
 
     task = nullptr;
     busy = false;

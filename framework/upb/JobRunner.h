@@ -14,7 +14,7 @@ namespace korvane::upb
     The task runs once on the thread "KV_AlertWithThread" with this runner, whose stop request
     it polls once per file and whose progress (0 to 1) it writes. A message-thread timer looks
     at the thread every 100 ms; once the task has returned it joins the thread and then calls
-    the completion. The progress alert of the browser only shows this runner.
+    the completion. The worker is only ever asked to stop and waited for, never killed. The progress alert of the browser only shows this runner.
 */
 class JobRunner : private juce::Thread,
                   private juce::Timer
@@ -24,7 +24,6 @@ public:
     using Completion = std::function<void()>;
 
     static constexpr int pollIntervalMs = 100;
-    static constexpr int stopTimeoutMs = 3000;
 
     JobRunner();
 
@@ -55,6 +54,7 @@ public:
 
 private:
     void run() override;
+    void joinWorker();
     void timerCallback() override;
 
     Task task;

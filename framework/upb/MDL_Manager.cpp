@@ -274,6 +274,16 @@ void MDL_Manager::applySelection (const juce::String& path, bool load)
 
     auto target = findEntryWithPath (path);
 
+    // A library written before the file arrived (factory patches installed later) lacks its
+    // entry: a patch inside the folders is added and then selected like any other.
+    if (! target.isValid() && load && isAddablePatchFile (path))
+    {
+        if (addPatchFile (juce::File (path)))
+            saveLibrary();
+
+        return;
+    }
+
     if (! target.isValid())
         return;
 
@@ -447,6 +457,19 @@ bool MDL_Manager::isValidName (const juce::String& text)
     }
 
     return true;
+}
+
+bool MDL_Manager::isAddablePatchFile (const juce::String& path) const
+{
+    if (! juce::File::isAbsolutePath (path) || ! isTrustedPath (path))
+        return false;
+
+    // The rules of a rebuild: a valid patch of this product that duplicates no entry.
+    const auto patch = readPatchFile (juce::File (path));
+    const auto metadata = patch.getChildWithName (ids::metadata);
+
+    return metadata.isValid() && ! validatePatch (patch, path) && ! findDuplicate (metadata).isValid()
+        && metadata[ids::instrument].toString() == PatchFolders::productName;
 }
 
 bool MDL_Manager::isTrustedPath (const juce::String& path) const

@@ -87,7 +87,8 @@ public:
 
     /** Moves the "selected" mark to the entry with the path, as one undoable step. With load
         set the entry is announced through patchSelected; without it, only marked. A path no
-        entry has only clears the old mark. */
+        entry has only clears the old mark, unless it names a patch file inside the folders
+        that a rebuild would list: with load set that file is added (addPatchFile) and loaded. */
     void setSelectedPatch (const juce::String& path, bool load);
 
     /** Removes the entry of an existing file (optionally trashing the file); clears the undo
@@ -117,6 +118,10 @@ public:
 
     /** True when the path names a place inside one of the patch folders. */
     bool isTrustedPath (const juce::String& path) const;
+
+    /** True when the file is one a rebuild would enter: inside the folders, a valid patch of
+        this product, no duplicate of an entry. */
+    bool isAddablePatchFile (const juce::String& path) const;
 
     void addListener (Listener* listener)    { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.remove (listener); }

@@ -4,9 +4,9 @@
 #include <new>
 
 // Outside sanitizer builds the C allocation functions are replaced as well, so storage that
-// JUCE takes through malloc and realloc is counted too. AddressSanitizer owns those symbols
-// itself; there only operator new is counted.
-#if defined(__SANITIZE_ADDRESS__)
+// JUCE takes through malloc and realloc is counted too. Address and thread sanitizers own
+// those symbols themselves; there only operator new is counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define KORVANE_COUNT_C_ALLOCATIONS 0
 #else
  #define KORVANE_COUNT_C_ALLOCATIONS 1

@@ -64,11 +64,9 @@ void Parameter::setCallback (ValueCallback callback, juce::String id)
 
 void Parameter::requestRampQueue()
 {
-    if (! queued.load() && queueRamp)
-    {
+    // Marked before the push: a host change arriving meanwhile sees the mark and queues nothing.
+    if (queueRamp && ! queued.exchange (true))
         queueRamp();
-        queued.store (true);
-    }
 }
 
 void Parameter::setQueueCallbacks (QueueCallback change, QueueCallback rampContinuation,
@@ -77,6 +75,12 @@ void Parameter::setQueueCallbacks (QueueCallback change, QueueCallback rampConti
     queueChange = std::move (change);
     queueRamp = std::move (rampContinuation);
     ownerProcessingThread = processingThread;
+}
+
+bool Parameter::isOnProcessingThread() const noexcept
+{
+    return ownerProcessingThread != nullptr
+        && ownerProcessingThread->load() == juce::Thread::getCurrentThreadId();
 }
 
 bool Parameter::isHostParameterLocked() const noexcept
@@ -96,8 +100,7 @@ void Parameter::deliverChange()
 
     // Applying the change here would race with the thread that processes this binding, so a
     // third thread queues it like the message thread does.
-    if (queueChange && ownerProcessingThread != nullptr
-        && ownerProcessingThread->load() != juce::Thread::getCurrentThreadId())
+    if (queueChange && ! isOnProcessingThread())
     {
         queueChange();
         return;

@@ -67,6 +67,9 @@ public:
     const LinearRamp& getRamp() const noexcept                  { return ramp; }
 
 protected:
+    /** True on the thread that last processed the owner's bindings. */
+    bool isOnProcessingThread() const noexcept;
+
     /** True when the host parameter carries the lock flag and it is set. */
     bool isHostParameterLocked() const noexcept;
 

@@ -54,19 +54,37 @@ juce::File userDirectory (const char* key, const char* fallbackName)
     return home().getChildFile (fallbackName);
 }
 
-// Shared data goes to the first existing system data folder when it already holds the
-// maker's folder or can be written; otherwise to the user's own data folder.
+// True when the folder and the folders below it (a few levels deep) can all be written.
+bool canWriteTree (const juce::File& folder, int levels)
+{
+    if (! folder.hasWriteAccess())
+        return false;
+
+    if (levels > 0)
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
+            if (! canWriteTree (entry.getFile(), levels - 1))
+                return false;
+
+    return true;
+}
+
+// Shared data goes to the first system data folder when this user can write there: its
+// maker's folder (with the product folders below it) when it exists, else the folder itself.
+// Otherwise it goes to the user's own data folder, so a second user's install never tries to
+// write into files another user owns.
 juce::File commonData()
 {
     auto dataDirs = juce::StringArray::fromTokens (environment ("XDG_DATA_DIRS"), ":", "");
     dataDirs.removeEmptyStrings();
     const juce::File system (dataDirs.isEmpty() || ! juce::File::isAbsolutePath (dataDirs[0])
                                  ? juce::String ("/usr/local/share") : dataDirs[0]);
+    const auto maker = system.getChildFile ("Korvane");
 
-    if (system.getChildFile ("Korvane").isDirectory() || (system.isDirectory() && system.hasWriteAccess()))
-        return system;
+    // Korvane/<product>/<kind>: three levels hold every shared file.
+    const bool writable = maker.isDirectory() ? canWriteTree (maker, 2)
+                                              : system.isDirectory() && system.hasWriteAccess();
 
-    return dataHome();
+    return writable ? system : dataHome();
 }
 
 juce::File resolve (ShellFolders::Folder folder)

@@ -66,11 +66,16 @@ void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<
     if (valueTreeState != nullptr)
         binding.attachToValueTreeParameter (*valueTreeState, id);
 
+    connectQueues (binding);
+    parameters.push_back (&binding);
+}
+
+void AudioProcessorBase::connectQueues (Parameter& binding)
+{
     Parameter* const pointer = &binding;
     binding.setQueueCallbacks ([this, pointer] { queueChangeFromHost (pointer); },
                                [this, pointer] { queueParameter (rampQueue, pointer); },
                                &processingThread);
-    parameters.push_back (pointer);
 }
 
 bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept

@@ -64,6 +64,12 @@ public:
         (which must be set before), queue callbacks and registration. */
     void initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id);
 
+    /** Makes this base the binding's owner for its changes: a host change is pushed onto the
+        change queue (safe from several threads at once) unless it arrives on the thread that
+        processes this base, and a running ramp re-enters the ramp queue. Also used for
+        bindings that another object registers, such as a modulator's sub-parameters. */
+    void connectQueues (Parameter& binding);
+
     juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
     MacroManager* getMacroManager() const noexcept                         { return macroManager; }
     float getSampleRate() const noexcept                                   { return sampleRate; }

@@ -19,29 +19,18 @@ void Modulator::activate()
         owner->requestRampQueue();
 }
 
-void Modulator::setQueues (ParameterQueue* changeQueueToUse, ParameterQueue* rampQueueToUse) noexcept
-{
-    changeQueue = changeQueueToUse;
-    rampQueue = rampQueueToUse;
-}
-
 void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
                                      const juce::String& id, std::function<void (float)> callback)
 {
-    korvane::Parameter* const pointer = &binding;
-    korvane::Parameter::QueueCallback queueChange, queueRamp;
+    if (queueOwner != nullptr)
+        queueOwner->connectQueues (binding);
+    else
+        binding.setQueueCallbacks ({}, {}, nullptr);
 
-    if (changeQueue != nullptr)
-        queueChange = [queue = changeQueue, pointer] { korvane::AudioProcessorBase::queueParameter (*queue, pointer); };
-
-    if (rampQueue != nullptr)
-        queueRamp = [queue = rampQueue, pointer] { korvane::AudioProcessorBase::queueParameter (*queue, pointer); };
-
-    binding.setQueueCallbacks (std::move (queueChange), std::move (queueRamp), nullptr);
     binding.setSampleRate (sampleRate);
     binding.setCallback (std::move (callback), id);
     binding.attachToValueTreeParameter (state, id);
-    subParameters.push_back (pointer);
+    subParameters.push_back (&binding);
 }
 
 void Modulator::setEnabled (bool shouldBeEnabled)

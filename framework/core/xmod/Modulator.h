@@ -15,18 +15,17 @@ inline namespace KORVANE_FAMILY_NAMESPACE
 
 /** The common part of the two modulators every cross-modulated destination carries: the
     destination that owns them, the bindings of their own host sub-parameters, the amount and
-    whether it matters, the owning processor's two parameter queues and the triggered state.
+    whether it matters, the processing base whose queues carry the sub-parameters' changes and
+    the triggered state.
 
     Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
-    the owner is held as its korvane::Parameter base. The owning processor sets the queues and
-    the sample rate before attachParameters binds the sub-parameters; everything after binding
-    runs on the audio thread inside the owner's parameter pass.
+    the owner is held as its korvane::Parameter base. The owning processor sets itself as
+    queue owner and the sample rate before attachParameters binds the sub-parameters;
+    everything after binding runs on the audio thread inside the owner's parameter pass.
 */
 class Modulator
 {
 public:
-    using ParameterQueue = korvane::AudioProcessorBase::ParameterQueue;
-
     Modulator (korvane::Parameter& owner, float amountThreshold);
     virtual ~Modulator();
 
@@ -50,8 +49,10 @@ public:
         while the modulator matters. Nothing is restarted. */
     virtual void activate();
 
-    /** Where the sub-parameters queue themselves; must be set before attachParameters. */
-    void setQueues (ParameterQueue* changeQueueToUse, ParameterQueue* rampQueueToUse) noexcept;
+    /** The processing base on whose queues the sub-parameters travel, like its own bindings;
+        must be set before attachParameters. Without one a sub-parameter applies its changes
+        on the calling thread. */
+    void setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept { queueOwner = owningProcessor; }
 
     /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
     void clearTrigger() noexcept { triggered = false; }
@@ -64,7 +65,9 @@ public:
 
 protected:
     /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
-        so a queueable binding queues its first value on attaching. */
+        so a queueable binding queues its first value on attaching. A host change from any
+        thread but the owner's processing thread is queued, never applied where it arrives:
+        a shape change rebuilds the oscillator the audio thread is reading. */
     void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
                               const juce::String& id, std::function<void (float)> callback);
 
@@ -87,8 +90,7 @@ protected:
     float threshold;
     float amount = 0.0f;
     bool enabled = false;
-    ParameterQueue* changeQueue = nullptr;
-    ParameterQueue* rampQueue = nullptr;
+    korvane::AudioProcessorBase* queueOwner = nullptr;
     bool triggered = false;
 
 private:

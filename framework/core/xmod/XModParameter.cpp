@@ -90,19 +90,15 @@ void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSta
     envelope.attachParameters (state, id);
     dirty.store (true);
 
-    if (queueChange)
-    {
-        queueChange();
-        queued.store (true);
-    }
+    queueForUpdate();
 }
 
 void XModParameter::queueForUpdate()
 {
     if (queueChange)
     {
-        queueChange();
         queued.store (true);
+        queueChange();
     }
 }
 
@@ -115,17 +111,15 @@ void XModParameter::parameterValueChanged (int, float newValue)
     ramp.setTarget (hostParameter->getNormalisableRange().convertFrom0to1 (offsetValue));
     dirty.store (true);
 
-    if (queued.load())
-        return;
+    // Never applied here: the audio thread picks the change up in its next drain. The message
+    // thread and a host's own threads go through the change queue, which takes several
+    // producers; only the processing thread itself feeds the ramp queue.
+    const bool fromProcessingThread = ! juce::MessageManager::existsAndIsCurrentThread() && isOnProcessingThread();
+    auto& queue = fromProcessingThread ? queueRamp : queueChange;
 
-    // Never applied here: the audio thread picks the change up in its next drain.
-    auto& queue = juce::MessageManager::existsAndIsCurrentThread() ? queueChange : queueRamp;
-
-    if (queue)
-    {
+    // Marked before the push, so the drain that takes the entry never leaves a stale mark.
+    if (queue && ! queued.exchange (true))
         queue();
-        queued.store (true);
-    }
 }
 
 void XModParameter::parameterGestureChanged (int, bool) {}

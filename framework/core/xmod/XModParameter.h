@@ -54,7 +54,8 @@ public:
     void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id) override;
 
     /** Stores the new target and queues the destination: the change queue from the message
-        thread, the ramp queue from any other. It is never applied on the calling thread. */
+        thread and from threads that do not process it, the ramp queue from the thread that
+        processes it. It is never applied on the calling thread. */
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 

@@ -51,8 +51,8 @@ public:
                                           juce::String id, int samplesFactor)
     {
         // The modulators' sub-parameters queue themselves on this processor's queues.
-        parameter.getLfo().setQueues (&this->changeQueue, &this->rampQueue);
-        parameter.getEnvelope().setQueues (&this->changeQueue, &this->rampQueue);
+        parameter.getLfo().setQueueOwner (this);
+        parameter.getEnvelope().setQueueOwner (this);
 
         // Callback, sample rate (which reaches both modulators), attachment with the
         // sub-parameters, queue callbacks and registration.

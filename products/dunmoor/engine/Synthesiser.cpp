@@ -104,6 +104,11 @@ void Synthesiser::updateParameters (int numSamples)
 {
     processQueuedParameters (numSamples);
     sequencerStage.processQueuedParameters (numSamples);
+
+    // The voices read their own mode bindings while notes start: those must be current
+    // before the block's MIDI, not only once the voices render.
+    for (auto* voice : voiceList)
+        voice->getVoice().applyNoteSettings();
 }
 
 void Synthesiser::addGlobalStage (GlobalStage* stage)

@@ -445,6 +445,15 @@ void Voice::setControlWheel (float newControlWheel)
     forEach (performanceStages(), [v] (auto& stage) { stage.setControlWheel (v); });
 }
 
+void Voice::applyNoteSettings()
+{
+    // Static bindings deliver only while a change is pending, so this costs two flag reads
+    // each when nothing changed; the queue entries they leave deliver nothing later.
+    keyboardMode.update (0.0f);
+    sequencerMode.update (0.0f);
+    octave.update (0.0f);
+}
+
 void Voice::updateParameters (int numSamples)
 {
     processQueuedParameters (numSamples);

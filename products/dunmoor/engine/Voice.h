@@ -107,6 +107,11 @@ public:
     void setControlWheel (float newControlWheel) override;
     void updateParameters (int numSamples) override;
     void processQueuedParameters (int numSamples) override;
+
+    /** Delivers pending changes of the settings that note handling reads (keyboard mode,
+        sequencer mode, octave). The synthesiser calls it before the block's MIDI, so notes at
+        sample 0 of the block where a mode changes already meet the new mode. Audio thread. */
+    void applyNoteSettings();
     void snapParameters() override;
     void clearModulatorTriggers() override;
     void wakeModulators() override;

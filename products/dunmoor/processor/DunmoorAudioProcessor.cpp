@@ -1,5 +1,6 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
+#include "core/listeners/MessageThreadCall.h"
 #include "dunmoor/processor/PerInstanceSettings.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/processor/UserSettings.h"
@@ -92,8 +93,10 @@ void DunmoorAudioProcessor::wireUp()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
     // Under AAX the host restores a state right away; the instance starts from the defaults.
+    // Loading touches the trees and the undo manager that the value-tree state's timer uses:
+    // a host that builds instances on its own thread has the load made on the message thread.
     if (wrapperType != wrapperType_AAX)
-        patchManager.setSelectedPatch (getDefaultPatchFile());
+        korvane::callOnMessageThreadAndWait ([this] { patchManager.setSelectedPatch (getDefaultPatchFile()); });
 }
 
 void DunmoorAudioProcessor::bindTempoSwitches()

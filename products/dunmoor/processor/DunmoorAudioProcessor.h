@@ -33,8 +33,9 @@
 
     It owns everything the sound and the saved state depend on and wires it together at
     construction; the members below are declared in construction order. Construction, the
-    state calls and the destructor run on the message thread; processBlock on the audio thread
-    takes no lock of its own and allocates nothing.
+    state calls and the destructor run on the message thread (state calls and patch loads from a
+    host's own thread are handed to it); processBlock on the audio thread takes no lock of its
+    own and allocates nothing.
 */
 class alignas (64) DunmoorAudioProcessor : public juce::AudioProcessor,
                                            public Dunmoor::Processing::AudioProcessorBase,
@@ -78,6 +79,7 @@ public:
     const juce::String getProgramName (int) override              { return {}; }
     void changeProgramName (int, const juce::String&) override    {}
 
+    /** Both run on the message thread; called from another thread they wait for it. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -95,6 +97,7 @@ public:
     void saveUserSettings();
     void loadUserSettings();
     void perInstanceSettingChanged (juce::ValueTree& tree, const juce::Identifier& property);
+    static bool isPadlockKey (const juce::Identifier& property);
 
     /** Message thread: stores the tempo for the next block. Audio thread: applies it to the
         tempo units and the sequencer and publishes it to "globalTempo". 0 is ignored. */
@@ -132,6 +135,8 @@ private:
     void linkGlobalModulationStreams();
     void cutSoundOnTransportStop();
     void applyTempoToUnits (float bpm);
+    void writeState (juce::MemoryBlock& destData);
+    void restoreState (const void* data, int sizeInBytes);
 
     // The tempo units come first: the parameter set and every stage keep pointers to them.
     std::array<korvane::ohm::mppi::TimeUnit, numTempoUnits> tempoUnits;

@@ -1,5 +1,6 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
+#include "core/listeners/MessageThreadCall.h"
 #include "dunmoor/processor/PerInstanceSettings.h"
 #include "dunmoor/processor/PropsFile.h"
 #include "dunmoor/processor/SettingsIds.h"
@@ -57,6 +58,20 @@ void DunmoorAudioProcessor::loadUserSettings()
 
 void DunmoorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The trees, the undo manager and the props file belong to the message thread; a host
+    // asking from its own thread waits while the state is written there.
+    korvane::callOnMessageThreadAndWait ([this, &destData] { writeState (destData); });
+}
+
+void DunmoorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Restored on the message thread, never beside its timers; the host's thread waits, so a
+    // getStateInformation right after this returns the restored state.
+    korvane::callOnMessageThreadAndWait ([this, data, sizeInBytes] { restoreState (data, sizeInBytes); });
+}
+
+void DunmoorAudioProcessor::writeState (juce::MemoryBlock& destData)
+{
     saveUserSettings();
 
     juce::ValueTree state (Dunmoor::SettingsIds::state);
@@ -68,7 +83,7 @@ void DunmoorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     Dunmoor::StateCodec::write (state, destData);
 }
 
-void DunmoorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void DunmoorAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
     const auto decoded = Dunmoor::StateCodec::read (data, sizeInBytes);
 
@@ -101,6 +116,24 @@ void DunmoorAudioProcessor::perInstanceSettingChanged (juce::ValueTree& tree, co
         auto* parameter = parameters.getValueTreeState().getParameter (tree.getProperty (property).toString());
         modStreamLinker.setSelectedParameter (parameter);
     }
+    else if (isPadlockKey (property))
+    {
+        // The padlocks act without an editor: a restored session keeps its locked panels out
+        // of the patches that program changes load later.
+        parameters.setLockGroupLocked (property.toString(), static_cast<bool> (tree.getProperty (property)));
+    }
+}
+
+bool DunmoorAudioProcessor::isPadlockKey (const juce::Identifier& property)
+{
+    namespace Ids = Dunmoor::SettingsIds;
+
+    for (const auto* key : { &Ids::seqLock, &Ids::hpfLock, &Ids::distortionLock, &Ids::chorusLock,
+                             &Ids::delayLock, &Ids::reverbLock, &Ids::pitchBendRangeLock })
+        if (property == *key)
+            return true;
+
+    return false;
 }
 
 //==============================================================================

@@ -94,6 +94,29 @@ TEST (JobRunnerTest, StopRequestEndsPollingTaskAndCompletionFollows)
     EXPECT_LT (polls.load(), 1000000);
 }
 
+TEST (JobRunnerTest, DestroyingRunnerWaitsForSlowTaskToEnd)
+{
+    // A task that needs longer than any time-out to reach its next stop check (a large file
+    // being written) must end on its own, not be killed half way.
+    std::atomic<bool> started { false }, finished { false };
+
+    {
+        JobRunner runner;
+        ASSERT_TRUE (runner.start (
+            [&] (JobRunner&)
+            {
+                started = true;
+                juce::Thread::sleep (3500);
+                finished = true;
+            },
+            {}));
+
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return started.load(); }));
+    }
+
+    EXPECT_TRUE (finished);
+}
+
 TEST (JobRunnerTest, DestroyingRunnerStopsTaskWithoutCompletion)
 {
     std::atomic<bool> started { false }, sawStop { false };

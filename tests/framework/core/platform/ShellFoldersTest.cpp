@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -113,6 +116,74 @@ TEST_F (ShellFoldersTest, WritableSystemDataFolderIsUsedForSharedData)
     env.set ("XDG_DATA_DIRS", system.getFullPathName().toStdString() + ":/usr/share");
 
     EXPECT_EQ (ShellFolders::getFolder (Folder::commonApplicationData), system);
+}
+
+namespace
+{
+/** The shared data folder as a user without root's rights sees it: asked in a child process
+    that gives up root first (root may write anywhere, so only another user shows the rule). */
+juce::String commonDataForAnotherUser()
+{
+    int channel[2];
+    if (::pipe (channel) != 0)
+        return "pipe failed";
+
+    const auto child = ::fork();
+
+    if (child == 0)
+    {
+        ::close (channel[0]);
+        const bool dropped = ::geteuid() != 0 || (::setgid (65534) == 0 && ::setuid (65534) == 0);
+        const auto answer = dropped ? ShellFolders::getFolder (Folder::commonApplicationData).getFullPathName().toStdString()
+                                    : std::string ("could not drop root");
+        [[maybe_unused]] const auto written = ::write (channel[1], answer.data(), answer.size());
+        ::_exit (0);
+    }
+
+    ::close (channel[1]);
+    std::string answer;
+    char buffer[512];
+
+    for (ssize_t n; (n = ::read (channel[0], buffer, sizeof (buffer))) > 0;)
+        answer.append (buffer, static_cast<size_t> (n));
+
+    ::close (channel[0]);
+    int status = 0;
+    ::waitpid (child, &status, 0);
+    return juce::String (answer);
+}
+} // namespace
+
+TEST_F (ShellFoldersTest, SystemFolderThisUserCannotWriteGivesThePerUserFolder)
+{
+    // A system share that another user installed into: its maker folder is read-only.
+    const auto system = home.getChildFile ("system-share");
+    const auto product = system.getChildFile ("Korvane/Dunmoor/Patches");
+    ASSERT_TRUE (product.createDirectory());
+    const auto userData = home.getChildFile ("user-data");
+    env.set ("XDG_DATA_DIRS", system.getFullPathName().toStdString());
+    env.set ("XDG_DATA_HOME", userData.getFullPathName().toStdString());
+
+    const auto setModes = [&] (const juce::File& last, mode_t mode)
+    {
+        for (auto folder = product; folder != last.getParentDirectory(); folder = folder.getParentDirectory())
+            ::chmod (folder.getFullPathName().toRawUTF8(), mode);
+    };
+
+    // Anyone may pass through; nobody may write (root aside, which the child gives up).
+    setModes (home, 0555);
+
+    EXPECT_EQ (commonDataForAnotherUser(), userData.getFullPathName());
+
+    // Writable all the way down, the system folder is used again.
+    setModes (home, 0777);
+
+    EXPECT_EQ (commonDataForAnotherUser(), system.getFullPathName());
+
+    // One product folder below that cannot be written is enough to move away.
+    ::chmod (product.getFullPathName().toRawUTF8(), 0555);
+    EXPECT_EQ (commonDataForAnotherUser(), userData.getFullPathName());
+    setModes (home, 0777);
 }
 
 TEST_F (ShellFoldersTest, CreateMakesTheProductFolder)

@@ -39,9 +39,6 @@ public:
 /** A processing base whose two queues the modulators' sub-parameters feed. */
 class QueueOwner : public AudioProcessorBase
 {
-public:
-    ParameterQueue* changes() noexcept { return &changeQueue; }
-    ParameterQueue* ramps() noexcept   { return &rampQueue; }
 };
 
 /** Host parameters with plain (linear) ranges, so test values land exactly. */

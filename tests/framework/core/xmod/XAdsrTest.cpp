@@ -33,7 +33,7 @@ struct EnvelopeRig : ModulatorRigBase
 {
     EnvelopeRig() : ModulatorRigBase (envelopeParameters())
     {
-        envelope.setQueues (queues.changes(), queues.ramps());
+        envelope.setQueueOwner (&queues);
         envelope.setSampleRate (rate);
         envelope.attachParameters (processor.state, prefix);
         settle();

@@ -43,7 +43,7 @@ struct LfoRig : ModulatorRigBase
     explicit LfoRig (LfoRigOptions options = {})
         : ModulatorRigBase (lfoParameters (options)), lfo (owner, unit, options.shapes)
     {
-        lfo.setQueues (queues.changes(), queues.ramps());
+        lfo.setQueueOwner (&queues);
         lfo.setSampleRate (rate);
         lfo.attachParameters (processor.state, prefix);
         settle();

@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include "core/files/ValueTreeFile.h"
+#include "core/parameters/ProcessorParameterBase.h"
 #include "dunmoor/processor/StateCodec.h"
 #include "support/JucePrinters.h"
 
@@ -98,6 +99,31 @@ TEST_F (StateTest, ValidStateRestoresExactlyOnAnotherInstance)
 
     EXPECT_TRUE (Snapshot (*other) == Snapshot (*processor));
     EXPECT_FLOAT_EQ (other->getReferenceTone().getTuning(), 432.0f);
+}
+
+TEST_F (StateTest, RestoredPadlocksKeepTheirPanelsOutOfLaterPatchLoads)
+{
+    // No editor exists: the restore alone must lock the high-pass panel.
+    setPlain (*processor, "HpfFrequency", 0.4f);
+    setPlain (*processor, "FilterResonance", 0.7f);
+    const auto lockedValue = plainValue (*processor, "HpfFrequency");
+    processor->perInstanceSettings.setProperty ("hpfLock", true, nullptr);
+    const auto blob = stateOf (*processor);
+
+    auto restored = makeProcessor();
+    restored->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    auto* lockFlag = dynamic_cast<korvane::ProcessorParameterBase*> (restored->getValueTreeStateRef().getParameter ("HpfFrequency"));
+    ASSERT_NE (lockFlag, nullptr);
+    EXPECT_TRUE (lockFlag->locked.load());
+
+    // A patch load (as a program change makes one) leaves the locked panel alone.
+    restored->patchManager.loadPatchFile (factorySourceFolder().getChildFile ("Init.xml"));
+    EXPECT_FLOAT_EQ (plainValue (*restored, "HpfFrequency"), lockedValue);
+    EXPECT_NE (plainValue (*restored, "FilterResonance"), 0.7f);
+
+    // Unlocking through the settings frees the panel again.
+    restored->perInstanceSettings.setProperty ("hpfLock", false, nullptr);
+    EXPECT_FALSE (lockFlag->locked.load());
 }
 
 TEST_F (StateTest, BadBlobsChangeNothing)

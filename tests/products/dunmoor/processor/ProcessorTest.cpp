@@ -1,9 +1,14 @@
 #include "ProcessorFixture.h"
 
+#include "core/files/ValueTreeFile.h"
+#include "upb/PatchFolders.h"
+
 #include "support/JucePrinters.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace dunmoor_test;
 
@@ -97,6 +102,41 @@ TEST_F (ProcessorTest, DefaultPatchLoadsExceptUnderAax)
     auto* frequency = aax->getValueTreeStateRef().getParameter ("FilterFrequency");
     EXPECT_FLOAT_EQ (frequency->getValue(), frequency->getDefaultValue());
     EXPECT_EQ (plainValue (*aax, "DistortionState"), 0.0f);
+}
+
+TEST_F (ProcessorTest, DefaultPatchInstalledAfterTheLibraryWasWrittenIsAddedAndLoaded)
+{
+    // The first instance writes a library of empty folders; the factory patches come later.
+    makeProcessor().reset();
+    const auto libraryFile = korvane::upb::PatchFolders::getLibraryFile();
+    ASSERT_TRUE (libraryFile.existsAsFile());
+    installFactoryPatches();
+
+    auto processor = makeProcessor();
+    EXPECT_EQ (processor->patchManager.getCurrentPatchName(), "Spider Bytes");
+    EXPECT_EQ (plainValue (*processor, "DistortionState"), 1.0f);
+
+    // The entry was kept: the next instance finds it in the library file.
+    const auto stored = korvane::loadValueTreeFromFile (libraryFile);
+    const auto path = processor->getDefaultPatchFile().getFullPathName();
+    EXPECT_TRUE (std::any_of (stored.begin(), stored.end(), [&] (const juce::ValueTree& entry)
+                              { return entry["path"].toString() == path; }));
+}
+
+TEST_F (ProcessorTest, PatchOfAnotherProductIsNotAddedToTheLibrary)
+{
+    makeProcessor().reset();
+
+    auto patch = juce::XmlDocument::parse (factorySourceFolder().getChildFile ("Spider Bytes.xml"));
+    ASSERT_NE (patch, nullptr);
+    patch->getChildByName ("metadata")->setAttribute ("instrument", "Tarnex");
+    const auto target = korvane::upb::PatchFolders::getFactoryDirectory().getChildFile ("Spider Bytes.xml");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (patch->writeTo (target));
+
+    auto processor = makeProcessor();
+    EXPECT_EQ (processor->patchManager.getCurrentPatchFile(), juce::File());
+    EXPECT_EQ (plainValue (*processor, "DistortionState"), 0.0f);
 }
 
 TEST_F (ProcessorTest, MissingDefaultPatchLeavesTheDefaults)

@@ -54,11 +54,11 @@ void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<
     if (valueTreeState != nullptr)
         binding.attachToValueTreeParameter (*valueTreeState, id);
 
-    installQueueFunctions (binding);
+    connectQueues (binding);
     parameters.push_back (&binding);
 }
 
-void AudioProcessorBase::installQueueFunctions (Parameter& binding)
+void AudioProcessorBase::connectQueues (Parameter& binding)
 {
     Parameter* const pointer = &binding;
     binding.setQueueCallbacks ([this, pointer] { queueParameter (changeQueue, pointer); },

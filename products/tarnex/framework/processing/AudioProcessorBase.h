@@ -69,6 +69,11 @@ public:
         calling thread becomes the audio thread of this block. */
     int drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept;
 
+    /** The queue functions of a binding of this block: host changes to the change queue,
+        ramp continuations to the ramp queue, with this block's audio-thread identity. Also
+        used for bindings another object registers, such as a modulator's sub-parameters. */
+    void connectQueues (Parameter& binding);
+
     /** True on the thread that last drained or updated this block's bindings. */
     bool isProcessingThread() const noexcept;
 
@@ -77,9 +82,6 @@ public:
     const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
 
 protected:
-    /** The queue functions of a binding of this block: host changes to the change queue,
-        ramp continuations to the ramp queue, with this block's audio-thread identity. */
-    void installQueueFunctions (Parameter& binding);
 
     void noteProcessingThread() noexcept;
 

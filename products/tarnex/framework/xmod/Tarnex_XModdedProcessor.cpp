@@ -30,8 +30,8 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
                                    [this, pointer] { queueParameter (rampQueue, pointer); },
                                    &processingThread);
 
-    destination.getLfo().setQueues (&changeQueue, &rampQueue);
-    destination.getEnvelope().setQueues (&changeQueue, &rampQueue);
+    destination.getLfo().setQueueOwner (this);
+    destination.getEnvelope().setQueueOwner (this);
 
     if (valueTreeState != nullptr)
         destination.attachToValueTreeParameter (*valueTreeState, id);
@@ -41,12 +41,7 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
     parameters.push_back (&destination);
 
     for (auto* subParameter : destination.getSubParameters())
-    {
-        // The modulators bind their sub-parameters without knowing this block's audio thread;
-        // with it, a change reported on a third thread is queued instead of applied there.
-        installQueueFunctions (*subParameter);
         parameters.push_back (subParameter);
-    }
 
     destinations.push_back (&destination);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "dunmoor/effects/PredelayLine.h"
-#include "dunmoor/effects/ReverbTank.h"
+#include "core/dsp/PredelayLine.h"
+#include "core/dsp/ReverbTank.h"
 #include "dunmoor/effects/TableLfo.h"
 
 #include <memory>
 
 namespace Dunmoor::DSP
 {
+
+using korvane::dsp::PredelayLine;
+using korvane::dsp::ReverbTank;
 
 /** The stereo reverb network: per channel a predelay and a tank, both tanks swept by one sine
     and offset by opposite 0.5 ms so that the channels differ. */

@@ -1,7 +1,7 @@
 #include "EffectFixture.h"
 
 #include "dunmoor/effects/ReverbStage.h"
-#include "dunmoor/effects/ReverbTank.h"
+#include "core/dsp/ReverbTank.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -283,7 +283,7 @@ TEST (ReverbTank, DampingSetsTheLoopFilters)
         { 3.0f, 2000.0f, 20000.0f },
     };
 
-    auto tank = std::make_unique<Dunmoor::DSP::ReverbTank>();
+    auto tank = std::make_unique<korvane::dsp::ReverbTank>();
     tank->setSampleRate (48000.0f);
     std::vector<float> signal (64, 0.0f), gain (64, 0.5f), mod (64, 0.0f);
 

@@ -201,6 +201,42 @@ TEST_F (TarnexXMod, SixHostShapesChooseTheirOscillators)
     EXPECT_EQ (Tarn_XModParameter::shapeForPosition (9), korvane::ohm::dsp::Lfo::sine);
 }
 
+TEST (TarnexXModShapes, TenShapeDestinationsPlayTheShapeTheyName)
+{
+    // A destination made by the framework generator, as the delay times are.
+    TimeUnit unit;
+    korvane::XModProcessorParameterGenerator generator (&unit, {});
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    auto parameters = generator.createFloatParameter ("Delay", "Delay", { 0.0f, 1.0f }, 0.5f, {}, nullptr, nullptr);
+    layout.add (parameters.begin(), parameters.end());
+    korvane::test::TestProcessor processor { std::move (layout) };
+    tarnex::test::XModTestBlock block { processor.state, unit, 48000.0f };
+    auto& dest = block.addDestination ("Delay");
+
+    struct Case
+    {
+        const char* name;
+        int kind;
+        float polarity;
+    };
+
+    const Case cases[] = { { "Square", 2, 1.0f }, { "Ramp Down", 3, -1.0f }, { "Cos Up", 4, 1.0f },
+                           { "Random", 10, 1.0f }, { "Brown Noise", 6, 1.0f }, { "Red Noise", 7, 1.0f },
+                           { "Sine", 0, 1.0f } };
+
+    auto* shape = processor.state.getParameter ("DelayLfoShape");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        shape->setValueNotifyingHost (shape->getValueForText (c.name));
+        ASSERT_EQ (shape->getCurrentValueAsText(), c.name);
+        block.updateParameters (32);
+        EXPECT_EQ (dest.getLfo().getOscillator().getType(), c.kind);
+        EXPECT_EQ (dest.getLfo().getPolarity(), c.polarity);
+    }
+}
+
 TEST_F (TarnexXMod, ReleaseLeavesIdleAndReleasingEnvelopesAloneAndEndsSilentSlopes)
 {
     auto& dest = block.addDestination ("Dest");

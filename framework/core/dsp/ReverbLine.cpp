@@ -1,8 +1,8 @@
-#include "dunmoor/effects/ReverbLine.h"
+#include "core/dsp/ReverbLine.h"
 
 #include <algorithm>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 void ReverbLine::setSampleRate (float newSampleRate)
@@ -21,4 +21,4 @@ void ReverbLine::reset() noexcept
     writeIndex = 0;
 }
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 /** The reverb's input delay of up to one second, in whole samples. */
@@ -27,4 +27,4 @@ private:
     int maximumDelay = 0;
 };
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

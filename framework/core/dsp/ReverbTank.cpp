@@ -1,9 +1,9 @@
-#include "dunmoor/effects/ReverbTank.h"
+#include "core/dsp/ReverbTank.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 namespace
@@ -104,4 +104,4 @@ void ReverbTank::process (float* inOut, float size, const float* gain, const flo
     }
 }
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dunmoor/effects/ReverbLine.h"
+#include "core/dsp/ReverbLine.h"
 
 #include <array>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 /** One channel's feedback delay network: eight lines mixed through an 8 x 8 Hadamard sign
@@ -44,4 +44,4 @@ private:
     float sizeScale = 1.0f;
 };
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

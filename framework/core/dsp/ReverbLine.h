@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 /** One delay line of the reverb tank, read at a fractional, modulated length. */
@@ -60,4 +60,4 @@ private:
     float maxDelaySamples = 0.0f;
 };
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

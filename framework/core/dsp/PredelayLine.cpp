@@ -1,8 +1,8 @@
-#include "dunmoor/effects/PredelayLine.h"
+#include "core/dsp/PredelayLine.h"
 
 #include <algorithm>
 
-namespace Dunmoor::DSP
+namespace korvane::dsp
 {
 
 void PredelayLine::setSampleRate (float newSampleRate)
@@ -43,4 +43,4 @@ void PredelayLine::process (const float* in, float* out, int numSamples, int del
     }
 }
 
-} // namespace Dunmoor::DSP
+} // namespace korvane::dsp

@@ -1,0 +1,112 @@
+#include "tarnex/dsp/Downsampler2x.h"
+#include "tarnex/dsp/PrototypeBiquad.h"
+#include "tarnex/dsp/SawTables.h"
+#include "tarnex/dsp/VoiceFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+    std::vector<float> noise (int n)
+    {
+        std::mt19937 random (1);
+        std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+        std::vector<float> v (static_cast<size_t> (n));
+
+        for (auto& x : v)
+            x = d (random);
+
+        return v;
+    }
+}
+
+// The voice filter's per-sample work on one section: a fast coefficient update and one
+// saturating step, at twice 48 kHz. Reported per sample.
+static void biquadFastUpdateAndSaturatingStep (benchmark::State& state)
+{
+    PrototypeBiquad section;
+    section.type = PrototypeBiquad::lowPass;
+    section.p1 = 2.0f;
+    section.sampleRate = 96000.0f;
+    section.setType();
+
+    const auto input = noise (4096);
+    float corner = 1000.0f;
+
+    for (auto _ : state)
+    {
+        for (const float x : input)
+        {
+            corner = corner > 20000.0f ? 1000.0f : corner * 1.0001f;
+            section.cornerFrequency = corner;
+            section.updateFast();
+            benchmark::DoNotOptimize (section.processSaturatingSample (x, 256.0f));
+        }
+    }
+
+    state.SetItemsProcessed (state.iterations() * static_cast<int64_t> (input.size()));
+}
+
+// The decimator with eight coefficients, per output sample.
+static void downsampler8 (benchmark::State& state)
+{
+    korvane::ohm::dsp::Downsampler2x<8> decimator;
+    decimator.setCoefficients (korvane::ohm::dsp::designHalfBandCoefficients (69.0, 0.01));
+    const auto input = noise (8192);
+    std::vector<float> output (4096);
+
+    for (auto _ : state)
+    {
+        decimator.processBlock (output.data(), input.data(), 4096);
+        benchmark::DoNotOptimize (output.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * 4096);
+}
+
+// One voice's filter at 48 kHz (96 kHz core), resonance 0.9, 32-sample sub-blocks with a
+// moving cutoff modulation. Reported per host-rate sample.
+static void voiceFilter (benchmark::State& state)
+{
+    std::vector<float> scratch (16 * Filter::bufferSize);
+    Filter filter;
+    filter.setSampleRate (48000.0f);
+    filter.setScratchBuffer (scratch.data());
+    filter.setResonance (0.9f);
+    filter.setCutoff (2000.0f);
+
+    const auto input = noise (64);
+    std::copy (input.begin(), input.end(), scratch.begin() + Filter::mixBuffer * Filter::bufferSize);
+    std::vector<float> output (32);
+    float modulation = 0.0f;
+
+    for (auto _ : state)
+    {
+        modulation = modulation > 2.0f ? -2.0f : modulation + 0.01f;
+        filter.setCutoffModulation (modulation);
+        filter.process (output.data(), 32);
+        benchmark::DoNotOptimize (output.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * 32);
+}
+
+// Building the saw-table store (once per process in the product).
+static void sawTableLevels (benchmark::State& state)
+{
+    std::vector<std::int16_t> store (korvane::ohm::dsp::WavetableData::storeSize);
+
+    for (auto _ : state)
+    {
+        korvane::ohm::dsp::WavetableMipMapper().build (store.data());
+        benchmark::DoNotOptimize (store.data());
+    }
+}
+
+BENCHMARK (biquadFastUpdateAndSaturatingStep);
+BENCHMARK (voiceFilter);
+BENCHMARK (sawTableLevels)->Unit (benchmark::kMillisecond);
+BENCHMARK (downsampler8);

@@ -1,0 +1,114 @@
+#include "products/tarnex/effects/EffectsFixture.h"
+
+#include "tarnex/effects/DelayStage.h"
+#include "tarnex/effects/DistortionStage.h"
+#include "tarnex/effects/OutputAmpStage.h"
+#include "tarnex/effects/ReverbStage.h"
+#include "tarnex/parameters/Constants.h"
+
+#include <benchmark/benchmark.h>
+
+#include <utility>
+
+namespace
+{
+
+namespace ID = Tarnex::ParameterIDs;
+
+constexpr float rate = 48000.0f;
+constexpr int hostBlock = 512;
+
+struct Host : tarnex::test::EffectsFixture
+{
+    Host()
+    {
+        for (const auto& [id, value] : { std::pair<juce::String, float> { ID::DistState, 1.0f },
+                                         { ID::DistGain, 0.7f }, { ID::DistortionTone, 0.5f },
+                                         { ID::DelayAmount, 0.5f }, { ID::DelayFeedback, 0.6f },
+                                         { ID::DelayPPMode, 1.0f }, { ID::DelayTimeL, 0.3f },
+                                         { ID::DelayTimeR, 0.4f }, { ID::ReverbDecay, 0.7f },
+                                         { ID::ReverbSize, 0.5f }, { ID::ReverbMix, 0.4f } })
+            set (id, value);
+
+        distortion.prepareToPlay (rate);
+        delay.setScratchBuffer (scratch.data());
+        delay.setSampleRate (rate);
+        reverb.setSampleRate (rate);
+        amp.setSampleRate (rate);
+        tarnex::test::fillNoise (block, 0, hostBlock, 0.5f, 1);
+    }
+
+    KV_DistortionStage distortion { processor.state, 44100.0f, xmodUnit };
+    KV_DelayStage delay { processor.state, 44100.0f, delayUnit };
+    KV_ReverbStage reverb { processor.state, 44100.0f, xmodUnit };
+    KV_OutputAmpStage amp { processor.state, 44100.0f, xmodUnit };
+    juce::AudioBuffer<float> block { 2, hostBlock };
+};
+
+/** One second of stereo audio in 512-sample host blocks of `subBlock`-sample sub-blocks;
+    realtime_x is the real-time factor. */
+template <typename Run>
+void runOneSecond (benchmark::State& state, Host& host, Run&& run)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        for (int done = 0; done < static_cast<int> (rate); done += hostBlock)
+            run();
+
+        benchmark::DoNotOptimize (host.block.getReadPointer (0));
+        host.block.applyGain (0.5f);   // keeps the feedback from piling up over the iterations
+    }
+
+    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["ns_per_sample"] = benchmark::Counter (
+        static_cast<double> (state.iterations()) * rate,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+template <typename Stage>
+void stageInSubBlocks (Host& host, Stage& stage, int subBlock)
+{
+    for (int start = 0; start < hostBlock; start += subBlock)
+        stage.process (start, subBlock, host.block);
+}
+
+void distortion (benchmark::State& state)
+{
+    Host host;
+    host.distortion.setOversamplingFactor (static_cast<int> (state.range (0)));
+    runOneSecond (state, host, [&] { stageInSubBlocks (host, host.distortion, 32); });
+}
+
+void delay (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&] { stageInSubBlocks (host, host.delay, 32); });
+}
+
+void reverb (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&] { stageInSubBlocks (host, host.reverb, 32); });
+}
+
+void wholeChain (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&]
+    {
+        stageInSubBlocks (host, host.distortion, 32);
+        stageInSubBlocks (host, host.delay, 32);
+        stageInSubBlocks (host, host.reverb, 32);
+        host.amp.process (host.block, hostBlock);
+    });
+}
+
+BENCHMARK (distortion)->Arg (4)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (delay)->Unit (benchmark::kMillisecond);
+BENCHMARK (reverb)->Unit (benchmark::kMillisecond);
+BENCHMARK (wholeChain)->Unit (benchmark::kMillisecond);
+
+} // namespace

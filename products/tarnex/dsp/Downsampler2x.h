@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace korvane::ohm::dsp
+{
+
+/** A half-band decimator: halves the sample rate of a signal (2n inputs give n outputs). */
+class Downsampler2xInterface
+{
+public:
+    virtual ~Downsampler2xInterface() = default;
+    virtual void setCoefficients (const std::vector<double>& coefficients) = 0;
+    virtual void copyCoefficients (const float* coefficients) = 0;
+
+    /** One output from the pair in[0], in[1]. */
+    virtual float processSample (const float* in) noexcept = 0;
+    virtual void processBlock (float* out, const float* in, int numOutputs) noexcept = 0;
+    virtual void clearBuffers() noexcept = 0;
+
+    /** False when any output state is subnormal or minus zero. */
+    virtual bool hasNoDenormals() const noexcept = 0;
+};
+
+/** The polyphase IIR half-band decimator: two chains of first-order all-pass sections with N
+    coefficients between them. Audio thread; nothing allocates after construction. */
+template <int N>
+class Downsampler2x final : public Downsampler2xInterface
+{
+public:
+    void setCoefficients (const std::vector<double>& coefficients) override
+    {
+        for (int i = 0; i < N && i < static_cast<int> (coefficients.size()); ++i)
+            c[i] = static_cast<float> (coefficients[static_cast<size_t> (i)]);
+    }
+
+    void copyCoefficients (const float* coefficients) override
+    {
+        std::memcpy (c, coefficients, sizeof (c));
+    }
+
+    float processSample (const float* in) noexcept override
+    {
+        // The later sample runs through the even sections, the earlier through the odd ones.
+        float a = in[1];
+        float b = in[0];
+
+        for (int j = 0; j < N; j += 2)
+        {
+            a = section (j, a);
+
+            if (j + 1 < N)
+                b = section (j + 1, b);
+        }
+
+        return 0.5f * (a + b);
+    }
+
+    void processBlock (float* out, const float* in, int numOutputs) noexcept override
+    {
+        for (int i = 0; i < numOutputs; ++i)
+            out[i] = processSample (in + 2 * i);
+    }
+
+    void clearBuffers() noexcept override
+    {
+        for (int i = 0; i < N; ++i)
+            x[i] = y[i] = 0.0f;
+    }
+
+    bool hasNoDenormals() const noexcept override
+    {
+        for (int i = 0; i < N; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, &y[i], sizeof (bits));
+
+            if ((bits & 0x7f800000u) == 0 && bits != 0)
+                return false;
+        }
+
+        return true;
+    }
+
+    static constexpr std::size_t numCoefficients = static_cast<std::size_t> (N);
+
+    float c[numCoefficients] {};
+    float x[numCoefficients] {};
+    float y[numCoefficients] {};
+
+private:
+    float section (int j, float input) noexcept
+    {
+        const auto i = static_cast<std::size_t> (j);
+        const float t = (input - y[i]) * c[i] + x[i];
+        x[i] = input;
+        y[i] = t;
+        return t;
+    }
+};
+
+/** The coefficients of an elliptic half-band design for this stop-band attenuation (dB) and
+    transition width (fraction of the rate): (order - 1) / 2 of them, ascending. */
+std::vector<double> designHalfBandCoefficients (double attenuationDb, double transitionWidth);
+
+/** The filter order the design picks (odd, at least 3). */
+int halfBandOrder (double attenuationDb, double transitionWidth);
+
+} // namespace korvane::ohm::dsp

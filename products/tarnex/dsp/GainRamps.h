@@ -1,0 +1,38 @@
+#pragma once
+
+/** Mixing helpers on float arrays whose gain moves linearly across the array: a ramp from g0
+    to g1 over n samples uses g0 at sample 0 and adds (g1 - g0) / n after each sample, so the
+    last sample uses g0 + (n - 1)(g1 - g0) / n. Audio thread; nothing allocates. */
+namespace Tarnex::Gains
+{
+
+/** dst += g x src; a constant g0 when g0 equals g1. */
+void addWithGainRamp (float* dst, const float* src, int n, float g0, float g1) noexcept;
+void addWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept;
+void addWithGain (float* dst, const float* src, int n, float g) noexcept;
+void addSignal (float* dst, const float* src, int n) noexcept;
+
+/** a = src x ga, b = src x gb with both gains ramping; the checking form ramps only when a
+    gain changes. */
+void splitWithGainRamps (float* a, float* b, const float* src, int n, float a0, float b0, float a1, float b1) noexcept;
+void splitWithGainRampsAlways (float* a, float* b, const float* src, int n, float a0, float b0, float a1, float b1) noexcept;
+void splitWithGains (float* a, float* b, const float* src, int n, float ga, float gb) noexcept;
+
+/** dst = g x src; a constant g0 when g0 equals g1. */
+void copyWithGainRamp (float* dst, const float* src, int n, float g0, float g1) noexcept;
+void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept;
+void copyWithGain (float* dst, const float* src, int n, float g) noexcept;
+void copySignal (float* dst, const float* src, int n) noexcept;
+void clearSignal (float* dst, int n) noexcept;
+
+/** The four coefficients of a 2 x 2 mix (a, b, c, d). */
+struct Matrix
+{
+    float a, b, c, d;
+};
+
+/** outA = a inA + c inB, outB = d inB + b inA, the coefficients ramping from m0 to m1. The
+    outputs may be the inputs. */
+void matrixCrossfade (float* outA, float* outB, const float* inA, const float* inB, int n, Matrix m0, Matrix m1) noexcept;
+
+} // namespace Tarnex::Gains

@@ -1,0 +1,70 @@
+#include "tarnex/dsp/Glide.h"
+
+#include <cmath>
+
+Glide::Glide()
+{
+    updateCoefficient();
+    finish();
+}
+
+void Glide::setTime (float seconds)
+{
+    time = seconds;
+    updateCoefficient();
+}
+
+void Glide::setRatio (float newRatio)
+{
+    ratio = newRatio;
+    updateCoefficient();
+}
+
+void Glide::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    updateCoefficient();
+}
+
+void Glide::updateCoefficient()
+{
+    const float samples = time * sampleRate;
+    const float c = samples > 0.0f && ratio > 0.0f ? std::exp (std::log (ratio) / samples) : 0.0f;
+
+    progress.tolerance = ratio;
+    progress.coefficient = c;
+    progress.target = 1.0f;
+    progress.restart();
+}
+
+void Glide::setTarget (float x) noexcept
+{
+    from = getValue();
+    to = x;
+    progress.setTarget (0.0f);
+    progress.computeLength();
+}
+
+void Glide::jumpTo (float x) noexcept
+{
+    from = to = x;
+    finish();
+}
+
+void Glide::snap() noexcept
+{
+    from = to;
+    finish();
+}
+
+bool Glide::isMoving() const noexcept
+{
+    return from != to && std::abs (progress.offset) > progress.tolerance;
+}
+
+void Glide::finish() noexcept
+{
+    progress.base = 1.0f;
+    progress.offset = 0.0f;
+    progress.length = 0;
+}

@@ -1,0 +1,151 @@
+#include "tarnex/dsp/PrototypeBiquad.h"
+
+#include <algorithm>
+#include <cmath>
+
+void PrototypeBiquad::setType()
+{
+    A0 = A2 = 1.0f;
+
+    switch (type)
+    {
+        case lowPass:   B0 = 1.0f; B1 = 0.0f; B2 = 0.0f; A1 = 1.0f / p1; break;
+        case highPass:  B0 = 0.0f; B1 = 0.0f; B2 = 1.0f; A1 = 1.0f / p1; break;
+        case bandPass:  B0 = 0.0f; B1 = p1 / p2; B2 = 0.0f; A1 = 1.0f / p2; break;
+        case peaking:
+        default:        B0 = 1.0f; B1 = p1 / p2; B2 = 1.0f; A1 = 1.0f / p2; break;
+    }
+
+    updateExact();
+}
+
+void PrototypeBiquad::applyBilinear (double k) noexcept
+{
+    const double kk = k * k;
+    const double d = A0 + A1 * k + A2 * kk;
+
+    b0 = static_cast<float> ((B0 + B1 * k + B2 * kk) / d);
+    b1 = static_cast<float> (2.0 * (B0 - B2 * kk) / d);
+    b2 = static_cast<float> ((B0 - B1 * k + B2 * kk) / d);
+    a0 = 1.0f;
+    a1 = static_cast<float> (2.0 * (A0 - A2 * kk) / d);
+    a2 = static_cast<float> ((A0 - A1 * k + A2 * kk) / d);
+}
+
+void PrototypeBiquad::updateExact() noexcept
+{
+    applyBilinear (1.0 / std::tan (M_PI * static_cast<double> (cornerFrequency) / sampleRate));
+}
+
+void PrototypeBiquad::updateFast() noexcept
+{
+    // tan w as w + w^3/3 + 2w^5/15, all in float.
+    const float w = static_cast<float> (M_PI) * cornerFrequency / sampleRate;
+    const float ww = w * w;
+    const float k = 1.0f / (w * (1.0f + ww * (0.33333334f + 0.13333334f * ww)));
+    const float kk = k * k;
+    const float d = A0 + A1 * k + A2 * kk;
+
+    b0 = (B0 + B1 * k + B2 * kk) / d;
+    b1 = 2.0f * (B0 - B2 * kk) / d;
+    b2 = (B0 - B1 * k + B2 * kk) / d;
+    a0 = 1.0f;
+    a1 = 2.0f * (A0 - A2 * kk) / d;
+    a2 = (A0 - A1 * k + A2 * kk) / d;
+}
+
+template <typename Shaper>
+float PrototypeBiquad::step (float x, Shaper shape) noexcept
+{
+    // The older slot holds x2 / y2 and is overwritten with the new sample.
+    const int older = historyIndex;
+    const int newer = older ^ 1;
+
+    const float y = shape (b0 * x + b1 * xHistory[newer] + b2 * xHistory[older]
+                           - (a1 * yHistory[newer] + a2 * yHistory[older]));
+
+    xHistory[older] = x;
+    yHistory[older] = y;
+    historyIndex = newer;
+    return y;
+}
+
+void PrototypeBiquad::process (float* output, const float* input, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        output[i] = step (input[i], [] (float y) { return y; });
+}
+
+namespace
+{
+    // y (1 - y^2 / (6 s^2)), with y held at the curve's peak (s sqrt 2) beyond it: past the
+    // peak the cubic turns back and, inside the recursion, would run away.
+    struct Saturation
+    {
+        explicit Saturation (float scale) noexcept
+            : k (1.0f / (6.0f * scale * scale)), peak (scale * 1.41421356f) {}
+
+        float operator() (float y) const noexcept
+        {
+            const float held = std::clamp (y, -peak, peak);
+            return held * (1.0f - held * held * k);
+        }
+
+        float k, peak;
+    };
+}
+
+float PrototypeBiquad::processSaturatingSample (float input, float scale) noexcept
+{
+    return step (input, Saturation (scale));
+}
+
+void PrototypeBiquad::processSaturating (float* output, const float* input, int numSamples, float scale) noexcept
+{
+    const Saturation saturation (scale);
+
+    for (int i = 0; i < numSamples; ++i)
+        output[i] = step (input[i], saturation);
+}
+
+void PrototypeBiquad::reset() noexcept
+{
+    xHistory[0] = xHistory[1] = 0.0f;
+    yHistory[0] = yHistory[1] = 0.0f;
+    historyIndex = 0;
+}
+
+float PeakLimiter::coefficientFor (float samples) noexcept
+{
+    return samples < 1.0f ? 1.0f : 1.0f - std::exp (-1.0f / samples);
+}
+
+void PeakLimiter::updateCoefficients() noexcept
+{
+    attackCoefficient = coefficientFor (sampleRate * attackTime);
+    releaseCoefficient = coefficientFor (sampleRate * releaseTime);
+    holdLength = static_cast<int> (std::floor (sampleRate * holdTime + 0.5f));
+}
+
+void PeakLimiter::reset() noexcept
+{
+    holdCount = holdLength;
+    envelope = 0.0f;
+}
+
+void PeakLimiter::follow (float d) noexcept
+{
+    if (d > envelope)
+    {
+        envelope += (d - envelope) * attackCoefficient;
+        holdCount = holdLength;
+    }
+    else if (holdCount > 0)
+    {
+        --holdCount;
+    }
+    else
+    {
+        envelope += (d - envelope) * releaseCoefficient;
+    }
+}

@@ -1,0 +1,262 @@
+#include "tarnex/effects/DistortionStage.h"
+
+#include "tarnex/parameters/Constants.h"
+
+#include <cmath>
+
+namespace
+{
+
+namespace ID = Tarnex::ParameterIDs;
+
+constexpr int referenceFactor = 4;
+
+bool isValidFactor (int factor) noexcept
+{
+    return factor == 4 || factor == 8 || factor == 16;
+}
+
+float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int n) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return 0.0f;
+
+    const float* x = buffer.getReadPointer (channel, start);
+    double sum = 0.0;
+
+    for (int i = 0; i < n; ++i)
+        sum += static_cast<double> (x[i]) * static_cast<double> (x[i]);
+
+    return static_cast<float> (std::sqrt (sum / n));
+}
+
+} // namespace
+
+KV_DistortionStage::KV_DistortionStage (juce::AudioProcessorValueTreeState& state, float rate,
+                                        korvane::ohm::mppi::TimeUnit& unit)
+    : Tarnex_XModdedProcessor (&state, rate, unit),
+      gain (&unit, 1, 1, korvane::additiveModulation),
+      tone (&unit, 1, 1, korvane::additiveModulation)
+{
+    for (auto& channel : oversampled)
+        channel.assign (static_cast<size_t> (oversampledCapacity), 0.0f);
+
+    gains.assign (static_cast<size_t> (oversampledCapacity), 0.0f);
+
+    for (auto& filter : toneFilter)
+    {
+        filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 1.0f, 0.0f);
+        filter.reset();
+    }
+
+    gainSlew.slewTime = static_cast<float> (gainSlewSeconds);
+
+    prepareToPlay (rate);
+
+    initialiseParameter (distState, {}, ID::DistState);
+    initialiseXModParameter (tone, [this] (float v) { setTone (v); }, ID::DistortionTone);
+    initialiseXModParameter (gain, [this] (float v) { gainSlew.setTarget (0.2 * v); }, ID::DistGain);
+}
+
+KV_DistortionStage::~KV_DistortionStage() = default;
+
+double KV_DistortionStage::designRate() const noexcept
+{
+    return static_cast<double> (sampleRate) * getOversamplingFactor() / referenceFactor;
+}
+
+void KV_DistortionStage::prepareToPlay (double newSampleRate)
+{
+    setSampleRate (static_cast<float> (newSampleRate));
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        oversampler[ch].setFactor (requestedFactor.load(), newSampleRate);
+        oversampler[ch].reset();
+        shaper[ch] = {};
+        toneFilter[ch].reset();
+        std::fill (oversampled[ch].begin(), oversampled[ch].end(), 0.0f);
+    }
+
+    std::fill (gains.begin(), gains.end(), 0.0f);
+    gainSlew.setSampleRate (static_cast<float> (newSampleRate));
+
+    emphasis[0].setPre (6.0f, 100.0f);
+    emphasis[0].setPost (7.5f, 300.0f);
+
+    for (auto& band : emphasis)
+        band.prepare (newSampleRate, designRate());
+
+    designTone();
+}
+
+void KV_DistortionStage::setOversamplingFactor (int factor) noexcept
+{
+    if (isValidFactor (factor))
+        requestedFactor.store (factor);
+}
+
+void KV_DistortionStage::applyFactor (int factor) noexcept
+{
+    for (auto& channel : oversampler)
+        channel.setFactor (factor, sampleRate);
+
+    for (auto& band : emphasis)
+        band.setDesignRate (designRate());
+
+    designTone();
+}
+
+void KV_DistortionStage::setTone (float value) noexcept
+{
+    const float t = 0.056f * value;
+    const float preFrequency = 4000.0f * t + 1000.0f;
+    const float preGain = 12.0f * t + 18.0f;
+
+    emphasis[1].setPre (preGain, preFrequency);
+    emphasis[1].setPost (preGain + 1.5f, preFrequency + 200.0f);
+
+    toneFrequency = t <= 0.5f ? 39700.0f * t + 150.0f : 20000.0f;
+    designTone();
+}
+
+void KV_DistortionStage::designTone() noexcept
+{
+    const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderLowPass (designRate(), toneFrequency);
+
+    for (auto& filter : toneFilter)
+        *filter.coefficients = coefficients;
+}
+
+double KV_DistortionStage::getToneMagnitude (double frequency) const noexcept
+{
+    return toneFilter[0].coefficients->getMagnitudeForFrequency (frequency, designRate());
+}
+
+void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (const int factor = requestedFactor.load(); factor != getOversamplingFactor())
+        applyFactor (factor);
+
+    processQueuedParameters (numSamples);
+
+    auto g0 = static_cast<float> (gainSlew.current);
+    gainSlew.advance (numSamples);
+    const auto g1 = static_cast<float> (gainSlew.current);
+
+    if (distState.getTarget() == 0.0f)
+    {
+        wasOn = false;
+        return;
+    }
+
+    const int channelCount = juce::jmin (buffer.getNumChannels(), static_cast<int> (numChannels));
+
+    if (numSamples <= 0 || channelCount == 0)
+        return;
+
+    float level = 0.0f;
+
+    for (int ch = 0; ch < channelCount; ++ch)
+        level += rms (buffer, ch, startSample, numSamples);
+
+    if (! (level > silenceThreshold))
+    {
+        wasOn = true;
+        return;
+    }
+
+    const bool switchedOn = ! wasOn;
+
+    if (switchedOn)
+        g0 = 0.0f;
+
+    const int factor = getOversamplingFactor();
+    const int pieceLength = oversampledCapacity / factor;
+    std::array<float*, numChannels> channels {};
+
+    for (int done = 0; done < numSamples; done += pieceLength)
+    {
+        const int n = juce::jmin (pieceLength, numSamples - done);
+
+        for (int ch = 0; ch < channelCount; ++ch)
+            channels[static_cast<size_t> (ch)] = buffer.getWritePointer (ch, startSample + done);
+
+        processPiece (channels.data(), channelCount, n, done * factor, numSamples * factor, g0, g1);
+    }
+
+    if (switchedOn)
+        buffer.applyGainRamp (startSample, juce::jmin (numSamples, fadeInLength), 0.0f, 1.0f);
+
+    wasOn = true;
+}
+
+void KV_DistortionStage::upsample (float* const* input, float* const* work, int channelCount, int n) noexcept
+{
+    if (channelCount == 2)
+        KV_SvfOversampler::upsample (oversampler[0], oversampler[1], input, work, n);
+    else
+        oversampler[0].upsample (input[0], work[0], n);
+}
+
+void KV_DistortionStage::downsample (float* const* work, float* const* output, int channelCount, int n) noexcept
+{
+    if (channelCount == 2)
+        KV_SvfOversampler::downsample (oversampler[0], oversampler[1], work, output, n);
+    else
+        oversampler[0].downsample (work[0], output[0], n);
+}
+
+void KV_DistortionStage::processPiece (float* const* channels, int channelCount, int n, int oversampledOffset,
+                                       int oversampledTotal, float g0, float g1) noexcept
+{
+    const int factor = getOversamplingFactor();
+    const int m = n * factor;
+    float* const g = gains.data();
+
+    if (g0 == g1)
+    {
+        std::fill (g, g + m, g1);
+    }
+    else
+    {
+        const float step = (g1 - g0) / static_cast<float> (oversampledTotal);
+
+        for (int j = 0; j < m; ++j)
+            g[j] = g0 + static_cast<float> (oversampledOffset + j) * step;
+    }
+
+    std::array<float*, numChannels> work {};
+
+    for (int ch = 0; ch < channelCount; ++ch)
+        work[static_cast<size_t> (ch)] = oversampled[static_cast<size_t> (ch)].data();
+
+    upsample (channels, work.data(), channelCount, n);
+
+    emphasis[0].processPre (work.data(), channelCount, m);
+    emphasis[1].processPre (work.data(), channelCount, m);
+
+    for (int ch = 0; ch < channelCount; ++ch)
+    {
+        float* const y = work[static_cast<size_t> (ch)];
+        auto& shape = shaper[static_cast<size_t> (ch)];
+
+        for (int j = 0; j < m; ++j)
+        {
+            const float driven = (59.0f * g[j] + 1.0f) * y[j] * 0.4f;
+            y[j] = static_cast<float> (shape.process (driven) * 1.8);
+        }
+    }
+
+    emphasis[0].processPost (work.data(), channelCount, m);
+    emphasis[1].processPost (work.data(), channelCount, m);
+
+    for (int ch = 0; ch < channelCount; ++ch)
+    {
+        float* const y = work[static_cast<size_t> (ch)];
+        juce::dsp::AudioBlock<float> block (&y, 1, static_cast<size_t> (m));
+        toneFilter[static_cast<size_t> (ch)].process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    downsample (work.data(), channels, channelCount, n);
+}

@@ -1,0 +1,504 @@
+#include "tarnex/engine/QuorrelVoice.h"
+
+#include "tarnex/dsp/GainRamps.h"
+#include "tarnex/engine/SynthVoice.h"
+#include "tarnex/parameters/Constants.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+
+namespace ID = Tarnex::ParameterIDs;
+
+constexpr std::array<float, 8> vintageFactors { 1.1022850f, 0.9920730f, 1.1065990f, 1.1311181f,
+                                                0.9150880f, 1.1042759f, 0.8949160f, 0.9406700f };
+constexpr float panGain = 0.2f;
+constexpr float silentGain = 0.00001f;
+constexpr int largestSubBlock = 4096;   // the generator renders twice as many samples
+
+} // namespace
+
+QuorrelVoice::QuorrelVoice (int index, float* scratch, juce::AudioProcessorValueTreeState& state,
+                            std::shared_ptr<juce::ValueTree> settings, float rate, korvane::ohm::mppi::TimeUnit& unit,
+                            korvane::ohm::mppi::TimeUnit& lfoUnit, SynthVoice* const& lastStarted)
+    : Tarnex_XModdedProcessor (&state, rate, unit),
+      voiceIndex (index),
+      lastStartedVoice (lastStarted),
+      generatorStage (&state, std::move (settings), rate, unit, vintage),
+      mixerStage (&state, rate, unit),
+      controlStage (&state, rate, lfoUnit),
+      sampleHoldStage (&state, rate, unit),
+      portamento (&unit, 1, 1, korvane::additiveModulation),
+      fmShDepthParam (&unit, 1, 1, korvane::additiveModulation)
+{
+    vintage.factor = vintageFactors[static_cast<size_t> (index) % vintageFactors.size()];
+
+    setScratchBuffer (scratch);
+
+    // The stages' bindings join the voice's list, which a voice reset snaps.
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &generatorStage, &mixerStage, &controlStage,
+                                                                         &sampleHoldStage })
+        parameters.insert (parameters.end(), stage->getParameters().begin(), stage->getParameters().end());
+
+    initialiseXModParameter (portamento, [this] (float v) { glide.setTime (v); }, ID::Portamento);
+    initialiseParameter (bendRange, {}, ID::BendRange);
+    initialiseParameter (octaveShift, [this] (float v)
+    {
+        octaveOffset = static_cast<float> (static_cast<int> (std::floor (v + 0.5f)) * 65536);
+        pitchDirty = true;
+    }, ID::OctaveShift);
+    initialiseXModParameter (fmShDepthParam, [this] (float v)
+    {
+        fmShDepth = v;
+        sampleHoldStage.rearmInput();
+    }, ID::VCO1FmShDepth);
+    initialiseParameter (polyphony, {}, ID::Polyphony);
+    initialiseParameter (unison, {}, ID::Unison);
+    initialiseParameter (panSpread, {}, ID::PanSpread);
+    initialiseParameter (panMode, {}, ID::PanMode);
+
+    // The ramped octave shift delivers only on changes: start from the host value.
+    octaveOffset = static_cast<float> (static_cast<int> (std::floor (octaveShift.getTarget() + 0.5f)) * 65536);
+
+    panSlew.slewTime = 0.01f;
+    glide.setRatio (0.01f);
+    glide.setTime (0.0f);
+    bendRamp.setRampTime (0.02f);
+
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &generatorStage, &controlStage, &mixerStage,
+                                                                         &sampleHoldStage })
+        stage->releaseNote();
+
+    vintageValue.addListener (&generatorStage);
+    controlStage.setRepeatCallback ([this] { updateKeepAlive(); });
+}
+
+QuorrelVoice::~QuorrelVoice()
+{
+    vintageValue.removeListener (&generatorStage);
+}
+
+bool QuorrelVoice::isLastStarted() const noexcept
+{
+    return owner != nullptr && owner == lastStartedVoice;
+}
+
+void QuorrelVoice::updateKeepAlive() noexcept
+{
+    keepAlive = controlStage.getStage().repeatsWithoutKeys();
+
+    if (keepAlive && isLastStarted())
+        active = true;
+}
+
+void QuorrelVoice::setSampleRate (float rate)
+{
+    hostRate = rate;
+    sampleRate = rate;
+    controlStage.setSampleRate (rate);
+    generatorStage.setSampleRate (2.0f * rate);
+    mixerStage.setSampleRate (rate);
+    sampleHoldStage.setSampleRate (rate);
+    glide.setSampleRate (rate);
+    panSlew.setSampleRate (rate);
+    bendRamp.setSampleRate (rate);
+}
+
+void QuorrelVoice::setScratchBuffer (float* scratch)
+{
+    Tarnex_XModdedProcessor::setScratchBuffer (scratch);
+    scratchArea = scratch;
+
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &controlStage, &generatorStage, &mixerStage,
+                                                                         &sampleHoldStage })
+        stage->setScratchBuffer (scratch);
+
+    controlStage.getStage().reset();
+    generatorStage.reset();
+    mixerStage.reset();
+    sampleHoldStage.reset();
+    controlStage.getStage().withdrawLfoReset();
+}
+
+void QuorrelVoice::tempoChanged (float bpm)
+{
+    controlStage.tempoChanged (bpm);
+    generatorStage.tempoChanged (bpm);
+    sampleHoldStage.tempoChanged (bpm);
+    mixerStage.tempoChanged (bpm);
+}
+
+void QuorrelVoice::startNote (int note, float velocity)
+{
+    currentNote = note;
+
+    if (! legatoNote)
+        freshStart = ! (takenOver && active);
+
+    const bool wasActive = active;
+    active = true;
+
+    fmShDepthParam.startNote (note, velocity);
+    portamento.startNote (note, velocity);
+
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &generatorStage, &controlStage, &mixerStage,
+                                                                         &sampleHoldStage })
+        stage->startNote (note, velocity);
+
+    if (freshStart || polyMode)
+        keyboard.clear();
+
+    if (freshStart || ! wasActive)
+    {
+        panSlew.current = panSlew.target;
+        panSlew.step = 0.0;
+        resetPending = true;
+    }
+
+    const bool held = keyboard.anyHeld();
+
+    if (keyboard.noteOn (note))
+        onKeyboardEvent (! (legatoMode && held));
+
+    if (panMode.getTarget() == 1.0f)
+    {
+        if (unison.getTarget() == 0.0f)
+        {
+            panSeed = (12345u - 1043968403u * panSeed) & 0x7fffffffu;
+            panPosition = static_cast<float> ((static_cast<double> (panSeed) - 1073741824.0) / 536870912.0);
+        }
+        else
+        {
+            const float position = 3.0f * (static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f);
+            panPosition = std::isfinite (position) ? position : 0.0f;
+        }
+    }
+    else
+    {
+        panPosition = static_cast<float> (note - 60) / 12.0f;
+    }
+
+    updatePan();
+}
+
+void QuorrelVoice::updatePan() noexcept
+{
+    panSlew.setTarget (std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f));
+}
+
+void QuorrelVoice::updateKeyboardPitch() noexcept
+{
+    glide.setTarget (static_cast<float> (keyboard.getLowNote()) * unitsPerKey);
+    pitchDirty = true;
+}
+
+void QuorrelVoice::onKeyboardEvent (bool retrigger) noexcept
+{
+    auto& control = controlStage.getStage();
+
+    if (keyboard.getEventCode() == korvane::ohm::mppi::Keyboard::keyChange && retrigger)
+        control.requestNoteOn();
+    else if (keyboard.getEventCode() == korvane::ohm::mppi::Keyboard::lastKeyUp)
+        control.requestNoteOff();
+
+    updateKeyboardPitch();
+}
+
+void QuorrelVoice::releaseKey (int note) noexcept
+{
+    if (keyboard.noteOff (note))
+    {
+        if (polyMode)
+            controlStage.getStage().requestNoteOff();
+        else
+            onKeyboardEvent (! legatoMode);   // a fall-back retriggers in Mono, glides in Legato
+    }
+
+    if (keyboard.getEventCode() == korvane::ohm::mppi::Keyboard::lastKeyUp)
+    {
+        Tarnex_XModdedProcessor::releaseNote();
+
+        for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &generatorStage, &controlStage, &mixerStage,
+                                                                             &sampleHoldStage })
+            stage->releaseNote();
+    }
+
+    if (polyMode)
+    {
+        keyboard.clear();
+        currentNote = -1;
+    }
+    else if (keyboard.anyHeld())
+    {
+        currentNote = lastNotePriority ? keyboard.getHighNote() : keyboard.getLowNote();
+    }
+    else
+    {
+        currentNote = -1;
+    }
+}
+
+void QuorrelVoice::releaseVoice() noexcept
+{
+    keyboard.clear();
+    controlStage.getStage().requestNoteOff();
+    updateKeyboardPitch();
+
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &generatorStage, &controlStage, &mixerStage,
+                                                                         &sampleHoldStage })
+        stage->releaseNote();
+
+    currentNote = -1;
+}
+
+void QuorrelVoice::reset() noexcept
+{
+    keyboard.clear();
+    active = false;
+    currentNote = -1;
+    setModulatorsAwake (false);
+}
+
+void QuorrelVoice::setModulatorsAwake (bool wake) noexcept
+{
+    for (auto* block : std::initializer_list<Tarnex_XModdedProcessor*> { this, &controlStage, &generatorStage,
+                                                                         &sampleHoldStage, &mixerStage })
+    {
+        if (wake)
+            block->wakeModulators();
+        else
+            block->clearModulatorTriggers();
+    }
+}
+
+void QuorrelVoice::repressCurrentNote() noexcept
+{
+    if (currentNote >= 0)
+    {
+        keyboard.clear();
+        keyboard.noteOn (currentNote);
+    }
+}
+
+void QuorrelVoice::pressKey (int note) noexcept
+{
+    if (keyboard.noteOn (note))
+        onKeyboardEvent (false);
+
+    currentNote = keyboard.getLowNote();
+}
+
+void QuorrelVoice::letGoOfKey (int note) noexcept
+{
+    if (keyboard.noteOff (note))
+        onKeyboardEvent (false);
+
+    currentNote = keyboard.anyHeld() ? keyboard.getLowNote() : -1;
+}
+
+bool QuorrelVoice::holdsKey (int note) const noexcept
+{
+    const auto& stack = keyboard.getStack();
+
+    for (int i = 0; i < stack.size(); ++i)
+        if (stack.at (i) == note)
+            return true;
+
+    return false;
+}
+
+void QuorrelVoice::pitchWheelMoved (int value) noexcept
+{
+    bend = static_cast<float> (value) / 16383.0f * 2.0f - 1.0f;
+    bendRamp.setTarget (bendRange.getTarget() * bend);
+}
+
+void QuorrelVoice::setKeyboardMode (int mode) noexcept
+{
+    const bool priority = mode != duo;
+
+    if (priority != lastNotePriority)
+    {
+        lastNotePriority = priority;
+        keyboard.setLastNotePriority (priority);
+        updateKeyboardPitch();
+    }
+}
+
+void QuorrelVoice::setVintage (float amount)
+{
+    const float x = amount * vintage.factor * 0.1f;
+
+    if (x != vintageValue.get())
+    {
+        vintage.vintage.store (amount);
+        vintageValue.set (x);
+    }
+}
+
+void QuorrelVoice::setDetune (double detuneSemitones) noexcept
+{
+    generatorStage.updateDetune (detuneSemitones, static_cast<float> (detuneSemitones));
+}
+
+void QuorrelVoice::setPpcOffset (int units) noexcept
+{
+    generatorStage.getCore().globalPitch = units;
+    generatorStage.getCore().updateOscillator1Pitch();
+}
+
+void QuorrelVoice::setTuning (const Tuning& tuning)
+{
+    glide.setRatio (static_cast<float> (tuning.glideRatio()));
+}
+
+void QuorrelVoice::updateParameters (int numSamples)
+{
+    if (resetPending)
+    {
+        for (auto* binding : parameters)
+            binding->snapToTarget();
+
+        controlStage.getStage().requestLfoReset();
+    }
+
+    processQueuedParameters (numSamples);
+
+    if (glide.isMoving() || bendRamp.isMoving() || pitchDirty)
+    {
+        glide.advance (numSamples);
+        bendRamp.advance (numSamples);
+        const float bendUnits = static_cast<float> (
+            static_cast<int> (std::floor (static_cast<float> (bendRamp.getValue()) * unitsPerBendSemitone + 0.5f)));
+        const float sum = glide.getValue() + bendUnits + octaveOffset;
+        generatorStage.setNotePitch (static_cast<float> (static_cast<int> (sum)));
+        pitchDirty = false;
+    }
+
+    if (resetPending)
+    {
+        resetPending = false;
+        panSlew.current = panSlew.target;
+        panSlew.step = 0.0;
+    }
+
+    freshStart = false;
+    takenOver = false;
+}
+
+void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
+{
+    if (scratchArea == nullptr)
+        return;
+
+    for (int done = 0; done < n; done += bufferSize)
+    {
+        const int k = std::min (bufferSize, n - done);
+        renderPiece (k, left + done, right + done);
+    }
+}
+
+void QuorrelVoice::renderPiece (int n, float* left, float* right) noexcept
+{
+    int limit = std::min (subBlockSize.load(), largestSubBlock);
+    auto& control = controlStage.getStage();
+    float* const monoSignal = buffer (monoBuffer);
+    float* const outLeft = buffer (leftBuffer);
+    float* const outRight = buffer (rightBuffer);
+
+    for (int pos = 0; pos < n;)
+    {
+        control.prepareSubBlock (keyboard.anyHeld());
+        limit = std::min (limit, std::max (1, control.nextEventDistance()));
+        const int step = std::min (limit, n - pos);
+
+        if (onSubBlock)
+            onSubBlock (step);
+
+        updateParameters (step);
+        processSubBlock (pos, step);
+
+        updatePan();
+        const auto before = static_cast<float> (panSlew.current);
+        panSlew.advance (step);
+        const auto after = static_cast<float> (panSlew.current);
+
+        Tarnex::Gains::splitWithGainRamps (outLeft + pos, outRight + pos, monoSignal + pos, step,
+                                           panGain * (1.0f - before), panGain * (1.0f + before),
+                                           panGain * (1.0f - after), panGain * (1.0f + after));
+        pos += step;
+    }
+
+    const bool releasing = ! keyboard.anyHeld() && mixerStage.getStage().lastGain < silentGain && ! glide.isMoving()
+                        && ! mixerStage.getStage().isGainActive();
+
+    if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
+        reset();
+
+    std::copy (outLeft, outLeft + n, left);
+    std::copy (outRight, outRight + n, right);
+}
+
+void QuorrelVoice::processSubBlock (int position, int n) noexcept
+{
+    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &controlStage, &generatorStage,
+                                                                         &sampleHoldStage, &mixerStage })
+        stage->processQueuedParameters (n);
+
+    auto& control = controlStage.getStage();
+    auto& core = generatorStage.getCore();
+    auto& mixer = mixerStage.getStage();
+
+    if (control.lfoClock())
+        shTrigger = true;
+
+    control.advance (n);
+    const bool envelopeActive = control.isEnvelopeActive();
+
+    const float e = buffer (envelopeBuffer)[n - 1];
+    generatorStage.setPwmEnvelopeTerm (core.pwmEnvDepth * e);
+    generatorStage.setPulseWidthModulation (control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
+
+    if (generatorStage.getPitchUpdateCountdown() != 0)
+    {
+        generatorStage.setPitchModulation (control.lfoPitchTerm(), core.vcoEnvDepth * e, fmShDepth * shHeld);
+        generatorStage.countPitchUpdate();
+    }
+
+    if (mixerStage.getCutoffUpdateCountdown() != 0)
+    {
+        const float source = mixerStage.isSampleHoldSource() ? shHeld : generatorStage.getNotePitch() - keyTrackingCentre;
+        mixer.filter.setCutoffModulation (control.lfoValue() * mixerStage.getVcfLfoDepth()
+                                          + source * mixerStage.getVcfModDepth() + e * mixerStage.getVcfEnvDepth());
+        mixerStage.countCutoffUpdate();
+    }
+
+    const bool audible = mixer.isGainActive() || (mixer.isAmountActive() && envelopeActive);
+
+    if (audible && active)
+    {
+        if (! wasAudible)
+            setModulatorsAwake (true);
+
+        generatorStage.applyPulseWidth();
+        generatorStage.renderOscillators (2 * n);
+        sampleHoldStage.process (2 * n, shTrigger);
+        mixerStage.process (position, n);
+        shHeld = sampleHoldStage.getOutput();
+        wasAudible = true;
+    }
+    else
+    {
+        // Tiny offsets instead of exact zeros keep the filters downstream out of denormals.
+        float* const signal = buffer (monoBuffer) + position;
+        std::fill (signal, signal + n, 0.0f);
+        signal[0] = silentStart;
+        signal[n / 2] = silentMiddle;
+        wasAudible = audible;
+    }
+
+    shTrigger = false;
+}

@@ -1,0 +1,55 @@
+#include "tarnex/engine/SynthVoice.h"
+
+#include <utility>
+
+SynthVoice::SynthVoice (int index, float* scratch, juce::AudioProcessorValueTreeState& state,
+                        std::shared_ptr<juce::ValueTree> settings, float rate, korvane::ohm::mppi::TimeUnit& unit,
+                        korvane::ohm::mppi::TimeUnit& lfoUnit, SynthVoice* const& lastStartedVoice)
+    : voice (index, scratch, state, std::move (settings), rate, unit, lfoUnit, lastStartedVoice)
+{
+    voice.setOwner (this);
+    setCurrentPlaybackSampleRate (44100.0);
+}
+
+void SynthVoice::stopNote (float, bool)
+{
+    // JUCE also stops a voice before restarting it; no key went up then.
+    if (releasedNote < 0)
+        return;
+
+    const int note = std::exchange (releasedNote, -1);
+    const bool sharesKeys = keyboardMode == QuorrelVoice::legato || keyboardMode == QuorrelVoice::duo;
+
+    if (sharesKeys && isKeyDown())
+        voice.getKeyboard().noteOff (note);
+    else
+        voice.releaseKey (note);
+}
+
+void SynthVoice::setKeyboardMode (int mode) noexcept
+{
+    keyboardMode = mode;
+    voice.setKeyboardMode (mode);
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    const int channels = output.getNumChannels();
+
+    for (int done = 0; done < numSamples; done += QuorrelVoice::bufferSize)
+    {
+        const int n = juce::jmin (QuorrelVoice::bufferSize, numSamples - done);
+        voice.renderVoice (n, left.data(), right.data());
+
+        if (channels == 2)
+        {
+            output.addFrom (0, startSample + done, left.data(), n);
+            output.addFrom (1, startSample + done, right.data(), n);
+        }
+        else if (channels > 0)
+        {
+            output.addFrom (0, startSample + done, left.data(), n);
+            output.addFrom (0, startSample + done, right.data(), n);
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "tarnex/dsp/Envelope.h"
+
+/** The voice's control LFO: a cosine and a square evaluated once per sub-block, whose
+    half-period boundaries end the voice's sub-blocks so the square, the cycle clock and the
+    envelope gating stay exact to the sample. Audio thread. */
+class LFOStage
+{
+public:
+    virtual ~LFOStage() = default;
+
+    /** Increment and samples per radian from rate, sync and tempo; a rate of 0 or less is
+        stored as 0.0001. */
+    void updateRate() noexcept;
+
+    /** The countdown to the next half-period boundary, and the clock when it is a cycle start. */
+    void evaluateEdge() noexcept;
+
+    float sampleRate = 0.0f;
+    float tempo = 120.0f;
+    float rate = 1.0f;
+    bool sync = false;
+    bool retrigger = false;
+    double phase = 0.0;
+    float phaseIncrement = 0.0f;
+    float samplesPerRadian = 0.0f;
+    float lfoValue = 0.0f;
+    float squareValue = 0.0f;
+    int edgeCountdown = 0;
+    bool clock = false;
+    bool rateDirty = false;
+    bool retriggerRequest = false;
+    bool resetRequest = false;
+    float sineWeight = 0.0f;
+    float squareWeight = 0.0f;
+};
+
+/** The voice's control signals: the ADSR rendered into the envelope buffer and the control
+    LFO, with note-on and note-off requests and the LFO-gated repeat modes. The voice drives it
+    once per sub-block: requests, prepareSubBlock, nextEventDistance, the LFO reads, advance.
+    Audio thread; nothing allocates.
+*/
+class ControlStage
+{
+public:
+    enum RepeatMode : int
+    {
+        repeatAuto = 0,
+        repeatOff = 1,
+        repeatWithKeyboard = 2
+    };
+
+    virtual ~ControlStage() = default;
+
+    void setSampleRate (float rate);
+
+    /** The envelope buffer: scratch buffer 11 of the voice area. */
+    void setScratchBuffer (float* base) noexcept;
+
+    void setRepeatMode (int mode) noexcept;
+
+    void requestNoteOn() noexcept;
+    void requestNoteOff() noexcept;
+    void requestLfoReset() noexcept  { lfo.resetRequest = true; }
+    void withdrawLfoReset() noexcept { lfo.resetRequest = false; }
+
+    void prepareSubBlock (bool keysHeld);
+
+    /** Samples to the next LFO half-period boundary (a whole unsynchronised period at a
+        boundary); never less than 1, so the voice's loop always advances. */
+    int nextEventDistance() const noexcept;
+
+    float lfoValue() const noexcept { return lfo.lfoValue; }
+    float lfoPitchTerm() const noexcept { return lfo.squareWeight * lfo.squareValue + lfo.sineWeight * lfo.lfoValue; }
+    bool lfoClock() const noexcept { return lfo.clock; }
+
+    /** Renders n envelope samples (at most 8192) and moves the LFO on. */
+    void advance (int n);
+
+    bool isEnvelopeActive() const noexcept { return envelopeActive; }
+    bool repeatsWithoutKeys() const noexcept { return repeatWithoutKeys; }
+    bool isRepeatRunning() const noexcept { return repeatRunning; }
+
+    void reset() noexcept;
+
+    Envelope envelope;
+    LFOStage lfo;
+
+    static constexpr int bufferSize = 8192;
+    static constexpr int envelopeBufferIndex = 11;
+
+private:
+    void handleNoteOn();
+    void handleNoteOff();
+
+    float sampleRate = 0.0f;
+    float* scratch = nullptr;
+    float* envelopeBuffer = nullptr;
+    bool repeatEnabled = false;
+    bool repeatWithoutKeys = false;
+    bool repeatRunning = false;
+    bool repeatModeChanged = true;
+    bool noteOnRequest = false;
+    bool noteOffRequest = false;
+    bool noteOnLast = false;
+    bool envelopeActive = true;
+};

@@ -1,0 +1,107 @@
+#include "tarnex/stages/GeneratorStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+GeneratorStage::GeneratorStage()
+{
+    setSampleRate (sampleRate);
+}
+
+void GeneratorStage::setReference (float hertz) noexcept
+{
+    if (std::isfinite (hertz) && hertz > 0.0f)
+        reference.store (hertz);
+}
+
+void GeneratorStage::setSampleRate (float rate)
+{
+    if (! (rate > 0.0f))
+        return;
+
+    sampleRate = rate;
+
+    const auto octaves = static_cast<float> (std::log2 ((rate / 2.0) / reference.load()) + 5.75);
+    const int nyquist = static_cast<int> (std::floor (static_cast<double> (octaves) * 65536.0 + 0.5));
+    oscillator1.nyquistPitch = oscillator2.nyquistPitch = nyquist;
+
+    noise.setSampleRate (rate);
+    updateOscillator1Pitch();
+    updateOscillator2Pitch();
+}
+
+void GeneratorStage::updateOscillator1Pitch() noexcept
+{
+    const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + pitchMod + osc1Detune + (lfoMode ? 0 : notePitch);
+    const int p = static_cast<int> (std::min<std::int64_t> (sum, oscillator1.nyquistPitch - 1));
+
+    oscillator1.clampedPitch = p;
+
+    // In LFO mode a pitch at or below 0 keeps the last frequency.
+    if (p <= 0)
+        return;
+
+    oscillator1.setPitch (p);
+}
+
+void GeneratorStage::updateOscillator2Pitch() noexcept
+{
+    const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + subOffset + pitchMod + notePitch;
+    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - 65536 * 40;
+    oscillator2.setPitch (static_cast<int> (std::clamp<std::int64_t> (sum, lowest, oscillator2.nyquistPitch - 1)));
+}
+
+void GeneratorStage::requestPulseWidth (double width) noexcept
+{
+    pulseWidthPending = true;
+    requestedThreshold = static_cast<std::uint32_t> (std::llround (width * 4294967296.0));
+    requestedOffset = static_cast<std::int16_t> (16384 - static_cast<int> (requestedThreshold >> 17));
+}
+
+void GeneratorStage::applyPendingPulseWidth() noexcept
+{
+    // The time since oscillator 1's drop, which sits 1/64 period before the table end.
+    const std::uint32_t position = static_cast<std::uint32_t> (oscillator1.phase1 >> 12) + 0x4000000u;
+
+    if (oscillator1.appliedThreshold < position && position < requestedThreshold)
+        return;
+
+    oscillator1.applyPulse (requestedThreshold, requestedOffset);
+    pulseWidthPending = false;
+}
+
+void GeneratorStage::setScratchBuffer (float* base) noexcept
+{
+    const auto buffer = [base] (int index) { return base + index * bufferSize; };
+
+    noiseBuffer = buffer (8);
+    saw1 = reinterpret_cast<std::int16_t*> (buffer (2));
+    pulse1 = reinterpret_cast<std::int16_t*> (buffer (3));
+    saw2 = reinterpret_cast<std::int16_t*> (buffer (6));
+    square2 = reinterpret_cast<std::int16_t*> (buffer (7));
+}
+
+void GeneratorStage::render (int n) noexcept
+{
+    n = std::min (n, bufferSize);
+
+    if (n <= 0 || noiseBuffer == nullptr)
+        return;
+
+    oscillator1.process (saw1, pulse1, n);
+    oscillator2.process (saw2, square2, n);
+    noise.process (noiseBuffer, n);
+}
+
+void GeneratorStage::reset() noexcept
+{
+    if (noiseBuffer != nullptr)
+    {
+        std::fill (noiseBuffer, noiseBuffer + bufferSize, 0.0f);
+
+        for (auto* samples : { saw1, pulse1, saw2, square2 })
+            std::fill (samples, samples + bufferSize, std::int16_t (0));
+    }
+
+    noise.resetFilters();
+}

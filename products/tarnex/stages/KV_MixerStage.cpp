@@ -1,0 +1,238 @@
+#include "tarnex/stages/KV_MixerStage.h"
+
+#include "tarnex/dsp/GainRamps.h"
+#include "tarnex/parameters/Constants.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace
+{
+    constexpr double levelFloor = 0.00002;
+    constexpr double amountFloor = 0.00001;
+
+    struct Ramp
+    {
+        float start, end;
+    };
+
+    Ramp advance (KV_LinearSlew& slew, int n) noexcept
+    {
+        const auto start = static_cast<float> (slew.current);
+        slew.advance (n);
+        return { start, static_cast<float> (slew.current) };
+    }
+}
+
+MixerStage::MixerStage()
+{
+    for (auto* slew : { &noiseLevel, &sawLevel, &pulseLevel, &subLevel, &gain, &amount })
+        slew->slewTime = slewSeconds;
+
+    setSampleRate (44100.0f);
+}
+
+void MixerStage::setSampleRate (float rate) noexcept
+{
+    if (! (rate > 0.0f))
+        return;
+
+    sampleRate = hostRate = rate;
+
+    for (auto* slew : { &noiseLevel, &sawLevel, &pulseLevel, &subLevel })
+        slew->setSampleRate (2.0f * rate);
+
+    gain.setSampleRate (rate);
+    amount.setSampleRate (rate);
+    filter.setSampleRate (rate);
+}
+
+void MixerStage::setScratchBuffer (float* base) noexcept
+{
+    const auto buffer = [base] (int index) { return base + index * bufferSize; };
+
+    noise = buffer (8);
+    saw = reinterpret_cast<const std::int16_t*> (buffer (2));
+    pulse = reinterpret_cast<const std::int16_t*> (buffer (3));
+    sub = reinterpret_cast<const std::int16_t*> (buffer (7));
+    mixBuffer = buffer (10);
+    auxiliary = buffer (13);
+    output = buffer (15);
+    modulation = buffer (11);
+    filter.setScratchBuffer (base);
+    noiseSource = true;
+}
+
+void MixerStage::mix (int n) noexcept
+{
+    n = std::min (n, bufferSize);
+
+    if (n <= 0 || mixBuffer == nullptr)
+        return;
+
+    bool written = false;
+
+    const auto addChannel = [&] (Ramp g, auto sample)
+    {
+        if (! (static_cast<double> (g.start) + g.end > levelFloor))
+            return;
+
+        const float step = (g.end - g.start) / static_cast<float> (n);
+        float level = g.start;
+
+        for (int i = 0; i < n; ++i, level += step)
+            mixBuffer[i] = (written ? mixBuffer[i] : 0.0f) + level * sample (i);
+
+        written = true;
+    };
+
+    constexpr float fromInt16 = 1.0f / 16384.0f;
+    addChannel (advance (noiseLevel, n), [this] (int i) { return noise[i]; });
+    addChannel (advance (sawLevel, n), [this] (int i) { return saw[i] * fromInt16; });
+    addChannel (advance (pulseLevel, n), [this] (int i) { return pulse[i] * fromInt16; });
+    addChannel (advance (subLevel, n), [this] (int i) { return sub[i] * fromInt16; });
+
+    if (written)
+        Tarnex::Gains::addSignal (mixBuffer, auxiliary, n);
+    else
+        Tarnex::Gains::copySignal (mixBuffer, auxiliary, n);
+
+    // Tiny offsets keep silent filters out of denormals.
+    mixBuffer[0] += 5e-20f;
+    mixBuffer[n / 2] -= 1e-20f;
+}
+
+void MixerStage::applyVca (float* out, int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    if (vcaGainCopy == 0.0f)
+        gain.setTarget (0.0);
+
+    if (vcaAmountCopy == 0.0f)
+        amount.setTarget (0.0);
+
+    const auto g = advance (gain, count);
+    const auto a = advance (amount, count);
+
+    if (a.start > amountFloor && a.end > amountFloor)
+    {
+        const float gainStep = (g.end - g.start) / static_cast<float> (count);
+        const float amountStep = (a.end - a.start) / static_cast<float> (count);
+        float gi = g.start, ai = a.start;
+
+        for (int i = 0; i < count; ++i, gi += gainStep, ai += amountStep)
+            out[i] *= gi + ai * modulation[i];
+
+        lastGain = a.end * modulation[count - 1] + g.end;
+        return;
+    }
+
+    Tarnex::Gains::copyWithGainRamp (out, out, count, g.start, g.end);
+    lastGain = g.end;
+}
+
+void MixerStage::updateAmountTarget() noexcept
+{
+    amount.setTarget (((velocity * velocity - 1.0f) * vcaVelocityDepth + 1.0f) * vcaAmount);
+}
+
+void MixerStage::reset() noexcept
+{
+    if (mixBuffer != nullptr)
+    {
+        std::fill (mixBuffer, mixBuffer + bufferSize, 0.0f);
+        std::fill (output, output + 4096, 0.0f);
+        std::fill (const_cast<std::int16_t*> (saw), const_cast<std::int16_t*> (saw) + bufferSize, std::int16_t (0));
+    }
+
+    filter.reset();
+
+    for (auto* slew : { &noiseLevel, &sawLevel, &pulseLevel, &subLevel, &gain, &amount })
+    {
+        slew->current = slew->target;
+        slew->step = 0.0;
+    }
+}
+
+KV_MixerStage::KV_MixerStage (juce::AudioProcessorValueTreeState* state, float rate, korvane::ohm::mppi::TimeUnit& unit)
+    : Tarnex_XModdedProcessor (state, rate, unit)
+{
+    namespace ID = Tarnex::ParameterIDs;
+    stage.setSampleRate (rate);
+
+    initialiseXModParameter (cutoff, [this] (float v) { stage.filter.setCutoff (std::min (v, 0.5f * stage.hostRate)); }, ID::VCFFreq);
+    initialiseXModParameter (resonance, [this] (float v) { stage.filter.setResonance (v); }, ID::VCFResonance);
+    initialiseXModParameter (noiseAmp, [this] (float v) { stage.noiseLevel.setTarget (v); }, ID::NoiseAmp);
+    initialiseXModParameter (sawAmp, [this] (float v) { stage.sawLevel.setTarget (v); }, ID::SawAmp);
+    initialiseXModParameter (pulseAmp, [this] (float v) { stage.pulseLevel.setTarget (v); }, ID::PulseAmp);
+    initialiseXModParameter (subAmp, [this] (float v) { stage.subLevel.setTarget (v); }, ID::SubOscAmp);
+    initialiseParameter (vcfVelocity, [this] (float v) { stage.filter.setVelocityDepth (v); }, ID::VCFVelocity);
+    initialiseParameter (vcaVelocity, [this] (float v) { stage.vcaVelocityDepth = v; stage.updateAmountTarget(); }, ID::VCAVelocity);
+    initialiseXModParameter (modDepth, [this] (float v) { modDepthValue = v; recomputeDepths(); }, ID::VCFModDepth);
+    initialiseXModParameter (lfoModDepth, [this] (float v) { lfoModDepthValue = v; recomputeDepths(); }, ID::VCFLfoModDepth);
+    initialiseXModParameter (envModDepth, [this] (float v) { envModDepthValue = v; recomputeDepths(); }, ID::VCFEnvModDepth);
+    initialiseParameter (modSource, [this] (float v) { sampleHoldSource = v == 1.0f; recomputeDepths(); }, ID::VCFModSrc);
+    initialiseParameter (lfoModSource, [this] (float) { recomputeDepths(); }, ID::VCFLfoModSource);
+    initialiseParameter (envModSource, [this] (float) { recomputeDepths(); }, ID::VCFEnvModSource);
+    initialiseXModParameter (vcaModAmount, [this] (float v)
+    {
+        stage.vcaAmount = stage.vcaAmountCopy = v;
+        stage.updateAmountTarget();
+    }, ID::VCAModAmount);
+    initialiseXModParameter (vcaGain, [this] (float v)
+    {
+        stage.gain.setTarget (v);
+        stage.vcaGainCopy = v;
+        stage.updateAmountTarget();
+    }, ID::VCAGain);
+}
+
+void KV_MixerStage::recomputeDepths() noexcept
+{
+    vcfModDepth = modDepthValue * (sampleHoldSource ? 4.0f : 1.0f / 65536.0f);
+    vcfLfoDepth = lfoModDepthValue * 1.5833334f;
+    vcfEnvDepth = envModDepthValue * 7.5f;
+    cutoffUpdateCountdown = vcfModDepth != 0.0f || vcfLfoDepth != 0.0f || vcfEnvDepth != 0.0f ? -1 : 1;
+}
+
+void KV_MixerStage::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    stage.setSampleRate (rate);
+
+    for (auto* binding : parameters)
+        binding->setSampleRate (rate);
+}
+
+void KV_MixerStage::setScratchBuffer (float* scratch)
+{
+    Tarnex_XModdedProcessor::setScratchBuffer (scratch);
+    stage.setScratchBuffer (scratch);
+}
+
+void KV_MixerStage::startNote (int note, float velocity)
+{
+    velocityCopy = velocity;
+    stage.velocity = velocity;
+    stage.filter.setVelocity (velocity);
+    stage.updateAmountTarget();
+    Tarnex_XModdedProcessor::startNote (note, velocity);
+}
+
+void KV_MixerStage::process (int offset, int length) noexcept
+{
+    if (stage.output == nullptr)
+        return;
+
+    length = std::min (length, MixerStage::bufferSize / 2);
+    stage.mix (2 * length);
+    stage.filter.process (stage.output + offset, length);
+    stage.applyVca (stage.output + offset, length);
+}
+
+void KV_MixerStage::reset() noexcept
+{
+    stage.reset();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/bindings/RampedQueueableParameter.h"
+#include "tarnex/dsp/LinearSlew.h"
+#include "tarnex/dsp/VoiceFilter.h"
+#include "tarnex/framework/xmod/Tarn_XModParameter.h"
+#include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
+
+#include <cstdint>
+
+/** The voice's mixer and amplifier: slewed levels of noise, saw, pulse and sub at twice the
+    host rate into the mix buffer, the voice filter back to the host rate, then the VCA (a
+    slewed gain plus a slewed, velocity-shaped amount of the control envelope). Audio thread;
+    nothing allocates. */
+class MixerStage
+{
+public:
+    static constexpr int bufferSize = 8192;
+
+    /** A level or gain change of 1 takes this long; smaller changes are quicker. */
+    static constexpr float slewSeconds = 0.005f;
+
+    MixerStage();
+    virtual ~MixerStage() = default;
+
+    void setSampleRate (float hostRate) noexcept;
+    void setScratchBuffer (float* base) noexcept;
+
+    /** n samples at twice the host rate into the mix buffer. */
+    void mix (int n) noexcept;
+
+    /** The VCA over count host-rate samples of the output. */
+    void applyVca (float* output, int count) noexcept;
+
+    void updateAmountTarget() noexcept;
+
+    bool isGainActive() const noexcept   { return gain.current + gain.target > 0.004; }
+    bool isAmountActive() const noexcept { return amount.current + amount.target > 0.004; }
+
+    void reset() noexcept;
+
+    float sampleRate = 44100.0f;
+    float vcaAmountCopy = 0.0f;
+    float vcaGainCopy = 0.0f;
+    float hostRate = 44100.0f;
+    Filter filter;
+    bool noiseSource = false;
+    KV_LinearSlew noiseLevel, sawLevel, pulseLevel, subLevel;
+    KV_LinearSlew gain, amount;
+    float vcaVelocityDepth = 0.0f;
+    float vcaAmount = 0.0f;
+    float lastGain = 0.0f;
+    float velocity = 1.0f;
+
+    float* mixBuffer = nullptr;
+    float* output = nullptr;
+    const float* noise = nullptr;
+    const std::int16_t* saw = nullptr;
+    const std::int16_t* pulse = nullptr;
+    const std::int16_t* sub = nullptr;
+    const float* auxiliary = nullptr;
+    const float* modulation = nullptr;
+};
+
+/** The mixer module: the MixerStage bound to its sixteen host parameters, with the filter's
+    modulation depths the voice reads. */
+class KV_MixerStage final : public Tarnex_XModdedProcessor
+{
+public:
+    KV_MixerStage (juce::AudioProcessorValueTreeState* state, float rate, korvane::ohm::mppi::TimeUnit& unit);
+
+    void setSampleRate (float rate) override;
+    void setScratchBuffer (float* scratch) override;
+    void startNote (int note, float velocity) override;
+
+    /** Mix, filter and VCA for one sub-block at this offset of the voice output. */
+    void process (int offset, int length) noexcept;
+
+    void reset() noexcept;
+
+    MixerStage& getStage() noexcept { return stage; }
+    float getVcfModDepth() const noexcept { return vcfModDepth; }
+    float getVcfLfoDepth() const noexcept { return vcfLfoDepth; }
+    float getVcfEnvDepth() const noexcept { return vcfEnvDepth; }
+    int getCutoffUpdateCountdown() const noexcept { return cutoffUpdateCountdown; }
+    void countCutoffUpdate() noexcept { if (cutoffUpdateCountdown != 0) --cutoffUpdateCountdown; }
+    bool isSampleHoldSource() const noexcept { return sampleHoldSource; }
+
+private:
+    void recomputeDepths() noexcept;
+
+    MixerStage stage;
+    Tarn_XModParameter cutoff { &getTimeUnit(), 100, 12, korvane::exponentialModulation };
+    Tarn_XModParameter resonance { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    Tarn_XModParameter noiseAmp { &getTimeUnit(), 4, 1, korvane::exponentialModulation };
+    Tarn_XModParameter sawAmp { &getTimeUnit(), 4, 1, korvane::exponentialModulation };
+    Tarn_XModParameter pulseAmp { &getTimeUnit(), 4, 1, korvane::exponentialModulation };
+    Tarn_XModParameter subAmp { &getTimeUnit(), 4, 1, korvane::exponentialModulation };
+    korvane::RampedQueueableParameter vcfVelocity, vcaVelocity;
+    Tarn_XModParameter modDepth { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    Tarn_XModParameter lfoModDepth { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    Tarn_XModParameter envModDepth { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    korvane::StaticParameter modSource, lfoModSource, envModSource;
+    Tarn_XModParameter vcaModAmount { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    Tarn_XModParameter vcaGain { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+
+    float vcfModDepth = 0.0f, vcfLfoDepth = 0.0f, vcfEnvDepth = 0.0f;
+    float modDepthValue = 0.0f, lfoModDepthValue = 0.0f, envModDepthValue = 0.0f;
+    bool sampleHoldSource = false;
+    int cutoffUpdateCountdown = 0;
+    float velocityCopy = 1.0f;
+};

@@ -1,0 +1,202 @@
+#include "products/tarnex/effects/EffectsFixture.h"
+
+#include "support/AllocationCounter.h"
+#include "tarnex/effects/DistortionStage.h"
+#include "tarnex/parameters/Constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+namespace ID = Tarnex::ParameterIDs;
+
+struct DistortionTest : tarnex::test::EffectsFixture, testing::Test
+{
+    DistortionTest() { distortion.prepareToPlay (rate); }
+
+    static constexpr double rate = 48000.0;
+    KV_DistortionStage distortion { processor.state, 44100.0f, xmodUnit };
+};
+
+double decibels (double magnitude) { return 20.0 * std::log10 (magnitude); }
+
+float rmsOf (const juce::AudioBuffer<float>& buffer, int channel, int start, int n)
+{
+    double sum = 0.0;
+
+    for (int i = start; i < start + n; ++i)
+        sum += buffer.getSample (channel, i) * buffer.getSample (channel, i);
+
+    return static_cast<float> (std::sqrt (sum / n));
+}
+
+TEST_F (DistortionTest, OffOrSilentInputLeavesTheSignalBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        float state;
+        float level;
+        bool markedClear;
+    };
+
+    const Case cases[] = {
+        { "off, noise", 0.0f, 0.8f, false },
+        { "on, silence", 1.0f, 0.0f, false },
+        { "on, below the level test", 1.0f, 2e-6f, false },
+        { "on, buffer marked clear", 1.0f, 0.0f, true },
+    };
+
+    set (ID::DistGain, 1.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        set (ID::DistState, c.state);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+
+        if (! c.markedClear)
+            tarnex::test::fillNoise (buffer, 0, 512, c.level, 5);
+
+        juce::AudioBuffer<float> original (buffer);
+        tarnex::test::processInSubBlocks (distortion, buffer, 64);
+
+        EXPECT_TRUE (tarnex::test::sameBits (buffer, original));
+    }
+}
+
+TEST_F (DistortionTest, SwitchingOnFadesTheFirstSubBlockInFromZeroGain)
+{
+    set (ID::DistState, 0.0f);
+    set (ID::DistGain, 0.5f);
+    juce::AudioBuffer<float> buffer (2, 256);
+    tarnex::test::fillNoise (buffer, 0, 256, 0.5f, 9);
+    distortion.process (0, 256, buffer);
+
+    set (ID::DistState, 1.0f);
+    tarnex::test::fillNoise (buffer, 0, 256, 0.5f, 10);
+    juce::AudioBuffer<float> switchedOn (buffer);
+    distortion.process (0, 64, switchedOn);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (switchedOn.getSample (ch, 0), 0.0f);
+        EXPECT_NE (switchedOn.getSample (ch, 40), buffer.getSample (ch, 40));
+    }
+
+    // Already on: no fade, the next sub-block starts at full level.
+    juce::AudioBuffer<float> running (buffer);
+    distortion.process (64, 64, running);
+    EXPECT_GT (std::abs (running.getSample (0, 64)) + std::abs (running.getSample (1, 64)), 0.0f);
+}
+
+TEST_F (DistortionTest, ToneZeroSetsTheLowPassAndTheHighShelves)
+{
+    set (ID::DistortionTone, 0.0f);
+    set (ID::DistState, 1.0f);
+
+    // The emphasis glides to its targets while it processes sound.
+    const auto run = [this]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+
+        for (int i = 0; i < 8; ++i)
+        {
+            tarnex::test::fillNoise (buffer, 0, 64, 0.1f, i);
+            distortion.process (0, 64, buffer);
+        }
+    };
+
+    run();
+
+    EXPECT_FLOAT_EQ (distortion.getToneFrequency(), 150.0f);
+    EXPECT_NEAR (decibels (distortion.getToneMagnitude (150.0)), -3.01, 0.02);   // designed at the host rate
+
+    const auto& high = distortion.getHighEmphasis();
+    EXPECT_FLOAT_EQ (high.getPreFrequency(), 1000.0f);
+    EXPECT_FLOAT_EQ (high.getPreGain(), 18.0f);
+    EXPECT_FLOAT_EQ (high.getPostFrequency(), 1200.0f);
+    EXPECT_FLOAT_EQ (high.getPostGain(), 19.5f);
+
+    // Well above the shelf the pre filter lifts by 18 dB, the post filter cuts by 19.5 dB.
+    EXPECT_NEAR (decibels (high.getMagnitude (true, 20000.0)), 18.0, 0.3);
+    EXPECT_NEAR (decibels (high.getMagnitude (false, 20000.0)), -19.5, 0.3);
+    EXPECT_NEAR (decibels (high.getMagnitude (true, 20.0)), 0.0, 0.1);
+
+    set (ID::DistortionTone, 1.0f);
+    run();
+    EXPECT_NEAR (distortion.getToneFrequency(), 39700.0f * 0.056f + 150.0f, 0.01f);
+}
+
+TEST_F (DistortionTest, ShaperUsesTheMidpointForEqualSuccessiveInputs)
+{
+    struct Case
+    {
+        double previous, x;
+    };
+
+    const Case cases[] = { { 0.3, 0.3 }, { 0.3, 0.3 + 5e-6 }, { -0.2, 0.4 }, { 0.0, 2.0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.previous << " then " << c.x);
+        KV_Arctan shaper;
+        shaper.process (c.previous);
+        const double y = shaper.process (c.x);
+
+        const double expected = std::abs (c.x - c.previous) < KV_Arctan::threshold
+                                    ? KV_Arctan::curve (0.5 * (c.x + c.previous))
+                                    : (KV_Arctan::antiderivative (c.x) - KV_Arctan::antiderivative (c.previous))
+                                          / (c.x - c.previous);
+        EXPECT_DOUBLE_EQ (y, expected);
+        // Either way the result lies between the curve's values at the two inputs.
+        EXPECT_GE (y, std::min (KV_Arctan::curve (c.previous), KV_Arctan::curve (c.x)) - 1e-9);
+        EXPECT_LE (y, std::max (KV_Arctan::curve (c.previous), KV_Arctan::curve (c.x)) + 1e-9);
+    }
+}
+
+TEST_F (DistortionTest, OversamplingFactorSwitchesBetweenBlocksWithoutAllocatingOrMovingTheSound)
+{
+    set (ID::DistState, 1.0f);
+    set (ID::DistGain, 0.3f);
+    set (ID::DistortionTone, 0.5f);
+
+    // A 300 Hz sine: the loudness of its distorted output should not depend on the factor.
+    juce::AudioBuffer<float> sine (2, 4800);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < sine.getNumSamples(); ++i)
+            sine.setSample (ch, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 300.0f * i / 48000.0f));
+
+    float reference = 0.0f;
+
+    for (const int factor : { 4, 8, 16, 5, 4 })
+    {
+        SCOPED_TRACE (factor);
+        const int expected = factor == 5 ? 16 : factor;   // 5 is not a factor: the last stays
+        juce::AudioBuffer<float> buffer (sine);
+
+        {
+            korvane::test::AllocationCounter counter;
+            distortion.setOversamplingFactor (factor);
+            tarnex::test::processInSubBlocks (distortion, buffer, 480);
+            EXPECT_EQ (counter.allocations(), 0u);
+        }
+
+        EXPECT_EQ (distortion.getOversamplingFactor(), expected);
+        const float level = rmsOf (buffer, 0, 2400, 2400);
+
+        if (factor == 4 && reference == 0.0f)
+            reference = level;
+
+        EXPECT_GT (level, 0.05f);
+        EXPECT_NEAR (decibels (level / reference), 0.0, 0.5);
+    }
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "products/tarnex/parameters/LayoutFixture.h"
+#include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/KV_GeneratorStage.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+constexpr float semitone = 65536.0f / 12.0f;   // pitch units of the voice's notes
+
+struct TarnexGenerator : ::testing::Test, tarnex::test::LayoutFixture
+{
+    std::shared_ptr<juce::ValueTree> settings = std::make_shared<juce::ValueTree> (Tarnex::IDs::userStateNode);
+    VintageMod vintage;
+    std::vector<float> scratch = std::vector<float> (16 * GeneratorStage::bufferSize, 0.0f);
+    KV_GeneratorStage stage { &processor.state, settings, 96000.0f, xmodUnit, vintage };
+
+    TarnexGenerator()
+    {
+        stage.setSampleRate (96000.0f);
+        stage.setScratchBuffer (scratch.data());
+        deliver();
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+        deliver();
+    }
+
+    void deliver()
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            stage.processQueuedParameters (32);
+            stage.updateParameters (32);
+        }
+    }
+
+    GeneratorStage& core() { return stage.getCore(); }
+
+    /** n saw samples of oscillator 1 as floats of full scale 1. */
+    std::vector<float> renderSaw (int n)
+    {
+        std::vector<float> out;
+
+        while (static_cast<int> (out.size()) < n)
+        {
+            stage.renderOscillators (4096);
+
+            for (int i = 0; i < 4096; ++i)
+                out.push_back (core().saw1[i] / 16384.0f);
+        }
+
+        out.resize (static_cast<size_t> (n));
+        return out;
+    }
+};
+
+TEST_F (TarnexGenerator, NyquistPitchWordsFollowTheRate)
+{
+    struct Case
+    {
+        float rate;
+        int word;
+    };
+
+    for (const auto& c : { Case { 88200.0f, 812458 }, Case { 96000.0f, 820471 } })
+    {
+        SCOPED_TRACE (c.rate);
+        stage.setSampleRate (c.rate);
+        EXPECT_EQ (core().oscillator1.nyquistPitch, c.word);
+        EXPECT_EQ (core().oscillator2.nyquistPitch, c.word);
+    }
+}
+
+TEST_F (TarnexGenerator, PulseWidthIsClampedAndWideningWaitsForItsWindow)
+{
+    set ("VCO1PulseWidth", 0.0f);
+    EXPECT_EQ (core().requestedThreshold, 0x80000000u);
+    EXPECT_EQ (core().requestedOffset, 0);
+
+    set ("VCO1PulseWidth", 0.45f);
+    stage.setPulseWidthModulation (-1.0f);   // 0.05 - 1: no narrower than 0.01
+    stage.applyPulseWidth();
+    EXPECT_EQ (core().requestedThreshold, static_cast<std::uint32_t> (std::llround (0.01 * 4294967296.0)));
+
+    const auto placeAt = [this] (double fractionSinceDrop)
+    {
+        const auto position = static_cast<std::uint32_t> (fractionSinceDrop * 4294967296.0) - 0x4000000u;
+        core().oscillator1.phase1 = static_cast<std::uint64_t> (position) << 12;
+    };
+
+    stage.setPulseWidthModulation (1.0f);    // no wider than 0.499
+    placeAt (0.9);                           // past every window
+    stage.applyPulseWidth();
+    EXPECT_EQ (core().oscillator1.appliedThreshold, static_cast<std::uint32_t> (std::llround (0.499 * 4294967296.0)));
+    EXPECT_FALSE (core().pulseWidthPending);
+
+    // Narrowing applies at once, wherever the oscillator is.
+    placeAt (0.2);
+    stage.setPulseWidthModulation (0.1f - 0.05f);
+    stage.applyPulseWidth();
+    const auto narrow = core().oscillator1.appliedThreshold;
+    ASSERT_NEAR (static_cast<double> (narrow), 0.1 * 4294967296.0, 5000.0);   // float sums of the widths
+
+    // Widening to 0.3 while the oscillator sits 0.2 of the period past its drop waits; once
+    // the position leaves the window it is applied.
+    placeAt (0.2);
+    stage.setPulseWidthModulation (0.3f - 0.05f);
+    stage.applyPulseWidth();
+    EXPECT_TRUE (core().pulseWidthPending);
+    EXPECT_EQ (core().oscillator1.appliedThreshold, narrow);
+
+    placeAt (0.5);
+    stage.applyPulseWidth();
+    EXPECT_FALSE (core().pulseWidthPending);
+    EXPECT_NEAR (static_cast<double> (core().oscillator1.appliedThreshold), 0.3 * 4294967296.0, 5000.0);
+}
+
+TEST_F (TarnexGenerator, NoiseStartsAtOneHalfAndSwitchesColour)
+{
+    NoiseGen noise;
+    EXPECT_EQ (noise.nextRaw(), 0.5f);
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float v = std::abs (noise.nextRaw());
+        ASSERT_GE (v, 0.5f);
+        ASSERT_LT (v, 1.0f);
+    }
+
+    set ("NoiseType", 0.0f);
+    EXPECT_TRUE (core().noise.isPink());
+    set ("NoiseType", 1.0f);
+    EXPECT_FALSE (core().noise.isPink());
+}
+
+/** The magnitude spectrum (dB) of a Blackman-Harris windowed block of 2^order samples. */
+std::vector<double> spectrumDb (const std::vector<float>& signal, int order)
+{
+    const int n = 1 << order;
+    std::vector<float> data (static_cast<size_t> (2 * n), 0.0f);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = 2.0 * M_PI * i / (n - 1);
+        const double w = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2 * x) - 0.01168 * std::cos (3 * x);
+        data[static_cast<size_t> (i)] = static_cast<float> (signal[static_cast<size_t> (i)] * w);
+    }
+
+    juce::dsp::FFT fft (order);
+    fft.performFrequencyOnlyForwardTransform (data.data());
+
+    std::vector<double> db (static_cast<size_t> (n / 2));
+
+    for (int k = 0; k < n / 2; ++k)
+        db[static_cast<size_t> (k)] = 20.0 * std::log10 (std::max (1e-12, static_cast<double> (data[static_cast<size_t> (k)])));
+
+    return db;
+}
+
+TEST_F (TarnexGenerator, NoteSixtyNinePeaksAtFourHundredForty)
+{
+    stage.setNotePitch (69.0f * semitone);
+    const auto db = spectrumDb (renderSaw (32768), 15);
+    const auto peak = std::max_element (db.begin() + 1, db.end()) - db.begin();
+    const double hertz = static_cast<double> (peak) * 96000.0 / 32768.0;
+    EXPECT_NEAR (hertz, 440.0, 96000.0 / 32768.0);
+}
+
+TEST_F (TarnexGenerator, NoAliasComesWithinSixtyDecibelsOfTheFundamental)
+{
+    constexpr int order = 15;
+    constexpr int n = 1 << order;
+    constexpr double rate = 96000.0;
+    constexpr double binWidth = rate / n;
+
+    // Below note 24 the harmonics lie closer than the window can separate.
+    for (int note = 24; note <= 127; ++note)
+    {
+        SCOPED_TRACE (note);
+        stage.setNotePitch (static_cast<float> (note) * semitone);
+        const auto db = spectrumDb (renderSaw (n), order);
+
+        const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+        const auto fundamentalBin = static_cast<size_t> (std::lround (f0 / binWidth));
+        double fundamental = -1e9;
+
+        for (size_t k = fundamentalBin - 2; k <= fundamentalBin + 2 && k < db.size(); ++k)
+            fundamental = std::max (fundamental, db[k]);
+
+        double worst = -1e9;
+
+        for (size_t k = 1; k < db.size(); ++k)
+        {
+            const double f = static_cast<double> (k) * binWidth;
+            const double harmonic = std::round (f / f0);
+            const bool nearHarmonic = harmonic >= 1.0 && std::abs (f - harmonic * f0) <= 6.0 * binWidth;
+
+            if (! nearHarmonic && f > f0 / 2.0)
+                worst = std::max (worst, db[k]);
+        }
+
+        EXPECT_LT (worst, fundamental - 60.0);
+    }
+}
+
+TEST_F (TarnexGenerator, TuningReferenceIsHandedOverAndBadValuesKeepIt)
+{
+    const int before = core().oscillator1.nyquistPitch;
+
+    for (const auto& bad : { juce::var (0), juce::var (-440), juce::var ("text"), juce::var() })
+    {
+        settings->setProperty (Tarnex::IDs::globalTuning, bad, nullptr);
+        stage.renderOscillators (32);
+        EXPECT_EQ (core().getReference(), 440.0f);
+        EXPECT_EQ (core().oscillator1.nyquistPitch, before);
+    }
+
+    settings->setProperty (Tarnex::IDs::globalTuning, 432, nullptr);
+    EXPECT_EQ (core().getReference(), 440.0f);   // handed over only
+    stage.renderOscillators (32);
+    EXPECT_EQ (core().getReference(), 432.0f);
+    EXPECT_GT (core().oscillator1.nyquistPitch, before);
+}
+
+TEST_F (TarnexGenerator, VintageDropsTheUnisonSpreadUntilTheNextDetune)
+{
+    set ("Unison", 1.0f);
+    stage.updateDetune (0.0, 0.5f);
+    EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (0.5 * 5461 + 0.5)));
+
+    korvane::Value<float> vintageValue ("Vintage", 0.0f);
+    vintage.vintage = 1.0f;
+    stage.valueChanged (vintageValue);
+    EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (0.5 * 5461 + 0.5)));   // not yet: audio thread
+
+    stage.renderOscillators (32);
+    EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (-1.8650970458984375 * 0.1 * 5461 + 0.5)));
+}
+
+TEST_F (TarnexGenerator, InputBoundsSweepStaysInRange)
+{
+    for (const float host : { 44100.0f, 48000.0f, 96000.0f })
+        for (const float pitch : { -1.0e7f, 0.0f, 69.0f * semitone, 1.0e7f })
+            for (const float modulation : { -1000.0f, 0.0f, 1000.0f })
+            {
+                SCOPED_TRACE (testing::Message() << host << " " << pitch << " " << modulation);
+                stage.setSampleRate (2.0f * host);
+                stage.setNotePitch (pitch);
+                stage.setPitchModulation (modulation, modulation, modulation);
+                stage.setPulseWidthModulation (modulation);
+                stage.applyPulseWidth();
+                stage.renderOscillators (8192);
+
+                for (int i = 0; i < 8192; ++i)
+                {
+                    const float noise = core().noiseBuffer[i];
+                    ASSERT_TRUE (std::isfinite (noise));
+                    ASSERT_LT (std::abs (noise), 10.0f);
+                    ASSERT_FALSE (noise != 0.0f && std::abs (noise) < std::numeric_limits<float>::min());
+                    ASSERT_LE (std::abs (static_cast<int> (core().saw1[i])), 20480);   // the band limit rings past full scale
+                }
+            }
+}
+
+} // namespace

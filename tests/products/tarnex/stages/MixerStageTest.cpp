@@ -1,0 +1,169 @@
+#include "products/tarnex/parameters/LayoutFixture.h"
+#include "tarnex/stages/KV_MixerStage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+struct TarnexMixer : ::testing::Test, tarnex::test::LayoutFixture
+{
+    std::vector<float> scratch = std::vector<float> (16 * MixerStage::bufferSize, 0.0f);
+    KV_MixerStage module { &processor.state, 44100.0f, xmodUnit };
+
+    TarnexMixer()
+    {
+        module.setSampleRate (44100.0f);
+        module.setScratchBuffer (scratch.data());
+        deliver();
+        module.reset();
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+        deliver();
+    }
+
+    void deliver()
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            module.processQueuedParameters (32);
+            module.updateParameters (32);
+        }
+    }
+
+    float* buffer (int index) { return scratch.data() + index * MixerStage::bufferSize; }
+    MixerStage& stage() { return module.getStage(); }
+};
+
+TEST_F (TarnexMixer, SilentLevelsLeaveOnlyTheAntiDenormalOffsets)
+{
+    stage().mix (64);
+    const float* mix = buffer (10);
+    EXPECT_EQ (mix[0], 5e-20f);
+    EXPECT_EQ (mix[32], -1e-20f);
+
+    for (int i = 1; i < 64; ++i)
+        ASSERT_EQ (mix[i], i == 32 ? -1e-20f : 0.0f) << i;
+}
+
+TEST_F (TarnexMixer, FullLevelChangeTakesFiveMillisecondsAtTwiceTheRate)
+{
+    set ("SawAmp", 1.0f);
+    ASSERT_EQ (stage().sawLevel.target, 1.0);
+    stage().mix (440);                       // 88.2 kHz: 441 samples for a change of 1
+    EXPECT_LT (stage().sawLevel.current, 1.0);
+    stage().mix (1);
+    EXPECT_EQ (stage().sawLevel.current, 1.0);
+
+    // Half the change takes half the time.
+    set ("SawAmp", 0.5f);
+    stage().mix (221);
+    EXPECT_NEAR (stage().sawLevel.current, parameter ("SawAmp").convertFrom0to1 (parameter ("SawAmp").getValue()), 1e-6);
+}
+
+TEST_F (TarnexMixer, AmplifierTakesGainAndVelocityShapedEnvelopeAmount)
+{
+    float* envelope = buffer (11);
+
+    for (int i = 0; i < 64; ++i)
+        envelope[i] = static_cast<float> (i) / 64.0f;
+
+    struct Case
+    {
+        float amount, gain, velocityDepth, velocity;
+    };
+
+    for (const auto& c : { Case { 0.0f, 0.5f, 0.0f, 1.0f }, Case { 1.0f, 0.0f, 1.0f, 0.5f } })
+    {
+        SCOPED_TRACE (testing::Message() << c.amount << " " << c.gain);
+        set ("VCAModAmount", c.amount);
+        set ("VCAGain", c.gain);
+        set ("VCAVelocity", c.velocityDepth);
+        module.startNote (60, c.velocity);
+        module.reset();                      // slews on their targets
+
+        std::vector<float> out (64, 1.0f);
+        stage().applyVca (out.data(), 64);
+
+        for (int i = 0; i < 64; ++i)
+        {
+            const float expected = c.amount == 0.0f ? c.gain : envelope[i] * c.velocity * c.velocity;
+            ASSERT_NEAR (out[static_cast<size_t> (i)], expected, 1e-5f) << i;
+        }
+    }
+}
+
+TEST_F (TarnexMixer, KeyTrackingDepthDependsOnTheSource)
+{
+    set ("VCFModDepth", 1.0f);
+    EXPECT_FLOAT_EQ (module.getVcfModDepth(), 1.0f / 65536.0f);
+    EXPECT_EQ (module.getCutoffUpdateCountdown(), -1);
+
+    set ("VCFModSrc", 1.0f);
+    EXPECT_FLOAT_EQ (module.getVcfModDepth(), 4.0f);
+
+    set ("VCFModDepth", 0.0f);
+    EXPECT_EQ (module.getCutoffUpdateCountdown(), 1);
+}
+
+TEST_F (TarnexMixer, CutoffAboveHalfTheHostRateIsLimitedFirst)
+{
+    module.setSampleRate (22050.0f);
+    set ("VCFFreq", 16000.0f);
+    EXPECT_FLOAT_EQ (stage().filter.getCutoffSmoother().getTarget(), 11025.0f);
+}
+
+TEST_F (TarnexMixer, InputBoundsSweepStaysFiniteBoundedAndFreeOfDenormals)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> d (-1.0f, 1.0f);
+    auto* saw = reinterpret_cast<std::int16_t*> (buffer (2));
+    auto* pulse = reinterpret_cast<std::int16_t*> (buffer (3));
+    auto* sub = reinterpret_cast<std::int16_t*> (buffer (7));
+
+    for (const float rate : { 44100.0f, 48000.0f, 96000.0f })
+        for (const float level : { 0.0f, 1.0f })
+            for (const float resonance : { 0.0f, 1.0f })
+            {
+                SCOPED_TRACE (testing::Message() << rate << " " << level << " " << resonance);
+                module.setSampleRate (rate);
+
+                for (const auto* id : { "NoiseAmp", "SawAmp", "PulseAmp", "SubOscAmp", "VCAGain", "VCAModAmount" })
+                    set (id, level);
+
+                set ("VCFResonance", resonance);
+
+                for (int block = 0; block < 40; ++block)
+                {
+                    const bool loud = block < 20;
+
+                    for (int i = 0; i < 128; ++i)
+                    {
+                        buffer (8)[i] = loud ? d (random) : 0.0f;
+                        saw[i] = pulse[i] = sub[i] = static_cast<std::int16_t> (loud ? (i % 2 == 0 ? 16384 : -16384) : 0);
+                        buffer (11)[i] = 1.0f;
+                    }
+
+                    module.process (0, 64);
+
+                    for (int i = 0; i < 64; ++i)
+                    {
+                        const float s = buffer (15)[i];
+                        ASSERT_TRUE (std::isfinite (s));
+                        ASSERT_LT (std::abs (s), 16.0f);
+                        ASSERT_FALSE (s != 0.0f && std::abs (s) < std::numeric_limits<float>::min());
+                    }
+                }
+            }
+}
+
+} // namespace

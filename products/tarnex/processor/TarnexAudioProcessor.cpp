@@ -68,6 +68,10 @@ TarnexAudioProcessor::TarnexAudioProcessor()
         { processorData.setProperty (IDs::sequencerSliderView, c >= 0.5f, nullptr); });
     userState->addListener (&ccManager);
 
+    // The controller manager takes the stored mod-wheel sensitivity now, not at its next change.
+    if (const juce::Identifier sensitivity ("modWheelSensitivity"); userState->hasProperty (sensitivity))
+        ccManager.valueTreePropertyChanged (*userState, sensitivity);
+
     settings.onReverbPreset = [this] (int n) { reverb.loadPreset (n); };
     clearEffectsSlot.job = [this] { clearEffects(); };
     patchManager.addListener (this);

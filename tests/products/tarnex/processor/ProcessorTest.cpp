@@ -168,6 +168,7 @@ TEST (TarnexProcessor, PreparingTwiceKeepsSixVoicesAndTheAaxStartLoadsNoPatch)
         EXPECT_EQ (processor.getSynthesiser().getNumVoices(), 6);
         EXPECT_EQ (processor.getPatchManager().getCurrentPatchName(), TarnexAudioProcessor::defaultPatchName);
         EXPECT_EQ (processor.getValueTreeState().processor.getParameters().size(), 628);
+        EXPECT_FLOAT_EQ (processor.getControllerManager().getModWheelFactor(), 0.1f) << "sensitivity 0 from the settings";
     }
 
     const auto previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;

@@ -7,7 +7,7 @@
     the release ends on crossing 0; every segment starts from the present level, so re-attacks
     and releases never jump. Audio thread; nothing allocates.
 */
-class Envelope
+class Envelope final
 {
 public:
     enum Stage : int

@@ -6,7 +6,7 @@
     glide and the filter's cutoff smoothing. The progress segment runs from 0 to 1, aiming
     `ratio` beyond 1, and ends exactly on 1. Audio thread; nothing allocates.
 */
-class Glide
+class Glide final
 {
 public:
     Glide();

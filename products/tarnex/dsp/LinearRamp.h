@@ -6,7 +6,7 @@
     smoothing. Each field is stored atomically so a reader on another thread never sees a torn
     value; advance runs on the audio thread. Nothing allocates.
 */
-class LinearRamp
+class LinearRamp final
 {
 public:
     LinearRamp() = default;

@@ -22,7 +22,7 @@ struct KV_LinearSlew
 };
 
 /** A 0..1 crossfade moved by a slew: a full change takes the crossfade time. Audio thread. */
-class SwitchCrossfade
+class SwitchCrossfade final
 {
 public:
     SwitchCrossfade();

@@ -7,7 +7,7 @@
 /** The voice's noise: a 32-bit congruential generator whose bits make floats of random sign
     and magnitude in [0.5, 1), coloured by one of two fixed filters ("Pink" or "White").
     Audio thread; nothing allocates. */
-class NoiseGen
+class NoiseGen final
 {
 public:
     enum Colour : int

@@ -11,7 +11,7 @@ namespace korvane::ohm::dsp
     octave; the level is chosen so no harmonic passes half the oscillator rate. Integer
     arithmetic throughout. Audio thread; nothing allocates.
 */
-class OscWavetableSub
+class OscWavetableSub final
 {
 public:
     static constexpr std::uint32_t squareThreshold = 0x80000000u;

@@ -8,7 +8,7 @@
 
     Audio thread (built on the message thread); nothing allocates.
 */
-class PrototypeBiquad
+class PrototypeBiquad final
 {
 public:
     enum Type : int
@@ -56,7 +56,7 @@ private:
 
 /** A peak follower with attack, hold and release: the voice filter's resonance limiter. The
     owner reads `envelope` after each follow. Audio thread. */
-class PeakLimiter
+class PeakLimiter final
 {
 public:
     PeakLimiter() { updateCoefficients(); }

@@ -16,7 +16,7 @@ namespace korvane::ohm::dsp
     Built once per process, the first time it is asked for (thread-safe), then only read, from
     any thread.
 */
-class WavetableData
+class WavetableData final
 {
 public:
     static constexpr int numLevels = 13;
@@ -47,7 +47,7 @@ private:
 
 /** Fills the levels below the naive saw by cutting its spectrum octave by octave. Lives only
     while the store is built (message thread, or whichever thread builds it first). */
-class WavetableMipMapper
+class WavetableMipMapper final
 {
 public:
     virtual ~WavetableMipMapper() = default;

@@ -13,7 +13,7 @@
     It reads the mix from scratch buffer 10 and works in scratch buffer 4 of the voice area
     (16 buffers of 8192 floats). Audio thread; nothing allocates after construction.
 */
-class Filter
+class Filter final
 {
 public:
     static constexpr int bufferSize = 8192;

@@ -84,7 +84,7 @@ void KV_ReverbStage::process (int startSample, int numSamples, juce::AudioBuffer
     if (resetRequested.exchange (false))
         reset();
 
-    if (reverbState.getTarget() == 0.0f || mixValue == 0.0f || numSamples <= 0)
+    if (reverbState.getTarget() == 0.0f || mixValue == 0.0f || numSamples <= 0 || buffer.getNumChannels() == 0)
         return;
 
     const bool stereo = buffer.getNumChannels() > 1;

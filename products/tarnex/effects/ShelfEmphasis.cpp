@@ -83,8 +83,10 @@ void KV_ShelfEmphasis::process (Side& side, float* const* channels, int channelC
             channels[ch][i] = side.filters[static_cast<size_t> (ch)].processSample (channels[ch][i]);
     }
 
-    // The ramp may have taken every sample: JUCE's blocks must not be empty.
-    for (int ch = 0; ch < channelCount && i < n; ++ch)
+    if (i == n)
+        return;
+
+    for (int ch = 0; ch < channelCount; ++ch)
     {
         float* const data = channels[ch] + i;
         juce::dsp::AudioBlock<float> block (&data, 1, static_cast<size_t> (n - i));

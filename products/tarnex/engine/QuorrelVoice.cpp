@@ -96,7 +96,6 @@ void QuorrelVoice::updateKeepAlive() noexcept
 
 void QuorrelVoice::setSampleRate (float rate)
 {
-    hostRate = rate;
     sampleRate = rate;
     controlStage.setSampleRate (rate);
     generatorStage.setSampleRate (2.0f * rate);
@@ -380,7 +379,10 @@ void QuorrelVoice::updateParameters (int numSamples)
 
     if (resetPending)
     {
+        // A fresh note starts on its cutoff instead of gliding from the last note's. The voice
+        // was silent, so the filter's cleared memories are not heard.
         resetPending = false;
+        mixerStage.getStage().filter.reset();
         panSlew.current = panSlew.target;
         panSlew.step = 0.0;
     }

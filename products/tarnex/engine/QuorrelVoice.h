@@ -15,6 +15,7 @@
 #include "tarnex/voice/Keyboard.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SynthVoice;
@@ -139,7 +140,6 @@ private:
     bool legatoMode = false;
     bool polyMode = true;
     bool lastNotePriority = false;
-    float hostRate = 48000.0f;
 
     VintageMod vintage;
     korvane::Value<float> vintageValue { "Vintage", 0.0f };

@@ -5,7 +5,7 @@
 /** The voice's control LFO: a cosine and a square evaluated once per sub-block, whose
     half-period boundaries end the voice's sub-blocks so the square, the cycle clock and the
     envelope gating stay exact to the sample. Audio thread. */
-class LFOStage
+class LFOStage final
 {
 public:
     virtual ~LFOStage() = default;
@@ -41,7 +41,7 @@ public:
     once per sub-block: requests, prepareSubBlock, nextEventDistance, the LFO reads, advance.
     Audio thread; nothing allocates.
 */
-class ControlStage
+class ControlStage final
 {
 public:
     enum RepeatMode : int

@@ -9,7 +9,7 @@
 /** The voice's oscillator section at twice the host rate: oscillator 1 (saw and pulse),
     oscillator 2 an octave below (square), and coloured noise, from pitch words of 1/65536
     octave (pitch 0 = reference x 2^-5.75). Audio thread; nothing allocates. */
-class GeneratorStage
+class GeneratorStage final
 {
 public:
     static constexpr int bufferSize = 8192;

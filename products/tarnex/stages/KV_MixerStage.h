@@ -12,7 +12,7 @@
     host rate into the mix buffer, the voice filter back to the host rate, then the VCA (a
     slewed gain plus a slewed, velocity-shaped amount of the control envelope). Audio thread;
     nothing allocates. */
-class MixerStage
+class MixerStage final
 {
 public:
     static constexpr int bufferSize = 8192;

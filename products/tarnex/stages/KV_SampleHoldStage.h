@@ -6,7 +6,7 @@
     sample of the sub-block's coloured noise (scratch buffer 8), conditioned into scratch buffer
     9, until the next cycle start. Until the voice first arms the input it holds a constant 0.5.
     Audio thread; nothing allocates. */
-class SampleHoldStage
+class SampleHoldStage final
 {
 public:
     virtual ~SampleHoldStage() = default;

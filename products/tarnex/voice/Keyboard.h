@@ -6,7 +6,7 @@ namespace korvane::ohm::mppi
 {
 
 /** Which of the 128 MIDI keys are down. */
-class KeyboardCore
+class KeyboardCore final
 {
 public:
     virtual ~KeyboardCore() = default;
@@ -28,7 +28,7 @@ private:
 };
 
 /** The newest eight held keys in pressing order, newest on top; no key twice. */
-class NoteStack
+class NoteStack final
 {
 public:
     static constexpr int capacity = 8;
@@ -58,7 +58,7 @@ private:
     last pressed with last-note priority) and whether a key change should trigger or release
     its envelopes. Audio thread; nothing allocates.
 */
-class Keyboard
+class Keyboard final
 {
 public:
     enum EventCode : int

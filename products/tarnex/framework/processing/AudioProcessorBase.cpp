@@ -92,6 +92,9 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBat
 {
     noteProcessingThread();
 
+    if (queue.fifo.getNumReady() == 0)
+        return 0;
+
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
 

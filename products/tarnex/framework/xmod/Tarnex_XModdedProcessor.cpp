@@ -55,8 +55,10 @@ void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
 {
     Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
 
+    // Most destinations sit idle: a read is far cheaper than an atomic store.
     for (auto* destination : destinations)
-        destination->clearAdvanced();
+        if (destination->hasAdvanced())
+            destination->clearAdvanced();
 }
 
 void Tarnex_XModdedProcessor::startNote (int note, float velocity)

@@ -80,10 +80,7 @@ TEST (TarnexSawTables, EachLevelKeepsHarmonicsUpToItsLimitOnly)
 
         // Removed: the harmonics above the limit, down to the 16-bit truncation.
         for (const int h : { limit + 1, limit + 2, 2 * limit, 2 * limit + 1, 2047 })
-        {
-            if (h < 2048)
-                EXPECT_LT (harmonicLevel (table, h), 1e-4) << h;
-        }
+            EXPECT_LT (h < 2048 ? harmonicLevel (table, h) : 0.0, 1e-4) << h;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -82,9 +83,19 @@ TEST (TarnexVoiceFilter, ResonanceOneOscillatesAndTheLimiterHoldsItNearFour)
     const double late = rms (out, 14400, 19200);
     EXPECT_GT (late, 0.5);
     EXPECT_NEAR (late / early, 1.0, 0.05);
-    // The limiter is dividing: the oscillation before the second section peaks near 4 x its
-    // envelope and is brought back to about 4.
+    // The limiter is dividing, holding the oscillation before the second section near 4: the
+    // output peaks at 4 times the second section's gain at the oscillation frequency, the
+    // cutoff, where s = j (k = 4.05, a = sqrt k, b = sqrt (2a)).
     EXPECT_GT (rig.filter.getLimiterEnvelope(), 1.0f);
+
+    const double a = std::sqrt (4.05), b = std::sqrt (2.0 * a);
+    const double sectionGain = 1.0 / std::hypot (a + b, 2.0 + b);
+    float peak = 0.0f;
+
+    for (size_t i = 14400; i < 19200; ++i)
+        peak = std::max (peak, std::abs (out[i]));
+
+    EXPECT_NEAR (peak, 4.0 * sectionGain, 0.2 * 4.0 * sectionGain);
 }
 
 TEST (TarnexVoiceFilter, CutoffIsCappedAboveButNotBelow)

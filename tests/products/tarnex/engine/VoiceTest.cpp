@@ -77,6 +77,24 @@ TEST_F (VoiceTest, OctaveShiftMovesThePitchWordByWholeOctaves)
     }
 }
 
+TEST_F (VoiceTest, AFreshNoteStartsOnItsCutoffWithoutAGlide)
+{
+    makeAudible();
+    engine().startNote (60, 1.0f);
+    render (512);
+    engine().reset();
+
+    set (ID::VCFFreq, 200.0f);   // changed while the voice sleeps
+    render (512);
+    const auto& cutoff = engine().getMixerStage().getStage().filter.getCutoffSmoother();
+    ASSERT_TRUE (cutoff.isMoving());
+
+    engine().startNote (60, 1.0f);
+    render (64);
+    EXPECT_FALSE (cutoff.isMoving());
+    EXPECT_NEAR (cutoff.getValue(), 200.0f, 1.0f);
+}
+
 TEST_F (VoiceTest, SpreadPanGivesEachNoteItsGains)
 {
     makeAudible();

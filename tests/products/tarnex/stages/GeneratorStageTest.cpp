@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -178,38 +179,45 @@ TEST_F (TarnexGenerator, NoteSixtyNinePeaksAtFourHundredForty)
 
 TEST_F (TarnexGenerator, NoAliasComesWithinSixtyDecibelsOfTheFundamental)
 {
-    constexpr int order = 15;
-    constexpr int n = 1 << order;
     constexpr double rate = 96000.0;
-    constexpr double binWidth = rate / n;
 
-    // Below note 24 the harmonics lie closer than the window can separate.
-    for (int note = 24; note <= 127; ++note)
+    for (int note = 0; note <= 127; ++note)
     {
         SCOPED_TRACE (note);
+
+        // Long enough that neighbouring harmonics lie at least 40 bins apart, so the gaps
+        // between their window lobes (5 bins each side) are really looked at.
         stage.setNotePitch (static_cast<float> (note) * semitone);
+
+        // The frequency the oscillator plays (note 0, pitch word 0, keeps the one before).
+        const double f0 = static_cast<double> (core().oscillator1.increment) * rate / 17592186044416.0;
+        const int order = std::clamp (static_cast<int> (std::ceil (std::log2 (40.0 * rate / f0))), 14, 19);
+        const int n = 1 << order;
+        const double binWidth = rate / n;
         const auto db = spectrumDb (renderSaw (n), order);
 
-        const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
         const auto fundamentalBin = static_cast<size_t> (std::lround (f0 / binWidth));
         double fundamental = -1e9;
 
         for (size_t k = fundamentalBin - 2; k <= fundamentalBin + 2 && k < db.size(); ++k)
             fundamental = std::max (fundamental, db[k]);
 
-        double worst = -1e9;
+        double worst = -1e9, worstHertz = 0.0;
 
         for (size_t k = 1; k < db.size(); ++k)
         {
             const double f = static_cast<double> (k) * binWidth;
             const double harmonic = std::round (f / f0);
-            const bool nearHarmonic = harmonic >= 1.0 && std::abs (f - harmonic * f0) <= 6.0 * binWidth;
+            const bool nearHarmonic = harmonic >= 1.0 && std::abs (f - harmonic * f0) <= 5.0 * binWidth;
 
-            if (! nearHarmonic && f > f0 / 2.0)
-                worst = std::max (worst, db[k]);
+            if (! nearHarmonic && f > f0 / 2.0 && db[k] > worst)
+            {
+                worst = db[k];
+                worstHertz = f;
+            }
         }
 
-        EXPECT_LT (worst, fundamental - 60.0);
+        EXPECT_LT (worst, fundamental - 60.0) << "at " << worstHertz << " Hz";
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F (TarnexVst3HostTest, PlaysAndRestoresItsState)
     ASSERT_NE (parameter, nullptr);
 
     const auto original = parameter->getValue();
-    const auto changed = original < 0.5f ? 0.9f : 0.1f;
+    // A change the chord still sounds through: the filter stays well open.
+    const auto changed = original > 0.5f ? original - 0.2f : original + 0.2f;
     parameter->setValueNotifyingHost (changed);
 
     juce::MemoryBlock saved;

@@ -10,6 +10,8 @@
 
 namespace korvane::kvl
 {
+inline namespace KORVANE_FAMILY_NAMESPACE
+{
 namespace
 {
     constexpr const char* unitName = "kvlCPTFile";
@@ -104,7 +106,7 @@ CPTFile::CPTFile (const juce::String& containerPath)
         fileSize = detail::sizeOf (handle);
 
         if (fileSize < 0)
-            fail ("Couldn't seek to offset in CPT archive", __LINE__, 1);
+            fail (dialect::seekFailed, __LINE__, 1);
 
         open();
     }
@@ -137,7 +139,7 @@ void CPTFile::open()
     position = headerOffset;
 
     if (readUInt32() != magic)
-        fail ("Not a valid CPT file", __LINE__);
+        fail (dialect::notAContainer, __LINE__);
 
     const auto major = readUInt16();
     const auto minor = readUInt16();
@@ -222,9 +224,13 @@ void CPTFile::read (void* destination, std::size_t count)
             blockIndex = -1;
 
             if (const int error = detail::seekTo (handle, index * blockSize); error != 0)
-                fail ("Couldn't seek to offset in CPT archive", __LINE__, error);
+                fail (dialect::seekFailed, __LINE__, error);
 
             const auto got = std::fread (block, 1, blockSize, handle);
+
+            if (dialect::shortBlockFails && got != static_cast<std::size_t> (blockSize))
+                fail (dialect::shortBlock, __LINE__, dialect::shortBlockCode);
+
             std::memset (block + got, 0, blockSize - got);
             blockLength = static_cast<int> (got);
             blockIndex = index;
@@ -381,4 +387,5 @@ juce::String CPTFile::extractToFile (const juce::String& name)
 
     return target.getFullPathName();
 }
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

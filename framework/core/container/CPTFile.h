@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/ContainerDialect.h"
+
 #include "core/container/CPTFileInput.h"
 #include "core/container/FileSystemProvider.h"
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace korvane::kvl
+{
+inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** A read-only container of product data files: an info text and an index of files and
@@ -97,4 +101,5 @@ private:
     int blockLength = 0; // bytes of the block that came from the file
 };
 
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

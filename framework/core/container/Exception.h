@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/container/ContainerDialect.h"
+
 #include <juce_core/juce_core.h>
 
 namespace korvane::kvl
+{
+inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** The error thrown by the container reader and its entry inputs.
@@ -28,4 +32,5 @@ namespace errorCodes
     constexpr int badFormat  = -64444;
 }
 
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/ContainerDialect.h"
+
 #include "core/container/Input.h"
 
 #include <juce_core/juce_core.h>
@@ -7,6 +9,8 @@
 #include <vector>
 
 namespace korvane::kvl
+{
+inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** A small read-only file system of named entries. */
@@ -25,4 +29,5 @@ public:
     virtual Input* openInput (const juce::String& name) = 0;
 };
 
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/container/ContainerDialect.h"
+
 #include <cstdint>
 
 namespace korvane::kvl
+{
+inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** A read-only byte input. The big-endian and single-byte readers are built on read(). */
@@ -39,4 +43,5 @@ private:
     void readExactly (std::uint8_t* destination, int count);
 };
 
+} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

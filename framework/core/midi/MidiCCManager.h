@@ -1,5 +1,8 @@
 #pragma once
 
+// Tarnex brings its own, earlier form of this class; one unit holds one of them.
+#include "core/family/CoreFamily.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/StateBlob.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace Dunmoor
@@ -13,10 +15,10 @@ namespace Dunmoor
 */
 struct StateCodec
 {
-    static constexpr juce::uint32 magic = 0x21324356;
+    static constexpr juce::uint32 magic = korvane::StateBlob::magic;
 
     /** Nesting deeper than this is refused before parsing (the XML parser recurses). */
-    static constexpr int maxNestingDepth = 64;
+    static constexpr int maxNestingDepth = korvane::StateBlob::maxNestingDepth;
 
     static void write (const juce::ValueTree& state, juce::MemoryBlock& destination);
 

@@ -1,0 +1,6 @@
+#include "tarnex/processor/TarnexAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TarnexAudioProcessor();
+}

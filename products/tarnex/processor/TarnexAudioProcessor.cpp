@@ -1,0 +1,365 @@
+#include "tarnex/processor/TarnexAudioProcessor.h"
+
+#include "tarnex/engine/SynthSound.h"
+#include "tarnex/engine/SynthVoice.h"
+#include "tarnex/parameters/Constants.h"
+#include "tarnex/parameters/ParameterLayout.h"
+#include "tarnex/processor/DataPaths.h"
+#include "tarnex/processor/PluginState.h"
+#include "tarnex/processor/UserSettings.h"
+#include "tarnex/sequencer/SequencerModes.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+namespace ID = Tarnex::ParameterIDs;
+namespace IDs = Tarnex::IDs;
+
+constexpr float constructionRate = 44100.0f;
+constexpr double earliestFollowedPpq = static_cast<double> (-0.02f);
+constexpr int controllerModWheel = 1, controllerSustain = 64;
+} // namespace
+
+TarnexAudioProcessor::TarnexAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      state (*this, &undoManager, "PARAMETERS", Tarnex::createParameterLayout (texts)),
+      userState (Tarnex::UserSettings::createUserSettings (Tarnex::Paths::propertiesFile())),
+      ccManager (state, Tarnex::Paths::propertiesFile(), ID::VCFFreq),
+      patchManager (state, Tarnex::UserSettings::readPatchFolderList (Tarnex::Paths::propertiesFile()),
+                    Tarnex::UserSettings::defaultPatchFolders(), Tarnex::Paths::propertiesFile(),
+                    Tarnex::Paths::metadataLibraryFile()),
+      sequencer (state, processorData, constructionRate, xmodUnit),
+      synth (state, keyboardHoldValue, constructionRate, xmodUnit, this),
+      scratch (static_cast<size_t> (QuorrelVoice::numBuffers * QuorrelVoice::bufferSize), 0.0f),
+      delay (state, constructionRate, delayUnit),
+      reverb (state, constructionRate, xmodUnit),
+      distortion (state, constructionRate, xmodUnit),
+      outputAmp (state, constructionRate, xmodUnit),
+      midiMaker (state, sequencer),
+      syncBindings (&state, constructionRate),
+      settings (processorData, *userState, state, { &ppcLfoUnit, &lfoUnit, &xmodUnit, &delayUnit })
+{
+    texts.valueTreeState = &state;
+    sequencer.setOutput (this);
+
+    for (int i = 0; i < numVoices; ++i)
+        synth.addSynthVoice (new SynthVoice (i, scratch.data(), state, userState, constructionRate, xmodUnit, lfoUnit,
+                                             synth.getLastStartedVoiceReference()));
+
+    synth.addSound (new SynthSound());
+
+    const std::pair<korvane::StaticParameter*, korvane::ohm::mppi::TimeUnit*> syncs[] = {
+        { &ppcSync, &ppcLfoUnit }, { &lfoSync, &lfoUnit }, { &xmodSync, &xmodUnit }, { &delaySync, &delayUnit } };
+    const juce::String syncIds[] = { ID::PPCSync, ID::LFOSync, ID::XModSync, ID::DelaySync };
+
+    for (size_t i = 0; i < std::size (syncs); ++i)
+    {
+        auto* unit = syncs[i].second;
+        syncBindings.initialiseParameter (*syncs[i].first, [unit] (float v) { unit->setSync (v != 0.0f); }, syncIds[i]);
+        unit->setSync (syncs[i].first->getTarget() != 0.0f);
+    }
+
+    modWheelValue.onChange = [this] (int v) { synth.setModWheel (static_cast<float> (v)); };
+    ccManager.addControllerTarget ("SequencerPlayMode", [this] (float c)
+        { processorData.setProperty (IDs::sequencerPlayMode, static_cast<double> (c) * 3.0, nullptr); });
+    ccManager.addControllerTarget ("KeyboardHold", [this] (float c) { keyboardHoldValue.set (c >= 0.5f ? 1 : 0); });
+    ccManager.addControllerTarget ("SequencerSliderView", [this] (float c)
+        { processorData.setProperty (IDs::sequencerSliderView, c >= 0.5f, nullptr); });
+    userState->addListener (&ccManager);
+
+    // The controller manager takes the stored mod-wheel sensitivity now, not at its next change.
+    if (const juce::Identifier sensitivity ("modWheelSensitivity"); userState->hasProperty (sensitivity))
+        ccManager.valueTreePropertyChanged (*userState, sensitivity);
+
+    settings.onReverbPreset = [this] (int n) { reverb.loadPreset (n); };
+    clearEffectsSlot.job = [this] { clearEffects(); };
+    patchManager.addListener (this);
+
+    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_AAX)
+        loadDefaultPatch();
+
+    settings.announceAll();
+}
+
+TarnexAudioProcessor::~TarnexAudioProcessor()
+{
+    patchManager.removeListener (this);
+    userState->removeListener (&ccManager);
+    writeProperties();
+}
+
+//==============================================================================
+void TarnexAudioProcessor::loadDefaultPatch()
+{
+    int size = 0;
+    const char* data = BinaryData::getNamedResource ((juce::String (defaultPatchName) + "_xml").toRawUTF8(), size);
+
+    if (data == nullptr)
+        return;
+
+    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size)))
+        patchManager.loadPatchFromTree (juce::ValueTree::fromXml (*xml));
+}
+
+void TarnexAudioProcessor::patchLoaded (KVJuce_UniversalPatchManager*)
+{
+    // The previous sound's delay and reverb tails end with it, unless a key is still held.
+    clearEffectsSlot.arm();
+}
+
+void TarnexAudioProcessor::clearEffects()
+{
+    if (synth.anyKeyDown())
+        return;
+
+    delay.requestReset();
+    reverb.requestReset();
+}
+
+//==============================================================================
+void TarnexAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    const auto rate = static_cast<float> (sampleRate);
+
+    synth.setControllerHandler (this);
+    delay.setScratchBuffer (scratch.data());
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.setSampleRate (rate);
+
+    if (! noteTriggeredListFilled)
+    {
+        for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &delay, &reverb, &distortion, &outputAmp })
+            synth.addNoteTriggeredProcessor (stage);
+
+        noteTriggeredListFilled = true;
+    }
+
+    sequencer.setSampleRate (rate);
+    delay.setSampleRate (rate);
+    reverb.setSampleRate (rate);
+    distortion.prepareToPlay (sampleRate);
+    outputAmp.setSampleRate (rate);
+    syncBindings.setSampleRate (rate);
+    std::fill (scratch.begin(), scratch.end(), 0.0f);
+    voiceSubBlock = 0;
+}
+
+bool TarnexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet().isDisabled() && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void TarnexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int n = buffer.getNumSamples();
+
+    settings.runPendingCallbacks();
+    clearEffectsSlot.runIfPending();
+    syncBindings.processQueuedParameters (n);
+
+    // Parameter changes (a patch load) reach the synthesiser before this block's notes do.
+    synth.updateParameters (n);
+
+    if (! juce::JUCEApplicationBase::isStandaloneApp())
+        updateTransportState();
+
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+        buffer.clear (c, 0, n);
+
+    // The voices take a changed sub-block size at the start of a block.
+    if (const int samples = settings.getSubBlockSamples(); samples != voiceSubBlock)
+    {
+        voiceSubBlock = samples;
+
+        for (int i = 0; i < synth.getNumSynthVoices(); ++i)
+            synth.getSynthVoice (i)->getEngine().setSubBlockSize (samples);
+    }
+
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    processIncomingMidi (midi);
+    ccManager.processMidiBuffer (midi);
+    patchManager.processMidi (midi, n);
+
+    sequencer.updateParameters (n);
+    synth.renderNextBlock (buffer, midi, 0, n);
+    sequencer.processClock (n, hostSampleCount);
+
+    const int s = voiceSubBlock;
+
+    for (int start = 0; start < n; start += s)
+    {
+        const int length = std::min (s, n - start);
+        distortion.process (start, length, buffer);
+        delay.process (start, length, buffer);
+        reverb.process (start, length, buffer);
+    }
+
+    outputAmp.process (buffer, n);
+    midi.clear();
+}
+
+void TarnexAudioProcessor::processIncomingMidi (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 3)
+            continue;
+
+        const auto status = metadata.data[0] & 0xf0;
+
+        if (status == 0xe0)
+        {
+            pitchBendValue.set ((metadata.data[2] << 7) | metadata.data[1]);
+        }
+        else if (status == 0xb0 && ! ccManager.isLearning())
+        {
+            const int number = metadata.data[1], value = metadata.data[2];
+
+            if (number == controllerModWheel)
+                modWheelValue.set (static_cast<int> (static_cast<float> (value) * ccManager.getModWheelFactor()));
+            else if (number == controllerSustain)
+                keyboardHoldValue.set (value >= 64 ? 1 : 0);
+        }
+    }
+}
+
+void TarnexAudioProcessor::updateTransportState()
+{
+    auto* head = getPlayHead();
+
+    if (head == nullptr)
+        return;
+
+    const auto position = head->getPosition();
+
+    if (! position.hasValue())
+        return;
+
+    const auto bpm = position->getBpm();
+    settings.hostTempoChanged (bpm.hasValue() && *bpm > 0.0 ? static_cast<double> (static_cast<float> (*bpm)) : 120.0);
+
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && *ppq != lastPpqPosition)
+    {
+        lastPpqPosition = *ppq;
+        sequencer.setHostPosition (*ppq);
+    }
+
+    const bool playing = position->getIsPlaying();
+
+    if (playing != hostIsPlaying)
+    {
+        hostIsPlaying = playing;
+
+        if (! playing)
+        {
+            sequencer.setHostPlaying (false);
+
+            if (static_cast<bool> (userState->getProperty (IDs::tailOffOnTransportStop, true)))
+            {
+                synth.releaseAllVoices();
+            }
+            else
+            {
+                synth.resetVoices();
+                reverb.requestReset();
+                delay.requestReset();
+                sequencer.resetPosition();
+                sequencer.clearStepIndicators();
+            }
+        }
+    }
+
+    if (hostIsPlaying && lastPpqPosition >= earliestFollowedPpq)
+    {
+        if (const auto time = position->getTimeInSamples(); time.hasValue() && hostSampleCount <= *time)
+            hostSampleCount = *time;
+
+        sequencer.setHostPlaying (true);
+    }
+    else
+    {
+        hostSampleCount = 0;
+    }
+}
+
+//==============================================================================
+void TarnexAudioProcessor::sequencerNoteOn (int channel, int note, int velocity)
+{
+    synth.noteOnFromSequencer (channel, note, static_cast<float> (velocity) / 127.0f);
+}
+
+void TarnexAudioProcessor::sequencerNoteOff (int channel, int note)
+{
+    synth.noteOffFromSequencer (channel, note);
+}
+
+void TarnexAudioProcessor::releaseAllVoices()
+{
+    synth.releaseAllVoices();
+}
+
+bool TarnexAudioProcessor::isOn() const noexcept
+{
+    return sequencer.getSeqArpMode() != Tarnex::Sequencing::offMode;
+}
+
+bool TarnexAudioProcessor::isCapturingKeys() const noexcept
+{
+    return sequencer.isCapturingKeys();
+}
+
+int TarnexAudioProcessor::getPlayMode() const noexcept
+{
+    return sequencer.getPlayMode();
+}
+
+void TarnexAudioProcessor::keyDown (int note, int velocity, int channel, int heldKeys) noexcept
+{
+    sequencer.keyDown (note, velocity, channel, heldKeys);
+}
+
+void TarnexAudioProcessor::keyUp (int note, int heldKeys) noexcept
+{
+    sequencer.keyUp (note, heldKeys);
+}
+
+void TarnexAudioProcessor::resetPosition() noexcept
+{
+    sequencer.resetPosition();
+}
+
+bool TarnexAudioProcessor::isLearning() const noexcept
+{
+    return ccManager.isLearning();
+}
+
+void TarnexAudioProcessor::handleControllerMessage (int channel, int number, int value) noexcept
+{
+    ccManager.handleControllerMessage (channel, number, value);
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* TarnexAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void TarnexAudioProcessor::writeProperties()
+{
+    Tarnex::UserSettings::writeProperties (Tarnex::Paths::propertiesFile(), *userState,
+                                           *patchManager.getBrowserProperties(), ccManager.getMappingTree());
+}
+
+void TarnexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    writeProperties();
+    Tarnex::PluginState::write (patchManager, processorData, destination);
+}
+
+void TarnexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    Tarnex::PluginState::restore (data, sizeInBytes, patchManager, settings, juce::JUCEApplicationBase::isStandaloneApp());
+}

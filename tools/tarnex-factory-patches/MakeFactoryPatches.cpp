@@ -1,0 +1,113 @@
+// Writes Tarnex's own factory patches (every host parameter at its default, then each patch's
+// few changes) into the folder named on the command line.
+
+#include "tarnex/parameters/ParameterLayout.h"
+#include "upb-earlier/KVJuce_UPB_PatchFile.h"
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+class LayoutHolder final : public juce::AudioProcessor
+{
+public:
+    LayoutHolder() : state (*this, nullptr, "PARAMETERS", Tarnex::createParameterLayout (texts)) {}
+
+    const juce::String getName() const override { return "Tarnex"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    korvane::ohm::mppi::TimeUnit ppc, xmod, delay;
+    Tarnex::ParameterTextState texts { ppc, xmod, delay };
+    juce::AudioProcessorValueTreeState state;
+};
+
+struct FactoryPatch
+{
+    const char* name;
+    const char* category;
+    const char* notes;
+    std::map<juce::String, float> normalised;   // changes from the defaults, 0..1
+};
+
+const FactoryPatch patches[] = {
+    { "Init", "Init", "One saw through the open filter: the starting point.",
+      { { "SawAmp", 0.8f }, { "ADSRSustain", 0.9f }, { "VCFFreq", 0.85f } } },
+    { "Round Bass", "Bass", "Saw and sub an octave down, closed filter, short decay.",
+      { { "SawAmp", 0.75f }, { "SubOscAmp", 0.7f }, { "VCFFreq", 0.45f }, { "VCFResonance", 0.3f },
+        { "ADSRDecay", 0.35f }, { "ADSRSustain", 0.5f }, { "VCFEnvModDepth", 0.6f } } },
+    { "Hollow Lead", "Lead", "Pulse lead with a little glide and delay.",
+      { { "PulseAmp", 0.8f }, { "VCFFreq", 0.7f }, { "VCFResonance", 0.4f }, { "ADSRSustain", 0.8f },
+        { "Portamento", 0.2f }, { "DelayAmount", 0.35f }, { "DelayFeedback", 0.4f } } },
+    { "Slow Strings", "Pad", "Saw and pulse with slow attack and release in a large room.",
+      { { "SawAmp", 0.7f }, { "PulseAmp", 0.5f }, { "ADSRAttack", 0.55f }, { "ADSRRelease", 0.6f },
+        { "ADSRSustain", 0.85f }, { "VCFFreq", 0.65f }, { "ReverbMix", 0.4f } } },
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: tarnex-factory-patches <folder>\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+
+    for (const auto& factory : patches)
+    {
+        LayoutHolder holder;
+
+        for (const auto& [id, value] : factory.normalised)
+        {
+            auto* parameter = holder.state.getParameter (id);
+
+            if (parameter == nullptr)
+            {
+                std::cerr << "no parameter " << id << "\n";
+                return 1;
+            }
+
+            parameter->setValueNotifyingHost (value);
+        }
+
+        auto patch = KVJuce_UPB_PatchFile::createEmptyPatch();
+        auto metadata = patch.getChildWithName ("metadata");
+        metadata.setProperty ("name", factory.name, nullptr);
+        metadata.setProperty ("author", "Korvane", nullptr);
+        metadata.setProperty ("collection", "Factory", nullptr);
+        metadata.setProperty ("category", factory.category, nullptr);
+        metadata.setProperty ("notes", factory.notes, nullptr);
+
+        auto data = patch.getChildWithName ("parameter_data");
+        const auto state = holder.state.copyState();
+
+        for (const auto& param : state)
+            if (param.hasType ("PARAM"))
+                data.appendChild (param.createCopy(), nullptr);
+
+        if (! KVJuce_UPB_PatchFile::write (patch, folder.getChildFile (juce::String (factory.name) + ".xml")))
+        {
+            std::cerr << "could not write " << factory.name << "\n";
+            return 1;
+        }
+    }
+
+    return 0;
+}

@@ -67,6 +67,12 @@ Synthesiser::~Synthesiser()
     sequencerStage.getSequencer().removeListener (this);
 }
 
+void Synthesiser::setRandomSeed (juce::int64 seed) noexcept
+{
+    for (auto* voice : voiceList)
+        voice->getVoice().getOscillatorStage().setRandomSeed (seed + voice->getVoice().getVoiceIndex());
+}
+
 void Synthesiser::initialiseParameters()
 {
     initialiseParameter (hold, [this] (float x) { holdChanged (x); }, Ids::Hold);

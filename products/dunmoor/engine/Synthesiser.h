@@ -99,6 +99,10 @@ public:
     /** Set by the editor's pitch wheel while it is dragged: MIDI pitch wheel is then ignored. */
     std::atomic<bool> pitchWheelHeld { false };
 
+    /** Restarts every voice's random generators from seed + voice index (repeatable renders).
+        Not while the audio thread renders. */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
     const std::vector<SynthVoice*>& getVoiceList() const noexcept { return voiceList; }
     const korvane::NoteStack& getNoteStack() const noexcept       { return noteStack; }
     const korvane::NoteStack& getHoldList() const noexcept        { return holdList; }

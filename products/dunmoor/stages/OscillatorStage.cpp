@@ -135,11 +135,7 @@ OscillatorStage::OscillatorStage (juce::AudioProcessorValueTreeState& state, kor
 {
     bank.wavetables = &tables;
 
-    // The two main oscillators' pulse widths differ by 0.08 to 0.12 in every voice.
-    const auto c = std::min (bank.random.nextFloat(), largestFloatBelowOne) * 0.02f + 0.04f;
-    getOscillator (osc1).pulseWidthOffset = c;
-    getOscillator (osc2).pulseWidthOffset = -c;
-    getOscillator (subOsc).pulseWidthOffset = c;
+    drawPulseWidthOffsets();
 
     for (auto& osc : bank.oscillators)
         osc.env1 = osc.env2 = osc.lfo = const_cast<float*> (silentBlock);
@@ -154,6 +150,24 @@ OscillatorStage::OscillatorStage (juce::AudioProcessorValueTreeState& state, kor
 }
 
 OscillatorStage::~OscillatorStage() = default;
+
+void OscillatorStage::drawPulseWidthOffsets() noexcept
+{
+    // The two main oscillators' pulse widths differ by 0.08 to 0.12 in every voice.
+    const auto c = std::min (bank.random.nextFloat(), largestFloatBelowOne) * 0.02f + 0.04f;
+    getOscillator (osc1).pulseWidthOffset = c;
+    getOscillator (osc2).pulseWidthOffset = -c;
+    getOscillator (subOsc).pulseWidthOffset = c;
+}
+
+void OscillatorStage::setRandomSeed (juce::int64 seed) noexcept
+{
+    bank.random.setSeed (seed);
+    noiseRandom.setSeed (seed ^ 0x5deece66dLL);
+    drawPulseWidthOffsets();
+    updatePulseWidth (osc1);
+    updatePulseWidth (osc2);
+}
 
 void OscillatorStage::initialiseParameters()
 {

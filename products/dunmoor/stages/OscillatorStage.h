@@ -143,6 +143,10 @@ public:
     /** New random common start phase of the three oscillators and a random noise position. */
     void resetOscillators() noexcept;
 
+    /** Restarts both random generators from a seed and draws the pulse-width offsets again,
+        so that a render can be repeated exactly (offline renders, reference renders). */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
     /** Renders numSamples (1 to maxBlockSize) samples, after the envelope and LFO blocks are
         filled. */
     void process (int numSamples) noexcept;
@@ -194,6 +198,7 @@ private:
     using ContributionSet = std::array<Contribution, static_cast<size_t> (numDestinations)>;
 
     void initialiseParameters();
+    void drawPulseWidthOffsets() noexcept;
     float sum (float base, int destination) const noexcept;
     void updateOsc2PitchOffset() noexcept;
     void updateSubFm() noexcept;

@@ -87,7 +87,7 @@ public:
     void queueForUpdate();
 
     /** Allows the modulators to advance again in the next pass. */
-    void clearAdvanced() noexcept { advanced.store (false); }
+    void clearAdvanced() noexcept { advanced.store (false, std::memory_order_relaxed); }   // processing thread only
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 

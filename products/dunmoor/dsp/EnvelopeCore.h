@@ -59,6 +59,12 @@ public:
     float sustainScale = 1.0f;
     float releaseScale = 1.0f;
 
+    /** Idle at level 0 with the velocity gain at rest: every sample until the next note is
+        restingSample(), so a block of them can be filled without stepping the machine. */
+    bool isAtRest() const noexcept { return state == idleState && level == 0.0f && ! velocityGain.isRamping(); }
+    /** What advance() returns while the envelope is at rest (the gain times a level of 0). */
+    float restingSample() const noexcept { return velocityGain.getCurrentValue() * 0.0f; }
+
     float getSampleRate() const noexcept      { return sampleRate; }
     float getSustainLevel() const noexcept    { return sustainLevel; }
     float getAttack() const noexcept          { return attack; }

@@ -2,6 +2,8 @@
 
 #include "dunmoor/parameters/ParameterIds.h"
 
+#include <algorithm>
+
 namespace Dunmoor::Stages
 {
 
@@ -76,13 +78,23 @@ void EnvelopeStage::process (int numSamples) noexcept
     if (numSamples < 1)
         return;
 
-    if (auto* out = envelope1.output)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = envelope1.getNextSample();
+    auto render = [numSamples] (auto& envelope)
+    {
+        auto* out = envelope.output;
 
-    if (auto* out = envelope2.output)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = envelope2.getNextSample();
+        if (out == nullptr)
+            return;
+
+        // A silent voice's envelopes: the same sample throughout, no machine to step.
+        if (envelope.isAtRest())
+            std::fill (out, out + numSamples, envelope.restingSample());
+        else
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = envelope.getNextSample();
+    };
+
+    render (envelope1);
+    render (envelope2);
 }
 
 } // namespace Dunmoor::Stages

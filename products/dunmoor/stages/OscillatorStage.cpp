@@ -498,6 +498,15 @@ void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput,
     osc.frequency = frequency * osc.frequencyFactor;
 }
 
+bool OscillatorStage::hasSteadyPitch (const Oscillator& osc, int index) const noexcept
+{
+    // No glide left, no envelope or LFO depth (their blocks are finite, so a zero depth adds
+    // exactly zero) and, for oscillator 2, no FM from the sub.
+    return ! (static_cast<float> (osc.glideCounter) < bank.glideLength)
+        && osc.lfoDepth == 0.0f && osc.envelopeDepth == 0.0f
+        && (index != osc2 || bank.subFmAmount == 0.0f);
+}
+
 float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept
 {
     auto w = osc.pulseWidth;
@@ -623,15 +632,31 @@ void OscillatorStage::process (int numSamples) noexcept
         }
     };
 
+    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
+    // per-sample evaluation would repeat the same arithmetic on the same operands.
+    const bool steady1 = hasSteadyPitch (o1, osc1);
+    const bool steady2 = hasSteadyPitch (o2, osc2);
+    const bool steadySub = hasSteadyPitch (sub, subOsc);
+
+    if (steady1)
+        applyFrequency (o1, osc1, 0.0f, 0);
+    if (steady2)
+        applyFrequency (o2, osc2, 0.0f, 0);
+    if (steadySub)
+        applyFrequency (sub, subOsc, 0.0f, 0);
+
     for (int i = 0; i < n; ++i)
     {
         // The sub's previous sample: this voice's own, kept from its last block at i = 0,
         // because the shared sub block may hold another voice's signal by then.
         const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
 
-        applyFrequency (o1, osc1, 0.0f, i);
-        applyFrequency (o2, osc2, fmInput, i);
-        applyFrequency (sub, subOsc, 0.0f, i);
+        if (! steady1)
+            applyFrequency (o1, osc1, 0.0f, i);
+        if (! steady2)
+            applyFrequency (o2, osc2, fmInput, i);
+        if (! steadySub)
+            applyFrequency (sub, subOsc, 0.0f, i);
 
         renderPlain (o1, i, false);
         renderPlain (sub, i, false);

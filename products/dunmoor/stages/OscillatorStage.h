@@ -206,6 +206,8 @@ private:
     void updatePulseWidth (int first) noexcept;
     void selectPwmSource (int first, int source) noexcept;
     void applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept;
+    /** True when the oscillator's frequency cannot change within the coming block. */
+    bool hasSteadyPitch (const Oscillator& osc, int index) const noexcept;
     void renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept;
     void renderSynced (Oscillator& osc2, const Oscillator& osc1, int sample) noexcept;
     float pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept;

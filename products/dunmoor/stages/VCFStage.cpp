@@ -162,7 +162,7 @@ void VCFStage::process (int numSamples) noexcept
             }
 
             for (int i = start; i < start + n; ++i)
-                audio24[i] = DSP::saturate (second.processSample (first.processSample (audio24[i])));
+                audio24[i] = DSP::saturate (second.filterSectionSample (first.filterSectionSample (audio24[i])));
 
             first.flushTinyStates();
             second.flushTinyStates();
@@ -182,7 +182,7 @@ void VCFStage::process (int numSamples) noexcept
             section12.updateCoefficients (n);
 
             for (int i = start; i < start + n; ++i)
-                audio12[i] = DSP::saturate (section12.processSample (audio12[i]));
+                audio12[i] = DSP::saturate (section12.filterSectionSample (audio12[i]));
 
             section12.flushTinyStates();
         }

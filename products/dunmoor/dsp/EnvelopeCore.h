@@ -65,6 +65,14 @@ public:
     /** What advance() returns while the envelope is at rest (the gain times a level of 0). */
     float restingSample() const noexcept { return velocityGain.getCurrentValue() * 0.0f; }
 
+    /** numSamples consecutive samples of the envelope into out: getNextSample without a call
+        per sample. */
+    void render (float* out, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = advance();
+    }
+
     float getSampleRate() const noexcept      { return sampleRate; }
     float getSustainLevel() const noexcept    { return sustainLevel; }
     float getAttack() const noexcept          { return attack; }

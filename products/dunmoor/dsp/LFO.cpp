@@ -102,7 +102,7 @@ void LFO::advancePhase (int numSamples) noexcept
     }
 }
 
-float LFO::getNextSample() noexcept
+inline float LFO::nextSample() noexcept
 {
     if (fadePhase < fullCycle)
         fadePhase = std::min (fullCycle, fadePhase + fadeStep);
@@ -140,6 +140,17 @@ float LFO::getNextSample() noexcept
         output += (value - output) * smoothing;
 
     return output;
+}
+
+float LFO::getNextSample() noexcept
+{
+    return nextSample();
+}
+
+void LFO::render (float* block, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        block[i] = nextSample();
 }
 
 } // namespace Dunmoor::DSP

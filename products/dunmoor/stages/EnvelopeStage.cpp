@@ -89,8 +89,7 @@ void EnvelopeStage::process (int numSamples) noexcept
         if (envelope.isAtRest())
             std::fill (out, out + numSamples, envelope.restingSample());
         else
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = envelope.getNextSample();
+            envelope.render (out, numSamples);
     };
 
     render (envelope1);

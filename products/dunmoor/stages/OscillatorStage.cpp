@@ -467,7 +467,9 @@ float OscillatorStage::getMixBalance() const noexcept { return sum (mix, mixDest
 float OscillatorStage::getNoiseGain() const noexcept  { return sum (noiseLevel, noiseDestination); }
 
 //==============================================================================
-void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
+// The per-sample helpers of process() are forced inline: otherwise each costs a call per
+// sample and oscillator.
+forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
 {
     if (static_cast<float> (osc.glideCounter) < bank.glideLength)
     {
@@ -507,7 +509,7 @@ bool OscillatorStage::hasSteadyPitch (const Oscillator& osc, int index) const no
         && (index != osc2 || bank.subFmAmount == 0.0f);
 }
 
-float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept
+forcedinline float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept
 {
     auto w = osc.pulseWidth;
 
@@ -528,7 +530,7 @@ float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) n
     return w + osc.jitterState;
 }
 
-void OscillatorStage::renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept
+forcedinline void OscillatorStage::renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept
 {
     auto t = osc.phase;
     const auto dt = osc.frequency * bank.reciprocalSampleRate;

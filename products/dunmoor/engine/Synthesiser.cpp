@@ -48,7 +48,7 @@ Synthesiser::Synthesiser (Parameters& parameterList, MidiCCManager& ccManager, S
 
     for (int i = 0; i < numVoices; ++i)
     {
-        auto* voice = new SynthVoice (scratch, state, xmodTimeUnit, lfoTimeUnit, macros, wavetables, linker, i);
+        auto* voice = new SynthVoice (scratch, state, xmodTimeUnit, lfoTimeUnit, macros, *wavetables, linker, i);
         voice->clearBuffers();
         voice->setCurrentPlaybackSampleRate (juce::Synthesiser::getSampleRate());
         addVoice (voice);

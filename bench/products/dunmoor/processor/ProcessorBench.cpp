@@ -146,7 +146,8 @@ void BM_ProcessorIdle (benchmark::State& state)
 BENCHMARK (BM_ProcessorIdle)->Unit (benchmark::kMicrosecond);
 
 /** Heap held by one prepared instance (the processor object included), measured as the
-    allocator's growth over construction and preparation. */
+    allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
+    for each further instance in the same process (what is shared is not counted again). */
 void BM_ProcessorInstanceMemory (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -156,17 +157,23 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
         const auto info = mallinfo2();
         return static_cast<double> (info.uordblks + info.hblkhd);
     };
+    const auto megabytes = [] (double bytes) { return bytes / (1024.0 * 1024.0); };
 
-    double bytes = 0.0;
+    double alone = 0.0, further = 0.0;
     for (auto _ : state)
     {
         const auto before = inUse();
-        auto processor = makePrepared (48000.0, 512);
-        bytes = inUse() - before;
-        benchmark::DoNotOptimize (processor.get());
+        auto first = makePrepared (48000.0, 512);
+        const auto afterFirst = inUse();
+        auto second = makePrepared (48000.0, 512);
+        alone = afterFirst - before;
+        further = inUse() - afterFirst;
+        benchmark::DoNotOptimize (first.get());
+        benchmark::DoNotOptimize (second.get());
     }
 
-    state.counters["MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["MB"] = megabytes (alone);
+    state.counters["MBEach"] = megabytes (further);
 }
 
 BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);

@@ -33,11 +33,13 @@ void AudioProcessorBase::updateParameters (int numSamples)
 void AudioProcessorBase::processQueuedParameters (int numSamples)
 {
     const auto samples = static_cast<float> (numSamples);
+    const auto deliver = [samples] (Parameter& binding) { binding.update (samples); };
+    noteProcessingThread();
 
-    drainParameterQueue (changeQueue, samples);
+    changeQueue.drain (deliver);
 
     // Drained only now, so that ramps started above take their second step in this call.
-    drainParameterQueue (rampQueue, samples);
+    rampQueue.drain (deliver);
 }
 
 void AudioProcessorBase::snapParameters()

@@ -59,16 +59,28 @@ public:
     float sustainScale = 1.0f;
     float releaseScale = 1.0f;
 
-    /** Idle at level 0 with the velocity gain at rest: every sample until the next note is
-        restingSample(), so a block of them can be filled without stepping the machine. */
-    bool isAtRest() const noexcept { return state == idleState && level == 0.0f && ! velocityGain.isRamping(); }
-    /** What advance() returns while the envelope is at rest (the gain times a level of 0). */
-    float restingSample() const noexcept { return velocityGain.getCurrentValue() * 0.0f; }
+    /** Idle at level 0, or in sustain at the sustain level, with the velocity gain at rest:
+        every sample until the next event is holdingSample(), so a block of them can be
+        filled without stepping the machine. */
+    bool isHolding() const noexcept
+    {
+        return ! velocityGain.isRamping()
+            && ((state == idleState && level == 0.0f) || (state == sustainState && level == sustainLevel));
+    }
+
+    /** What advance() returns while the envelope holds (the resting gain times the level). */
+    float holdingSample() const noexcept { return velocityGain.getTargetValue() * (state == idleState ? 0.0f : level); }
 
     /** numSamples consecutive samples of the envelope into out: getNextSample without a call
-        per sample. */
+        per sample, and one fill while the envelope holds. */
     void render (float* out, int numSamples) noexcept
     {
+        if (isHolding())
+        {
+            std::fill (out, out + numSamples, holdingSample());
+            return;
+        }
+
         for (int i = 0; i < numSamples; ++i)
             out[i] = advance();
     }

@@ -71,7 +71,13 @@ public:
     float getDelayScale() const noexcept  { return delayScale; }
 
 private:
-    float nextSample() noexcept;
+    /** The values one sample moves on. */
+    struct Running
+    {
+        float phase, fadePhase, holdCounter, output;
+    };
+
+    float nextSample (Running& running) noexcept;
 
     const float* triangleTable = nullptr;
     const float* rampTable = nullptr;

@@ -2,8 +2,6 @@
 
 #include "dunmoor/parameters/ParameterIds.h"
 
-#include <algorithm>
-
 namespace Dunmoor::Stages
 {
 
@@ -78,22 +76,11 @@ void EnvelopeStage::process (int numSamples) noexcept
     if (numSamples < 1)
         return;
 
-    auto render = [numSamples] (auto& envelope)
-    {
-        auto* out = envelope.output;
+    if (auto* out = envelope1.output)
+        envelope1.render (out, numSamples);
 
-        if (out == nullptr)
-            return;
-
-        // A silent voice's envelopes: the same sample throughout, no machine to step.
-        if (envelope.isAtRest())
-            std::fill (out, out + numSamples, envelope.restingSample());
-        else
-            envelope.render (out, numSamples);
-    };
-
-    render (envelope1);
-    render (envelope2);
+    if (auto* out = envelope2.output)
+        envelope2.render (out, numSamples);
 }
 
 } // namespace Dunmoor::Stages

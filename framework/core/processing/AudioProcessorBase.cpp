@@ -1,6 +1,5 @@
 #include "core/processing/AudioProcessorBase.h"
 
-
 namespace korvane
 {
 

@@ -17,6 +17,10 @@ class Parameter;
 
     push() is wait-free apart from a compare-and-swap retry and allocates nothing; drain()
     belongs to the thread that processes the owner's bindings.
+
+    It is part of the set both families share: any processing base whose bindings are
+    korvane::Parameter objects (Tarnex's form too) can hold one queue of each kind in place of
+    fixed slot arrays, push where it pushed before and drain with a callable that updates.
 */
 class ParameterQueue
 {

@@ -15,7 +15,7 @@ class Parameter;
     storage of its own: the links live in the bindings (one per kind of queue), which is why
     a binding may be pending in only one queue of each kind.
 
-    push() is wait-free apart from a compare-and-swap retry and allocates nothing; drain()
+    push() is lock-free (a compare-and-swap loop) and allocates nothing; drain()
     belongs to the thread that processes the owner's bindings.
 
     It is part of the set both families share: any processing base whose bindings are

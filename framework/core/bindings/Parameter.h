@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/bindings/LinearRamp.h"
+#include "core/bindings/ParameterQueue.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 
@@ -66,6 +68,15 @@ public:
     float getSampleRate() const noexcept                        { return sampleRate; }
     const LinearRamp& getRamp() const noexcept                  { return ramp; }
 
+    /** The binding's place in a queue of each kind; only ParameterQueue touches it. */
+    struct QueueLink
+    {
+        std::atomic<bool> pending { false };
+        Parameter* next = nullptr;
+    };
+
+    QueueLink& getQueueLink (ParameterQueue::Kind kind) noexcept { return queueLinks[static_cast<size_t> (kind)]; }
+
 protected:
     /** True on the thread that last processed the owner's bindings. */
     bool isOnProcessingThread() const noexcept;
@@ -91,6 +102,7 @@ protected:
     std::atomic<bool> queued { false };
 
 private:
+    std::array<QueueLink, ParameterQueue::numKinds> queueLinks;
     ProcessorParameterBase* lockSource = nullptr;
     const std::atomic<juce::Thread::ThreadID>* ownerProcessingThread = nullptr;
 

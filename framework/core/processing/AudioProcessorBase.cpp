@@ -1,7 +1,5 @@
 #include "core/processing/AudioProcessorBase.h"
 
-#include <algorithm>
-
 namespace korvane
 {
 
@@ -34,19 +32,13 @@ void AudioProcessorBase::updateParameters (int numSamples)
 void AudioProcessorBase::processQueuedParameters (int numSamples)
 {
     const auto samples = static_cast<float> (numSamples);
+    const auto deliver = [samples] (Parameter& binding) { binding.update (samples); };
+    noteProcessingThread();
 
-    const int numChanges = drainParameterQueue (changeQueue, changeBatch);
-
-    for (int i = 0; i < numChanges; ++i)
-        if (auto* binding = changeBatch[static_cast<size_t> (i)])
-            binding->update (samples);
+    changeQueue.drain (deliver);
 
     // Drained only now, so that ramps started above take their second step in this call.
-    const int numRamps = drainParameterQueue (rampQueue, rampBatch);
-
-    for (int i = 0; i < numRamps; ++i)
-        if (auto* binding = rampBatch[static_cast<size_t> (i)])
-            binding->update (samples);
+    rampQueue.drain (deliver);
 }
 
 void AudioProcessorBase::snapParameters()
@@ -80,37 +72,18 @@ void AudioProcessorBase::connectQueues (Parameter& binding)
 
 bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
 {
-    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-    queue.fifo.prepareToWrite (1, start1, size1, start2, size2);
-
-    if (size1 + size2 == 0)
-        return false;
-
-    queue.slots[static_cast<size_t> (size1 > 0 ? start1 : start2)] = binding;
-    queue.fifo.finishedWrite (1);
-    return true;
+    return queue.push (binding);
 }
 
-int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept
+int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, float numSamples) noexcept
 {
     noteProcessingThread();
-
-    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-    queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
-
-    auto* const slots = queue.slots.data();
-    std::copy (slots + start1, slots + start1 + size1, batch.data());
-    std::copy (slots + start2, slots + start2 + size2, batch.data() + size1);
-
-    const int count = size1 + size2;
-    queue.fifo.finishedRead (count);
-    return count;
+    return queue.drain ([numSamples] (Parameter& binding) { binding.update (numSamples); });
 }
 
 void AudioProcessorBase::queueChangeFromHost (Parameter* binding) noexcept
 {
-    const juce::SpinLock::ScopedLockType lock (changeProducerLock);
-    queueParameter (changeQueue, binding);
+    changeQueue.push (binding);
 }
 
 void AudioProcessorBase::noteProcessingThread() noexcept

@@ -6,7 +6,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -23,24 +22,15 @@ inline namespace core_family
 
     It registers the module's bindings, attaches them to the value tree state and owns the two
     lock-free queues through which changes reach the audio thread: the change queue, fed from
-    the message thread, and the ramp queue, fed by running ramps and modulators on the audio
-    thread. Both are fixed arrays, so draining them never allocates. Build it once per module,
-    never on the audio thread (it holds four arrays of 8192 pointers).
+    the message thread (and any thread other than the processing one), and the ramp queue, fed
+    by running ramps and modulators on the audio thread. The queues link the bindings
+    themselves, so queueing and draining never allocate and the module holds no queue storage.
+    Build it on the message thread.
 */
 class AudioProcessorBase
 {
 public:
-    static constexpr int queueSize = 8192;
-
-    using ParameterBatch = std::array<Parameter*, static_cast<size_t> (queueSize)>;
-
-    /** One single-producer, single-consumer queue of bindings; one slot always stays empty,
-        so at most queueSize - 1 entries are pending. */
-    struct ParameterQueue
-    {
-        juce::AbstractFifo fifo { queueSize };
-        ParameterBatch slots {};
-    };
+    using ParameterQueue = korvane::ParameterQueue;
 
     AudioProcessorBase() = default;
     virtual ~AudioProcessorBase() = default;
@@ -75,20 +65,18 @@ public:
     float getSampleRate() const noexcept                                   { return sampleRate; }
     const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
 
-    /** Pushes one binding; when the queue is full the push is dropped and false returned. */
+    /** Queues one binding (from any thread); a binding already pending stays where it is. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
 
-    /** Copies every pending entry into the batch in FIFO order and returns their number. The
+    /** Updates every pending binding of the queue, oldest first, and returns their number. The
         calling thread is taken as the one that processes this module's bindings. */
-    int drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept;
+    int drainParameterQueue (ParameterQueue& queue, float numSamples) noexcept;
 
 protected:
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     std::vector<Parameter*> parameters;
-    ParameterQueue changeQueue;
-    ParameterBatch changeBatch {};
-    ParameterQueue rampQueue;
-    ParameterBatch rampBatch {};
+    ParameterQueue changeQueue { ParameterQueue::Kind::change };
+    ParameterQueue rampQueue { ParameterQueue::Kind::ramp };
     MacroManager* macroManager = nullptr;
     float sampleRate = 44100.0f;
 
@@ -96,9 +84,6 @@ private:
     void queueChangeFromHost (Parameter* binding) noexcept;
     void noteProcessingThread() noexcept;
 
-    // Only producers of the change queue take it (the message thread, and any thread other
-    // than the processing one); the audio thread never does.
-    juce::SpinLock changeProducerLock;
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)

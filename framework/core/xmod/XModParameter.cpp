@@ -130,7 +130,9 @@ void XModParameter::update (float numSamples)
 
     const float passLength = numSamples * float (samplesFactor);
 
-    if (! advanced.exchange (true))
+    const auto pass = passCount->load (std::memory_order_relaxed);
+
+    if (advancedInPass.exchange (pass, std::memory_order_relaxed) != pass)
     {
         envelope.advance (passLength);
         lfo.advance (passLength);

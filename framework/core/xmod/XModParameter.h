@@ -9,6 +9,7 @@
 #include "core/xmod/XLfo.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -87,8 +88,17 @@ public:
     /** Queues the destination on its owner's change queue (used once it is bound). */
     void queueForUpdate();
 
-    /** Allows the modulators to advance again in the next pass. */
-    void clearAdvanced() noexcept { advanced.store (false); }
+    /** Allows the modulators to advance again in the next pass (a destination that follows
+        its owner's pass count needs no call: a new count does it). */
+    void clearAdvanced() noexcept { ownPassCount.store (ownPassCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed); }
+
+    /** Follows the owner's pass count instead of clearAdvanced(): the modulators advance
+        once for each new value of the count. The count must outlive the destination. */
+    void followPassCount (const std::atomic<std::uint32_t>* count) noexcept
+    {
+        passCount = count != nullptr ? count : &ownPassCount;
+        advancedInPass.store (passCount->load (std::memory_order_relaxed) - 1u, std::memory_order_relaxed);
+    }
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
@@ -109,7 +119,7 @@ public:
     float getRangeEnd() const noexcept      { return rangeEnd; }
     bool isDirty() const noexcept           { return dirty.load(); }
     bool isQueued() const noexcept          { return queued.load(); }
-    bool hasAdvanced() const noexcept       { return advanced.load(); }
+    bool hasAdvanced() const noexcept       { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
 
     /** The combine rule of the destination, reading depth, clamp flag and bounds at call time. */
     float combine (float base, float modulationSum) const { return combineFunction (base, modulationSum); }
@@ -123,7 +133,12 @@ protected:
         the base through unclamped); keeps the destination queued for the next pass. */
     void applyModulation (float modulationSum);
 
-    std::atomic<bool> advanced { false };
+    // The pass in which the modulators last advanced; the count belongs to the owner, or to
+    // this destination when it follows none. A flag per destination cleared after every pass
+    // would touch every destination of every voice per pass.
+    std::atomic<std::uint32_t> ownPassCount { 0 };
+    const std::atomic<std::uint32_t>* passCount = &ownPassCount;
+    std::atomic<std::uint32_t> advancedInPass { ~0u };
     CombineFunction combineFunction;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;

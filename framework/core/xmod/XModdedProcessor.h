@@ -5,6 +5,8 @@
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModParameter.h"
 
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -56,6 +58,7 @@ public:
 
         // Callback, sample rate (which reaches both modulators), attachment with the
         // sub-parameters, queue callbacks and registration.
+        parameter.followPassCount (&passCount);
         this->initialiseParameter (parameter, std::move (callback), id);
         parameter.queueForUpdate();
         parameter.setSamplesFactor (samplesFactor);
@@ -115,9 +118,8 @@ public:
     void processQueuedParameters (int numSamples) override
     {
         ProcessingBase::processQueuedParameters (numSamples);
-
-        for (auto* parameter : xmodParameters)
-            parameter->clearAdvanced();
+        // A new pass for every destination; only this thread writes the count.
+        passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
     }
 
     /** Re-sends every time-valued sub-parameter, so it converts with the unit's new tempo. */
@@ -136,6 +138,7 @@ public:
 protected:
     std::vector<XModParameter*> xmodParameters;
     ohm::mppi::TimeUnit* timeUnit;
+    std::atomic<std::uint32_t> passCount { 0 };   // processQueuedParameters calls so far
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XModdedProcessor)

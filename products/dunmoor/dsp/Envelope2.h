@@ -27,10 +27,10 @@ public:
 
     virtual float getNextSample() noexcept;
 
-    virtual void processAttack() noexcept;
-    virtual void processDecay() noexcept;
-    virtual void processSustain() noexcept;
-    virtual void processRelease() noexcept;
+    void processAttack() noexcept;
+    void processDecay() noexcept;
+    void processSustain() noexcept;
+    void processRelease() noexcept;
 
     virtual float getFadeTime() const noexcept = 0;
     virtual float getMinimumAttackTime() const noexcept = 0;

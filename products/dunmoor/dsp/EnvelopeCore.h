@@ -59,6 +59,32 @@ public:
     float sustainScale = 1.0f;
     float releaseScale = 1.0f;
 
+    /** Idle at level 0, or in sustain at the sustain level, with the velocity gain at rest:
+        every sample until the next event is holdingSample(), so a block of them can be
+        filled without stepping the machine. */
+    bool isHolding() const noexcept
+    {
+        return ! velocityGain.isRamping()
+            && ((state == idleState && level == 0.0f) || (state == sustainState && level == sustainLevel));
+    }
+
+    /** What advance() returns while the envelope holds (the resting gain times the level). */
+    float holdingSample() const noexcept { return velocityGain.getTargetValue() * (state == idleState ? 0.0f : level); }
+
+    /** numSamples consecutive samples of the envelope into out: getNextSample without a call
+        per sample, and one fill while the envelope holds. */
+    void render (float* out, int numSamples) noexcept
+    {
+        if (isHolding())
+        {
+            std::fill (out, out + numSamples, holdingSample());
+            return;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = advance();
+    }
+
     float getSampleRate() const noexcept      { return sampleRate; }
     float getSustainLevel() const noexcept    { return sustainLevel; }
     float getAttack() const noexcept          { return attack; }

@@ -9,7 +9,7 @@ namespace Dunmoor::DSP::Filter_24
     (capped at 12 kHz), d being the cutoff glide plus envelope, LFO, key-tracking and
     performance-control offsets; the two sections are spread apart around it (one above,
     one below) by `spread`, less so as the resonance rises. */
-class Pole : public VoiceFilterSection
+class Pole final : public VoiceFilterSection
 {
 public:
     explicit Pole (float spreadAmount) noexcept;

@@ -102,27 +102,27 @@ void LFO::advancePhase (int numSamples) noexcept
     }
 }
 
-float LFO::getNextSample() noexcept
+inline float LFO::nextSample (Running& r) noexcept
 {
-    if (fadePhase < fullCycle)
-        fadePhase = std::min (fullCycle, fadePhase + fadeStep);
+    if (r.fadePhase < fullCycle)
+        r.fadePhase = std::min (fullCycle, r.fadePhase + fadeStep);
 
     const auto step = std::max (0.0f, phaseStep);
-    phase += step;
-    holdCounter += step;
+    r.phase += step;
+    r.holdCounter += step;
 
-    if (phase >= fullCycle)
-        phase = 0.0f;
+    if (r.phase >= fullCycle)
+        r.phase = 0.0f;
 
-    if (holdCounter >= static_cast<float> (holdInterval))
+    if (r.holdCounter >= static_cast<float> (holdInterval))
     {
         holdSource.newValue = true;
-        holdCounter = 0.0f;
+        r.holdCounter = 0.0f;
     }
 
-    const auto f = fadePhase / fullCycle;
+    const auto f = r.fadePhase / fullCycle;
     const auto gain = f * f * f;
-    const auto i = std::clamp (static_cast<int> (phase), 0, tableSize - 1);
+    const auto i = std::clamp (static_cast<int> (r.phase), 0, tableSize - 1);
 
     float value = 0.0f;
 
@@ -136,10 +136,35 @@ float LFO::getNextSample() noexcept
         default: break;
     }
 
-    if (value != output)
-        output += (value - output) * smoothing;
+    if (value != r.output)
+        r.output += (value - r.output) * smoothing;
 
-    return output;
+    return r.output;
+}
+
+float LFO::getNextSample() noexcept
+{
+    Running r { phase, fadePhase, holdCounter, output };
+    const auto value = nextSample (r);
+    phase = r.phase;
+    fadePhase = r.fadePhase;
+    holdCounter = r.holdCounter;
+    output = r.output;
+    return value;
+}
+
+void LFO::render (float* block, int numSamples) noexcept
+{
+    // The running values stay in locals: the stores into the block could alias the members.
+    Running r { phase, fadePhase, holdCounter, output };
+
+    for (int i = 0; i < numSamples; ++i)
+        block[i] = nextSample (r);
+
+    phase = r.phase;
+    fadePhase = r.fadePhase;
+    holdCounter = r.holdCounter;
+    output = r.output;
 }
 
 } // namespace Dunmoor::DSP

@@ -17,7 +17,7 @@ class Wavetables;
 
     Audio thread only; nothing here allocates. The table set must outlive the LFO.
 */
-class LFO : public korvane::Basic_LFO
+class LFO final : public korvane::Basic_LFO
 {
 public:
     static constexpr float shortestPeriod = 1.0f / 32.0f;
@@ -37,6 +37,9 @@ public:
     void setDelay (float time) noexcept override;
 
     float getNextSample() noexcept override;
+
+    /** numSamples consecutive samples of getNextSample into the block, without a call each. */
+    void render (float* block, int numSamples) noexcept;
 
     /** Moves the phase on by numSamples samples without producing output, as an idle voice
         does to keep a free-running LFO in time; fade, hold count and smoothing stand still. */
@@ -68,6 +71,14 @@ public:
     float getDelayScale() const noexcept  { return delayScale; }
 
 private:
+    /** The values one sample moves on. */
+    struct Running
+    {
+        float phase, fadePhase, holdCounter, output;
+    };
+
+    float nextSample (Running& running) noexcept;
+
     const float* triangleTable = nullptr;
     const float* rampTable = nullptr;
     float holdCounter = 0.0f;

@@ -54,16 +54,7 @@ void SallenKeyFilter::setResonance (float x) noexcept
 
 float SallenKeyFilter::processSample (float x) noexcept
 {
-    // Both feedback terms come from the states as they stand at the start of the sample.
-    const float f2 = beta2 * lowPassSection2.state;
-    const float f1 = beta1 * highPassSection.state;
-
-    lowPassSection1.process (x);
-    const float u = alpha0 * (lowPassSection1.blend + f2 + f1);
-    lowPassSection2.process (u);
-    highPassSection.process (k * lowPassSection2.lowPass);
-
-    return k != 0.0f ? inverseK * (k * lowPassSection2.blend) : lowPassSection2.blend;
+    return filterSample (x);
 }
 
 void SallenKeyFilter::updateCoefficients (int numSamples) noexcept

@@ -40,6 +40,22 @@ public:
     /** One sample through the filter. */
     virtual float processSample (float x) noexcept;
 
+    /** processSample's arithmetic, inline and without the virtual call, for per-sample loops
+        that know the filter's type. */
+    float filterSample (float x) noexcept
+    {
+        // Both feedback terms come from the states as they stand at the start of the sample.
+        const float f2 = beta2 * lowPassSection2.state;
+        const float f1 = beta1 * highPassSection.state;
+
+        lowPassSection1.process (x);
+        const float u = alpha0 * (lowPassSection1.blend + f2 + f1);
+        lowPassSection2.process (u);
+        highPassSection.process (k * lowPassSection2.lowPass);
+
+        return k != 0.0f ? inverseK * (k * lowPassSection2.blend) : lowPassSection2.blend;
+    }
+
     /** Advances both glides by numSamples and derives cutoff and feedback factor from them:
         a plain exponential cutoff from minCutoff to maxCutoff and a linear factor from
         minResonance to maxResonance. */

@@ -50,7 +50,7 @@ double StateVariableFilter::getEffectiveCutoff() const noexcept
     return amount * tracked + (1.0 - amount) * cutoff;
 }
 
-float StateVariableFilter::processSample (float x) noexcept
+void StateVariableFilter::updateCoefficients() noexcept
 {
     const double f = std::min (getEffectiveCutoff(), maxCutoffRatio * sampleRate);
 
@@ -58,7 +58,10 @@ float StateVariableFilter::processSample (float x) noexcept
     r = 1.0 / (2.0 * q);
     twoRPlusG = 2.0 * r + g;
     d = 1.0 / (1.0 + 2.0 * r * g + g * g);
+}
 
+float StateVariableFilter::filterSample (float x) noexcept
+{
     highPass = static_cast<float> ((static_cast<double> (x) - twoRPlusG * s1 - s2) * d);
     bandPass = static_cast<float> (g * highPass + s1);
     s1 = g * highPass + bandPass;
@@ -71,13 +74,22 @@ float StateVariableFilter::processSample (float x) noexcept
     return highPass;
 }
 
+float StateVariableFilter::processSample (float x) noexcept
+{
+    updateCoefficients();
+    return filterSample (x);
+}
+
 void StateVariableFilter::process (int numSamples) noexcept
 {
     if (audio == nullptr || ! (sampleRate > 0.0))
         return;
 
+    // Cutoff, resonance and rate only change between blocks: the coefficients hold for it.
+    updateCoefficients();
+
     for (int i = 0; i < numSamples; ++i)
-        audio[i] = processSample (audio[i]);
+        audio[i] = filterSample (audio[i]);
 }
 
 void StateVariableFilter::reset() noexcept

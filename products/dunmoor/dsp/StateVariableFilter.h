@@ -49,6 +49,9 @@ public:
     float getHighPass() const noexcept      { return highPass; }
 
 private:
+    void updateCoefficients() noexcept;
+    float filterSample (float x) noexcept;
+
     double sampleRate = 0.0;
     double halfSampleRate = 0.0;
     double frequencyParameter = 1.0;

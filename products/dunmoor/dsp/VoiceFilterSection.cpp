@@ -5,7 +5,7 @@ namespace Dunmoor::DSP
 
 float VoiceFilterSection::processSample (float x) noexcept
 {
-    return outputGain * SallenKeyFilter::processSample (x);
+    return filterSectionSample (x);
 }
 
 } // namespace Dunmoor::DSP

@@ -21,6 +21,9 @@ public:
     /** The base filter's sample scaled by the section's output gain. */
     float processSample (float x) noexcept override;
 
+    /** processSample inline, for the filter stage's per-sample loop. */
+    float filterSectionSample (float x) noexcept { return outputGain * filterSample (x); }
+
     /** Envelope 2 and LFO samples at the start of the current sub-block (may be null: 0). */
     const float* envelope = nullptr;
     const float* lfo = nullptr;

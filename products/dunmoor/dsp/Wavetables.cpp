@@ -1,5 +1,7 @@
 #include "dunmoor/dsp/Wavetables.h"
 
+#include <mutex>
+
 namespace Dunmoor::DSP
 {
 
@@ -14,6 +16,23 @@ Wavetables::Wavetables()
 }
 
 Wavetables::~Wavetables() = default;
+
+std::shared_ptr<Wavetables> Wavetables::getShared()
+{
+    static std::mutex mutex;
+    static std::weak_ptr<Wavetables> shared;
+
+    const std::lock_guard<std::mutex> lock (mutex);
+    auto tables = shared.lock();
+
+    if (tables == nullptr)
+    {
+        tables = std::make_shared<Wavetables>();
+        shared = tables;
+    }
+
+    return tables;
+}
 
 void Wavetables::createTables()
 {

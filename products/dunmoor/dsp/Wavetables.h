@@ -2,11 +2,14 @@
 
 #include "core/dsp/Wavetables.h"
 
+#include <memory>
+
 namespace Dunmoor::DSP
 {
 
-/** Dunmoor's table set, built once by the synthesiser and read by every voice's oscillators
-    and LFO.
+/** Dunmoor's table set, read by every voice's oscillators and LFO. The tables are the same
+    in every instance and never change after construction, so the instances of one process
+    share a single set (getShared).
 
     It builds the two noise tables, sine, quarter sine, a falling ramp, the unipolar pulse and
     a triangle of its own that starts at 0. The square table and the framework's triangle are
@@ -17,6 +20,10 @@ class Wavetables : public korvane::Wavetables
 public:
     Wavetables();
     ~Wavetables() override;
+
+    /** The process's shared set: built by the first caller, freed with its last holder. Any
+        thread but the audio thread (it may build the set). */
+    static std::shared_ptr<Wavetables> getShared();
 
     /** Noise, sine, quarter sine, ramp, unipolar pulse, then the own triangle. */
     void createTables() override;

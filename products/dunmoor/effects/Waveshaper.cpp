@@ -30,11 +30,15 @@ void Waveshaper::FilterCascade::process (float* data, int numSamples) noexcept
 {
     const float f = coefficient;
 
+    // The stages run as a local copy: the stores into data could alias the members, which
+    // would keep all twelve states in memory.
+    auto local = stages;
+
     for (int i = 0; i < numSamples; ++i)
     {
         float x = data[i];
 
-        for (auto& s : stages)
+        for (auto& s : local)
         {
             for (int iteration = 0; iteration < 2; ++iteration)
             {
@@ -48,6 +52,8 @@ void Waveshaper::FilterCascade::process (float* data, int numSamples) noexcept
 
         data[i] = x;
     }
+
+    stages = local;
 }
 
 void Waveshaper::prepare (float sampleRate)

@@ -48,7 +48,7 @@ Synthesiser::Synthesiser (Parameters& parameterList, MidiCCManager& ccManager, S
 
     for (int i = 0; i < numVoices; ++i)
     {
-        auto* voice = new SynthVoice (scratch, state, xmodTimeUnit, lfoTimeUnit, macros, wavetables, linker, i);
+        auto* voice = new SynthVoice (scratch, state, xmodTimeUnit, lfoTimeUnit, macros, *wavetables, linker, i);
         voice->clearBuffers();
         voice->setCurrentPlaybackSampleRate (juce::Synthesiser::getSampleRate());
         addVoice (voice);
@@ -65,6 +65,12 @@ Synthesiser::Synthesiser (Parameters& parameterList, MidiCCManager& ccManager, S
 Synthesiser::~Synthesiser()
 {
     sequencerStage.getSequencer().removeListener (this);
+}
+
+void Synthesiser::setRandomSeed (juce::int64 seed) noexcept
+{
+    for (auto* voice : voiceList)
+        voice->getVoice().getOscillatorStage().setRandomSeed (seed + voice->getVoice().getVoiceIndex());
 }
 
 void Synthesiser::initialiseParameters()

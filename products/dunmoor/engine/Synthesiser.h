@@ -19,6 +19,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace Dunmoor
@@ -99,11 +100,15 @@ public:
     /** Set by the editor's pitch wheel while it is dragged: MIDI pitch wheel is then ignored. */
     std::atomic<bool> pitchWheelHeld { false };
 
+    /** Restarts every voice's random generators from seed + voice index (repeatable renders).
+        Not while the audio thread renders. */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
     const std::vector<SynthVoice*>& getVoiceList() const noexcept { return voiceList; }
     const korvane::NoteStack& getNoteStack() const noexcept       { return noteStack; }
     const korvane::NoteStack& getHoldList() const noexcept        { return holdList; }
     Stages::SequencerStage& getSequencerStage() noexcept          { return sequencerStage; }
-    DSP::Wavetables& getWavetables() noexcept                     { return wavetables; }
+    DSP::Wavetables& getWavetables() noexcept                     { return *wavetables; }
     int getKeyboardMode() const noexcept                          { return keyboardMode; }
     int getNumActiveVoices() const noexcept                       { return numActiveVoices; }
     bool isUnisonEnabled() const noexcept                         { return unisonEnabled; }
@@ -149,7 +154,7 @@ private:
     void setPlainValue (const char* id, float plainValue);
 
     juce::AudioBuffer<float> scopeTap { 1, 0 };
-    DSP::Wavetables wavetables;
+    std::shared_ptr<DSP::Wavetables> wavetables = DSP::Wavetables::getShared();   // shared by all instances
     Xmod::ModStreamLinker& linker;
     Parameters& parameterSet;
     MidiCCManager& controllerMap;

@@ -7,7 +7,6 @@
 #include "core/macros/MacroManager.h"
 #include "core/midi/MidiKeyboardState.h"
 #include "core/tempo/TimeUnit.h"
-#include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/effects/ChorusStage.h"
 #include "dunmoor/effects/DelayStage.h"
 #include "dunmoor/effects/DistortionStage.h"
@@ -160,7 +159,6 @@ private:
     korvane::ValueTreeListener perInstanceSettingsListener;
     juce::MidiBuffer workMidi;
     Dunmoor::Xmod::ModStreamLinker modStreamLinker;
-    Dunmoor::DSP::Wavetables wavetables;
     Dunmoor::Synthesiser synthesiser;
     Dunmoor::ReferenceTone referenceTone;
     Dunmoor::Stages::ChorusStage chorusStage;

@@ -77,12 +77,10 @@ void EnvelopeStage::process (int numSamples) noexcept
         return;
 
     if (auto* out = envelope1.output)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = envelope1.getNextSample();
+        envelope1.render (out, numSamples);
 
     if (auto* out = envelope2.output)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = envelope2.getNextSample();
+        envelope2.render (out, numSamples);
 }
 
 } // namespace Dunmoor::Stages

@@ -91,9 +91,7 @@ void LFOStage::process (int numSamples) noexcept
     if (block == nullptr || numSamples <= 0)
         return;
 
-    for (int i = 0; i < numSamples; ++i)
-        block[i] = lfo.getNextSample();
-
+    lfo.render (block, numSamples);
     setDisplayValue (block[0]);
 }
 

@@ -135,11 +135,7 @@ OscillatorStage::OscillatorStage (juce::AudioProcessorValueTreeState& state, kor
 {
     bank.wavetables = &tables;
 
-    // The two main oscillators' pulse widths differ by 0.08 to 0.12 in every voice.
-    const auto c = std::min (bank.random.nextFloat(), largestFloatBelowOne) * 0.02f + 0.04f;
-    getOscillator (osc1).pulseWidthOffset = c;
-    getOscillator (osc2).pulseWidthOffset = -c;
-    getOscillator (subOsc).pulseWidthOffset = c;
+    drawPulseWidthOffsets();
 
     for (auto& osc : bank.oscillators)
         osc.env1 = osc.env2 = osc.lfo = const_cast<float*> (silentBlock);
@@ -154,6 +150,24 @@ OscillatorStage::OscillatorStage (juce::AudioProcessorValueTreeState& state, kor
 }
 
 OscillatorStage::~OscillatorStage() = default;
+
+void OscillatorStage::drawPulseWidthOffsets() noexcept
+{
+    // The two main oscillators' pulse widths differ by 0.08 to 0.12 in every voice.
+    const auto c = std::min (bank.random.nextFloat(), largestFloatBelowOne) * 0.02f + 0.04f;
+    getOscillator (osc1).pulseWidthOffset = c;
+    getOscillator (osc2).pulseWidthOffset = -c;
+    getOscillator (subOsc).pulseWidthOffset = c;
+}
+
+void OscillatorStage::setRandomSeed (juce::int64 seed) noexcept
+{
+    bank.random.setSeed (seed);
+    noiseRandom.setSeed (seed ^ 0x5deece66dLL);
+    drawPulseWidthOffsets();
+    updatePulseWidth (osc1);
+    updatePulseWidth (osc2);
+}
 
 void OscillatorStage::initialiseParameters()
 {
@@ -453,7 +467,9 @@ float OscillatorStage::getMixBalance() const noexcept { return sum (mix, mixDest
 float OscillatorStage::getNoiseGain() const noexcept  { return sum (noiseLevel, noiseDestination); }
 
 //==============================================================================
-void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
+// The per-sample helpers of process() are forced inline: otherwise each costs a call per
+// sample and oscillator.
+forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
 {
     if (static_cast<float> (osc.glideCounter) < bank.glideLength)
     {
@@ -484,7 +500,16 @@ void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput,
     osc.frequency = frequency * osc.frequencyFactor;
 }
 
-float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept
+bool OscillatorStage::hasSteadyPitch (const Oscillator& osc, int index) const noexcept
+{
+    // No glide left, no envelope or LFO depth (their blocks are finite, so a zero depth adds
+    // exactly zero) and, for oscillator 2, no FM from the sub.
+    return ! (static_cast<float> (osc.glideCounter) < bank.glideLength)
+        && osc.lfoDepth == 0.0f && osc.envelopeDepth == 0.0f
+        && (index != osc2 || bank.subFmAmount == 0.0f);
+}
+
+forcedinline float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept
 {
     auto w = osc.pulseWidth;
 
@@ -505,7 +530,7 @@ float OscillatorStage::pulseWidthAt (Oscillator& osc, float phase, int sample) n
     return w + osc.jitterState;
 }
 
-void OscillatorStage::renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept
+forcedinline void OscillatorStage::renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept
 {
     auto t = osc.phase;
     const auto dt = osc.frequency * bank.reciprocalSampleRate;
@@ -609,15 +634,31 @@ void OscillatorStage::process (int numSamples) noexcept
         }
     };
 
+    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
+    // per-sample evaluation would repeat the same arithmetic on the same operands.
+    const bool steady1 = hasSteadyPitch (o1, osc1);
+    const bool steady2 = hasSteadyPitch (o2, osc2);
+    const bool steadySub = hasSteadyPitch (sub, subOsc);
+
+    if (steady1)
+        applyFrequency (o1, osc1, 0.0f, 0);
+    if (steady2)
+        applyFrequency (o2, osc2, 0.0f, 0);
+    if (steadySub)
+        applyFrequency (sub, subOsc, 0.0f, 0);
+
     for (int i = 0; i < n; ++i)
     {
         // The sub's previous sample: this voice's own, kept from its last block at i = 0,
         // because the shared sub block may hold another voice's signal by then.
         const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
 
-        applyFrequency (o1, osc1, 0.0f, i);
-        applyFrequency (o2, osc2, fmInput, i);
-        applyFrequency (sub, subOsc, 0.0f, i);
+        if (! steady1)
+            applyFrequency (o1, osc1, 0.0f, i);
+        if (! steady2)
+            applyFrequency (o2, osc2, fmInput, i);
+        if (! steadySub)
+            applyFrequency (sub, subOsc, 0.0f, i);
 
         renderPlain (o1, i, false);
         renderPlain (sub, i, false);

@@ -143,6 +143,10 @@ public:
     /** New random common start phase of the three oscillators and a random noise position. */
     void resetOscillators() noexcept;
 
+    /** Restarts both random generators from a seed and draws the pulse-width offsets again,
+        so that a render can be repeated exactly (offline renders, reference renders). */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
     /** Renders numSamples (1 to maxBlockSize) samples, after the envelope and LFO blocks are
         filled. */
     void process (int numSamples) noexcept;
@@ -194,6 +198,7 @@ private:
     using ContributionSet = std::array<Contribution, static_cast<size_t> (numDestinations)>;
 
     void initialiseParameters();
+    void drawPulseWidthOffsets() noexcept;
     float sum (float base, int destination) const noexcept;
     void updateOsc2PitchOffset() noexcept;
     void updateSubFm() noexcept;
@@ -201,6 +206,8 @@ private:
     void updatePulseWidth (int first) noexcept;
     void selectPwmSource (int first, int source) noexcept;
     void applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept;
+    /** True when the oscillator's frequency cannot change within the coming block. */
+    bool hasSteadyPitch (const Oscillator& osc, int index) const noexcept;
     void renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept;
     void renderSynced (Oscillator& osc2, const Oscillator& osc1, int sample) noexcept;
     float pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept;

@@ -147,9 +147,6 @@ void VCFStage::process (int numSamples) noexcept
         if (audio24 == nullptr)
             return;
 
-        auto& first = sections24[0];
-        auto& second = sections24[1];
-
         for (int start = 0; start < numSamples; start += subBlockSize)
         {
             const int n = std::min (subBlockSize, numSamples - start);
@@ -161,11 +158,18 @@ void VCFStage::process (int numSamples) noexcept
                 section.updateCoefficients (n);
             }
 
-            for (int i = start; i < start + n; ++i)
-                audio24[i] = DSP::saturate (second.processSample (first.processSample (audio24[i])));
+            // The samples run through local copies: the stores through the audio pointer
+            // could alias the members, which would keep the filter states in memory.
+            auto first = sections24[0];
+            auto second = sections24[1];
 
-            first.flushTinyStates();
-            second.flushTinyStates();
+            for (int i = start; i < start + n; ++i)
+                audio24[i] = DSP::saturate (second.filterSectionSample (first.filterSectionSample (audio24[i])));
+
+            sections24[0] = first;
+            sections24[1] = second;
+            sections24[0].flushTinyStates();
+            sections24[1].flushTinyStates();
         }
     }
     else
@@ -181,9 +185,12 @@ void VCFStage::process (int numSamples) noexcept
             section12.lfo = lfo12 != nullptr ? lfo12 + start : nullptr;
             section12.updateCoefficients (n);
 
-            for (int i = start; i < start + n; ++i)
-                audio12[i] = DSP::saturate (section12.processSample (audio12[i]));
+            auto section = section12;   // local, as above
 
+            for (int i = start; i < start + n; ++i)
+                audio12[i] = DSP::saturate (section.filterSectionSample (audio12[i]));
+
+            section12 = section;
             section12.flushTinyStates();
         }
     }

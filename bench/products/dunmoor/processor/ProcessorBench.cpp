@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -76,5 +78,104 @@ void BM_ProcessorSixteenVoicesAllEffects (benchmark::State& state)
 }
 
 BENCHMARK (BM_ProcessorSixteenVoicesAllEffects)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+
+std::unique_ptr<DunmoorAudioProcessor> makePrepared (double sampleRate, int blockSize)
+{
+    std::unique_ptr<DunmoorAudioProcessor> processor (dynamic_cast<DunmoorAudioProcessor*> (createPluginFilter()));
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
+
+void renderBlocks (benchmark::State& state, DunmoorAudioProcessor& processor, juce::MidiBuffer& firstBlockMidi,
+                   int blockSize, double sampleRate)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    processor.processBlock (buffer, firstBlockMidi);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.counters["realtime"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate,
+                                                     benchmark::Counter::kIsRate);
+}
+
+/** The worst case of the voice engine: sixteen voices in unison on one held key, the filter
+    at resonance 0.9, 32-sample sub-blocks (the default) inside 512-sample host blocks. */
+void BM_ProcessorWorstCaseUnison (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makePrepared (sampleRate, blockSize);
+
+    setPlain (*processor, "KeyboardMode", 2.0f);
+    setPlain (*processor, "Polyphony", 16.0f);
+    setPlain (*processor, "UnisonDetune", 0.6f);
+    setPlain (*processor, "FilterFrequency", 0.6f);
+    setPlain (*processor, "FilterResonance", 0.9f);
+    setPlain (*processor, "SubLevel", 0.6f);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 33, 0.8f), 0);
+    renderBlocks (state, *processor, midi, blockSize, sampleRate);
+    processor.reset();
+}
+
+BENCHMARK (BM_ProcessorWorstCaseUnison)->Unit (benchmark::kMicrosecond);
+
+/** No key held, the default patch: what an idle instance costs the host. */
+void BM_ProcessorIdle (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makePrepared (sampleRate, blockSize);
+
+    juce::MidiBuffer midi;
+    renderBlocks (state, *processor, midi, blockSize, sampleRate);
+    processor.reset();
+}
+
+BENCHMARK (BM_ProcessorIdle)->Unit (benchmark::kMicrosecond);
+
+/** Heap held by one prepared instance (the processor object included), measured as the
+    allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
+    for each further instance in the same process (what is shared is not counted again). */
+void BM_ProcessorInstanceMemory (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    const auto inUse = []
+    {
+        const auto info = mallinfo2();
+        return static_cast<double> (info.uordblks + info.hblkhd);
+    };
+    const auto megabytes = [] (double bytes) { return bytes / (1024.0 * 1024.0); };
+
+    double alone = 0.0, further = 0.0;
+    for (auto _ : state)
+    {
+        const auto before = inUse();
+        auto first = makePrepared (48000.0, 512);
+        const auto afterFirst = inUse();
+        auto second = makePrepared (48000.0, 512);
+        alone = afterFirst - before;
+        further = inUse() - afterFirst;
+        benchmark::DoNotOptimize (first.get());
+        benchmark::DoNotOptimize (second.get());
+    }
+
+    state.counters["MB"] = megabytes (alone);
+    state.counters["MBEach"] = megabytes (further);
+}
+
+BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 } // namespace

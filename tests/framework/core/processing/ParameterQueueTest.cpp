@@ -1,73 +1,149 @@
+#include "core/bindings/ParameterQueue.h"
 #include "core/bindings/StaticParameter.h"
-#include "core/processing/AudioProcessorBase.h"
+
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace
 {
 
-using Base = korvane::AudioProcessorBase;
+using korvane::Parameter;
+using korvane::ParameterQueue;
 
 struct ParameterQueueFixture : testing::Test
 {
-    // The queue only stores the pointers; these give it distinct ones.
-    korvane::Parameter* binding (int index) { return &bindings[static_cast<size_t> (index)]; }
+    static constexpr int numBindings = 10000;
 
-    std::unique_ptr<korvane::StaticParameter[]> bindingStore { new korvane::StaticParameter[Base::queueSize + 1] };
-    korvane::StaticParameter* bindings = bindingStore.get();
-    std::unique_ptr<Base> base = std::make_unique<Base>();
-    std::unique_ptr<Base::ParameterQueue> queue = std::make_unique<Base::ParameterQueue>();
-    std::unique_ptr<Base::ParameterBatch> batch = std::make_unique<Base::ParameterBatch>();
+    Parameter* binding (int index) { return &bindings[static_cast<size_t> (index)]; }
+
+    /** The indices of the drained bindings, in delivery order. */
+    std::vector<int> drain (ParameterQueue& q)
+    {
+        std::vector<int> order;
+        q.drain ([&] (Parameter& b) { order.push_back (static_cast<int> (static_cast<korvane::StaticParameter*> (&b) - bindings.data())); });
+        return order;
+    }
+
+    std::vector<korvane::StaticParameter> bindings = std::vector<korvane::StaticParameter> (numBindings);
+    ParameterQueue queue { ParameterQueue::Kind::change };
 };
 
-TEST_F (ParameterQueueFixture, AFullQueueDropsThePushAndKeepsItsEntries)
+TEST_F (ParameterQueueFixture, DeliversInFirstPushOrderAndEachPendingBindingOnce)
 {
-    constexpr int capacity = Base::queueSize - 1;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> pushes;
+        std::vector<int> delivered;
+    };
 
-    for (int i = 0; i < capacity; ++i)
-        ASSERT_TRUE (Base::queueParameter (*queue, binding (i))) << "push " << i;
+    std::vector<int> allDescending;
+    for (int i = numBindings - 1; i >= 0; --i)
+        allDescending.push_back (i);
 
-    EXPECT_FALSE (Base::queueParameter (*queue, binding (capacity)));
-    EXPECT_EQ (queue->fifo.getNumReady(), capacity);
-    EXPECT_EQ (queue->fifo.getFreeSpace(), 0);
-
-    ASSERT_EQ (base->drainParameterQueue (*queue, *batch), capacity);
-
-    for (int i = 0; i < capacity; ++i)
-        ASSERT_EQ ((*batch)[static_cast<size_t> (i)], binding (i)) << "entry " << i;
-
-    EXPECT_EQ (base->drainParameterQueue (*queue, *batch), 0);
-    EXPECT_TRUE (Base::queueParameter (*queue, binding (capacity))) << "room again after the drain";
-}
-
-TEST_F (ParameterQueueFixture, ADrainAcrossTheEndOfTheSlotsKeepsFifoOrder)
-{
-    struct Case { int before; int count; };
     const Case cases[] = {
-        { 5000, 5000 },                            // the second run wraps round the end
-        { Base::queueSize - 1, Base::queueSize - 1 },
-        { 3, 1 },
+        { "empty", {}, {} },
+        { "order kept", { 3, 1, 2 }, { 3, 1, 2 } },
+        { "a repeat stays at its first place", { 5, 6, 5, 7, 6, 5 }, { 5, 6, 7 } },
+        { "more bindings than any fixed array would hold", allDescending, allDescending },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.before << " then " << c.count);
+        SCOPED_TRACE (c.name);
+        for (const auto i : c.pushes)
+            EXPECT_TRUE (queue.push (binding (i)));
 
-        for (int i = 0; i < c.before; ++i)
-            Base::queueParameter (*queue, binding (i));
-
-        ASSERT_EQ (base->drainParameterQueue (*queue, *batch), c.before);
-
-        for (int i = 0; i < c.count; ++i)
-            Base::queueParameter (*queue, binding (c.count - 1 - i));
-
-        ASSERT_EQ (base->drainParameterQueue (*queue, *batch), c.count);
-
-        for (int i = 0; i < c.count; ++i)
-            ASSERT_EQ ((*batch)[static_cast<size_t> (i)], binding (c.count - 1 - i)) << "entry " << i;
+        EXPECT_EQ (drain (queue), c.delivered);
+        EXPECT_TRUE (queue.isEmpty());
+        EXPECT_TRUE (drain (queue).empty()) << "nothing is delivered twice";
     }
+}
+
+TEST_F (ParameterQueueFixture, ABindingPushedWhileItIsDeliveredWaitsForTheNextDrain)
+{
+    ParameterQueue ramps { ParameterQueue::Kind::ramp };
+    queue.push (binding (0));
+    queue.push (binding (1));
+    ramps.push (binding (0));   // the other kind of queue has a link of its own
+
+    std::vector<int> first;
+    queue.drain ([&] (Parameter& b)
+    {
+        const auto index = static_cast<int> (static_cast<korvane::StaticParameter*> (&b) - bindings.data());
+        first.push_back (index);
+        queue.push (&b);   // a running ramp re-queues itself
+        if (index == 0)
+            queue.push (binding (2));
+    });
+
+    EXPECT_EQ (first, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (drain (queue), (std::vector<int> { 0, 2, 1 }));
+    EXPECT_EQ (drain (ramps), (std::vector<int> { 0 }));
+}
+
+TEST_F (ParameterQueueFixture, PushAndDrainDoNotAllocate)
+{
+    const korvane::test::AllocationCounter counter;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 64; ++i)
+            queue.push (binding (i % 40));
+        queue.drain ([] (Parameter&) {});
+    }
+    EXPECT_EQ (counter.allocations(), 0u);
+}
+
+TEST_F (ParameterQueueFixture, ManyProducersLoseNoChange)
+{
+    // Each producer owns a range of bindings and stamps a binding's value before pushing it;
+    // after the last push, the consumer must have seen every binding at its final stamp.
+    constexpr int numProducers = 4;
+    constexpr int perProducer = 50;
+    constexpr int rounds = 2000;
+
+    std::vector<std::atomic<int>> stamps (numProducers * perProducer);
+    std::vector<int> seen (stamps.size(), -1);
+    std::atomic<int> running { numProducers };
+
+    auto consume = [&]
+    {
+        queue.drain ([&] (Parameter& b)
+        {
+            const auto index = static_cast<size_t> (static_cast<korvane::StaticParameter*> (&b) - bindings.data());
+            seen[index] = stamps[index].load();
+        });
+    };
+
+    std::vector<std::thread> producers;
+    for (int p = 0; p < numProducers; ++p)
+        producers.emplace_back ([&, p]
+        {
+            for (int round = 0; round < rounds; ++round)
+                for (int k = 0; k < perProducer; ++k)
+                {
+                    const auto index = p * perProducer + k;
+                    stamps[static_cast<size_t> (index)].store (round);
+                    queue.push (binding (index));
+                }
+            --running;
+        });
+
+    while (running.load() > 0)
+        consume();
+
+    for (auto& t : producers)
+        t.join();
+
+    consume();
+
+    for (size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ (seen[i], rounds - 1) << "binding " << i;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     {
         set ("CutoffEnvAttack", 1.0f);
         set ("CutoffEnvAmp", 1.0f);
-        runPasses (2);
+        runPasses (3);   // a change and the rest of its four-step ramp
     }
 
     ohm::mppi::TimeUnit unit;

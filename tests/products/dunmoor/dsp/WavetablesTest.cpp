@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -46,6 +48,25 @@ TEST (DunmoorWavetables, TwoSetsHoldTheSameNoise)
         ASSERT_EQ (a.getPinkNoiseTable()[i], b.getPinkNoiseTable()[i]);
         ASSERT_EQ (a.getWhiteNoiseTable()[i], b.getWhiteNoiseTable()[i]);
     }
+}
+
+TEST (DunmoorWavetables, InstancesShareOneSetWhileAnyHoldsIt)
+{
+    auto first = Dunmoor::DSP::Wavetables::getShared();
+    auto second = Dunmoor::DSP::Wavetables::getShared();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first.get(), second.get());
+
+    // Released by every holder, the set is freed; the next caller gets a complete new one.
+    const std::weak_ptr<Dunmoor::DSP::Wavetables> watch = first;
+    first.reset();
+    second.reset();
+    EXPECT_TRUE (watch.expired());
+
+    const auto fresh = Dunmoor::DSP::Wavetables::getShared();
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_NE (fresh->getSineTable(), nullptr);
+    EXPECT_NE (fresh->getOwnTriangleTable(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,393 @@
+// Reference renders: a table of patches played through the whole processor with fixed random
+// seeds, compared with renders stored from an earlier build. A change that keeps the maths in
+// the same order must reproduce every sample bit for bit; a change that moves evaluation to a
+// coarser rate may differ, but by less than -90 dB of the signal.
+//
+// The reference file keeps, per case and rate, a hash of every window of the render and every
+// strideth frame in full, so a failure says where the renders part and by how much.
+// To store new references (only after a change meant to alter the sound):
+//     KORVANE_WRITE_GOLDEN_RENDERS=1 dunmoor_golden_render_tests
+
+#include "ProcessorFixture.h"
+
+#include "dunmoor/parameters/ParameterIds.h"
+#include "dunmoor/sequencer/SequencerStateTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+
+using namespace dunmoor_test;
+
+namespace
+{
+namespace Ids = Dunmoor::ParameterIds;
+
+constexpr double renderSeconds = 0.4;
+constexpr juce::int64 noteStartFrame = 1024;   // the patch's settings have all arrived by then
+constexpr double releaseSeconds = 0.24;
+constexpr int hostBlockSize = 512;
+constexpr int windowFrames = 1024;
+constexpr int storedStride = 24;    // not a multiple of the sub-block, so no block edge is missed
+constexpr juce::int64 randomSeed = 20241;
+constexpr double coarseRateLimitDb = -90.0;
+
+enum class Tolerance
+{
+    bitExact,        // same maths in the same order
+    belowNinetyDb    // evaluation moved to a coarser rate
+};
+
+enum class Notes
+{
+    chord,           // three notes held, released together
+    single           // one note held, then released
+};
+
+struct Case
+{
+    const char* name;
+    const char* patchFile;   // from the factory folder; nullptr: the processor's defaults
+    std::vector<std::pair<const char*, float>> settings;
+    Notes notes = Notes::chord;
+    Tolerance tolerance = Tolerance::bitExact;
+    std::function<void (DunmoorAudioProcessor&)> prepare = {};
+};
+
+/** A short bass line on the sequencer's note lane (-1 rests). */
+void writePattern (DunmoorAudioProcessor& processor)
+{
+    using Tree = Dunmoor::SequencerStateTree;
+    constexpr int notes[] = { 33, 45, -1, 40, 33, 36, 45, -1 };
+    auto& state = processor.getSynthesiser().getSequencerStage().getState();
+    for (int step = 0; step < Tree::numSteps; ++step)
+        state.setProperty (Tree::stepKey (Tree::Lane::note, step), notes[step % 8], nullptr);
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> table {
+        { "factory Init", "Init.xml", {} },
+        { "factory Spider Bytes", "Spider Bytes.xml", {} },
+        { "worst case: sixteen voices in unison, resonance 0.9", "Init.xml",
+          { { Ids::KeyboardMode, 2.0f }, { Ids::Polyphony, 16.0f }, { Ids::UnisonDetune, 0.6f },
+            { Ids::FilterResonance, 0.9f }, { Ids::FilterFrequency, 0.6f }, { Ids::SubLevel, 0.6f } },
+          Notes::single },
+        { "saw on every oscillator", "Init.xml",
+          { { Ids::Osc1Waveform, 0.0f }, { Ids::Osc2Waveform, 0.0f }, { Ids::SubWaveform, 0.0f },
+            { Ids::SubLevel, 0.7f }, { Ids::OscsMixerLevel, 0.5f } } },
+        { "sine on every oscillator", "Init.xml",
+          { { Ids::Osc1Waveform, 1.0f }, { Ids::Osc2Waveform, 1.0f }, { Ids::SubWaveform, 1.0f },
+            { Ids::SubLevel, 0.7f }, { Ids::OscsMixerLevel, 0.5f } } },
+        { "square on every oscillator, pulse-width modulation and sync", "Init.xml",
+          { { Ids::Osc1Waveform, 2.0f }, { Ids::Osc2Waveform, 2.0f }, { Ids::SubWaveform, 2.0f },
+            { Ids::SubLevel, 0.7f }, { Ids::OscsMixerLevel, 0.5f }, { Ids::Osc2Sync, 1.0f },
+            { Ids::Osc1ModPwAmount, 0.7f }, { Ids::Osc1ModPwSource, 1.0f }, { Ids::Osc2ModLfo, 0.3f } } },
+        { "noise and sub FM", "Init.xml",
+          { { Ids::NoiseLevel, 0.6f }, { Ids::SubFm, 0.5f }, { Ids::SubLevel, 0.5f } } },
+        { "12 dB slope, resonant", "Init.xml",
+          { { Ids::FilterSlope, 0.0f }, { Ids::FilterFrequency, 0.45f }, { Ids::FilterResonance, 0.7f },
+            { Ids::FilterEnv, 0.8f }, { Ids::FilterLfo, 0.7f } } },
+        { "24 dB slope, resonant", "Init.xml",
+          { { Ids::FilterSlope, 1.0f }, { Ids::FilterFrequency, 0.45f }, { Ids::FilterResonance, 0.7f },
+            { Ids::FilterEnv, 0.8f }, { Ids::FilterLfo, 0.7f } } },
+        { "high-pass filter alone", "Init.xml",
+          { { Ids::HpfState, 1.0f }, { Ids::HpfFrequency, 0.5f }, { Ids::HpfResonance, 0.6f } } },
+        { "distortion alone", "Init.xml",
+          { { Ids::DistortionState, 1.0f }, { Ids::DistortionDrive, 0.7f }, { Ids::DistortionType, 1.0f },
+            { Ids::DistortionMix, 0.8f } } },
+        { "chorus alone", "Init.xml",
+          { { Ids::ChorusState, 1.0f }, { Ids::ChorusMix, 0.6f }, { Ids::ChorusMode, 2.0f } } },
+        { "delay alone", "Init.xml",
+          { { Ids::DelayState, 1.0f }, { Ids::DelayFeedback, 0.6f }, { Ids::DelayAmount, 0.6f } } },
+        { "reverb alone", "Init.xml",
+          { { Ids::ReverbState, 1.0f }, { Ids::ReverbMix, 0.5f }, { Ids::ReverbDecay, 0.7f } } },
+        { "sequencer", "Init.xml",
+          { { Ids::SequencerArpSeqMode, 2.0f }, { Ids::SeqRate, 9.0f } }, Notes::single, Tolerance::bitExact, writePattern },
+        { "arpeggiator", "Init.xml",
+          { { Ids::SequencerArpSeqMode, 0.0f }, { Ids::SeqRate, 9.0f } } },
+    };
+    return table;
+}
+
+constexpr double rates[] = { 44100.0, 48000.0 };
+
+//==============================================================================
+struct Render
+{
+    int frames = 0;
+    std::vector<float> samples;   // interleaved stereo
+};
+
+std::uint64_t hashOf (const float* data, size_t count) noexcept
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, data + i, sizeof bits);
+        for (int b = 0; b < 4; ++b)
+        {
+            h ^= (bits >> (8 * b)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+Render render (const Case& c, double sampleRate)
+{
+    auto processor = makeProcessor();
+    FakePlayHead playHead;
+    processor->setPlayHead (&playHead);
+
+    if (c.patchFile != nullptr)
+        processor->patchManager.loadPatchFile (factorySourceFolder().getChildFile (c.patchFile));
+
+    for (const auto& [id, value] : c.settings)
+        setPlain (*processor, id, value);
+
+    if (c.prepare)
+        c.prepare (*processor);
+
+    processor->setRateAndBufferSizeDetails (sampleRate, hostBlockSize);
+    processor->prepareToPlay (sampleRate, hostBlockSize);
+    processor->getSynthesiser().setRandomSeed (randomSeed);
+
+    const auto at = [sampleRate] (double seconds) { return static_cast<juce::int64> (seconds * sampleRate); };
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
+    const std::vector<int> notes = c.notes == Notes::chord ? std::vector<int> { 36, 43, 48 } : std::vector<int> { 33 };
+    for (const auto note : notes)
+        events.push_back ({ noteStartFrame, juce::MidiMessage::noteOn (1, note, 0.8f) });
+    for (const auto note : notes)
+        events.push_back ({ noteStartFrame + at (releaseSeconds), juce::MidiMessage::noteOff (1, note) });
+
+    Render result;
+    result.frames = static_cast<int> (at (renderSeconds));
+    result.samples.reserve (static_cast<size_t> (result.frames) * 2);
+
+    juce::AudioBuffer<float> buffer (2, hostBlockSize);
+    juce::MidiBuffer midi;
+    for (juce::int64 position = 0; position < result.frames; position += hostBlockSize)
+    {
+        const auto n = static_cast<int> (std::min<juce::int64> (hostBlockSize, result.frames - position));
+        buffer.setSize (2, n, false, false, true);
+        midi.clear();
+        for (const auto& [when, message] : events)
+            if (when >= position && when < position + n)
+                midi.addEvent (message, static_cast<int> (when - position));
+
+        processor->processBlock (buffer, midi);
+
+        for (int i = 0; i < n; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                result.samples.push_back (buffer.getSample (channel, i));
+    }
+
+    processor->setPlayHead (nullptr);
+    return result;
+}
+
+//==============================================================================
+/** What the reference file keeps of one render. */
+struct Reference
+{
+    int frames = 0;
+    std::vector<std::uint64_t> windowHashes;
+    std::vector<float> stored;   // every storedStride-th frame, both channels
+};
+
+Reference summarise (const Render& r)
+{
+    Reference ref;
+    ref.frames = r.frames;
+    for (int start = 0; start < r.frames; start += windowFrames)
+    {
+        const auto end = std::min (r.frames, start + windowFrames);
+        ref.windowHashes.push_back (hashOf (r.samples.data() + 2 * start, static_cast<size_t> (2 * (end - start))));
+    }
+    for (int frame = 0; frame < r.frames; frame += storedStride)
+        for (int channel = 0; channel < 2; ++channel)
+            ref.stored.push_back (r.samples[static_cast<size_t> (2 * frame + channel)]);
+    return ref;
+}
+
+juce::String keyFor (const Case& c, double rate)
+{
+    return juce::String (c.name) + " @ " + juce::String (static_cast<int> (rate));
+}
+
+juce::File referenceFile()
+{
+    return juce::File (DUNMOOR_GOLDEN_RENDERS);
+}
+
+void write (const std::map<juce::String, Reference>& references)
+{
+    juce::MemoryOutputStream out;
+    out.write ("KGR1", 4);
+    out.writeInt (static_cast<int> (references.size()));
+    for (const auto& [key, ref] : references)
+    {
+        out.writeString (key);
+        out.writeInt (ref.frames);
+        out.writeInt (static_cast<int> (ref.windowHashes.size()));
+        for (const auto h : ref.windowHashes)
+            out.writeInt64 (static_cast<juce::int64> (h));
+        out.writeInt (static_cast<int> (ref.stored.size()));
+        for (const auto x : ref.stored)
+            out.writeFloat (x);
+    }
+    ASSERT_TRUE (referenceFile().replaceWithData (out.getData(), out.getDataSize()));
+}
+
+std::map<juce::String, Reference> read()
+{
+    std::map<juce::String, Reference> references;
+    juce::MemoryBlock data;
+    if (! referenceFile().loadFileAsData (data) || data.getSize() < 8 || std::memcmp (data.getData(), "KGR1", 4) != 0)
+        return references;
+
+    juce::MemoryInputStream in (data, false);
+    in.skipNextBytes (4);
+    const auto count = in.readInt();
+    for (int i = 0; i < count && ! in.isExhausted(); ++i)
+    {
+        const auto key = in.readString();
+        Reference ref;
+        ref.frames = in.readInt();
+        ref.windowHashes.resize (static_cast<size_t> (std::max (0, in.readInt())));
+        for (auto& h : ref.windowHashes)
+            h = static_cast<std::uint64_t> (in.readInt64());
+        ref.stored.resize (static_cast<size_t> (std::max (0, in.readInt())));
+        for (auto& x : ref.stored)
+            x = in.readFloat();
+        references[key] = std::move (ref);
+    }
+    return references;
+}
+
+/** How a render differs from its reference. */
+struct Difference
+{
+    int firstWindow = -1;        // -1: every window hash matches
+    double residualDb = -400.0;  // stored frames: difference energy over reference energy
+    float largest = 0.0f;
+    int largestFrame = 0;
+    int largestChannel = 0;
+};
+
+Difference compare (const Reference& expected, const Reference& actual)
+{
+    Difference d;
+    for (size_t w = 0; w < expected.windowHashes.size(); ++w)
+        if (w >= actual.windowHashes.size() || expected.windowHashes[w] != actual.windowHashes[w])
+        {
+            d.firstWindow = static_cast<int> (w);
+            break;
+        }
+
+    double signal = 0.0, residual = 0.0;
+    for (size_t i = 0; i < expected.stored.size() && i < actual.stored.size(); ++i)
+    {
+        const auto e = static_cast<double> (expected.stored[i]);
+        const auto diff = static_cast<double> (actual.stored[i]) - e;
+        signal += e * e;
+        residual += diff * diff;
+        if (std::abs (static_cast<float> (diff)) > d.largest || ! std::isfinite (diff))
+        {
+            d.largest = std::isfinite (diff) ? std::abs (static_cast<float> (diff)) : INFINITY;
+            d.largestFrame = static_cast<int> (i / 2) * storedStride;
+            d.largestChannel = static_cast<int> (i % 2);
+        }
+    }
+    if (residual > 0.0 || ! std::isfinite (residual))
+        d.residualDb = signal > 0.0 ? 10.0 * std::log10 (residual / signal) : 400.0;
+    return d;
+}
+
+std::string describe (const Difference& d, double rate)
+{
+    std::ostringstream text;
+    const auto start = d.firstWindow * windowFrames;
+    text << "renders part in frames [" << start << ", " << start + windowFrames << ") ("
+         << 1000.0 * start / rate << " ms); over the stored frames the difference is "
+         << d.residualDb << " dB of the signal, largest " << d.largest << " at frame "
+         << d.largestFrame << ", channel " << d.largestChannel;
+    return text.str();
+}
+
+bool writing()
+{
+    const auto* flag = std::getenv ("KORVANE_WRITE_GOLDEN_RENDERS");
+    return flag != nullptr && std::strcmp (flag, "1") == 0;
+}
+
+//==============================================================================
+class GoldenRenderTest : public ::testing::Test
+{
+protected:
+    korvane::test::ScopedDataRoot dataRoot;
+};
+
+TEST_F (GoldenRenderTest, EveryPatchSoundsAsItsReference)
+{
+    if (writing())
+    {
+        std::map<juce::String, Reference> references;
+        for (const auto& c : cases())
+            for (const auto rate : rates)
+                references[keyFor (c, rate)] = summarise (render (c, rate));
+        write (references);
+        GTEST_SKIP() << "references written to " << referenceFile().getFullPathName();
+    }
+
+    const auto references = read();
+    ASSERT_FALSE (references.empty()) << "no reference renders in " << referenceFile().getFullPathName();
+
+    std::map<std::uint64_t, juce::String> seen;
+    for (const auto& c : cases())
+        for (const auto rate : rates)
+        {
+            const auto key = keyFor (c, rate);
+            SCOPED_TRACE (key);
+            const auto found = references.find (key);
+            ASSERT_NE (found, references.end()) << "no reference for this case";
+
+            const auto rendered = render (c, rate);
+            const auto actual = summarise (rendered);
+            ASSERT_EQ (actual.frames, found->second.frames);
+
+            // A silent render would compare equal to a silent reference and prove nothing.
+            const auto peak = std::abs (*std::max_element (rendered.samples.begin(), rendered.samples.end(),
+                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+            EXPECT_GT (peak, 1.0e-3f) << "the case is silent";
+
+            // Every case must exercise something the others do not.
+            const auto [other, isNew] = seen.emplace (hashOf (rendered.samples.data(), rendered.samples.size()), key);
+            EXPECT_TRUE (isNew) << "renders the same as " << other->second;
+
+            const auto d = compare (found->second, actual);
+            if (c.tolerance == Tolerance::bitExact)
+                EXPECT_EQ (d.firstWindow, -1) << describe (d, rate);
+            else
+                EXPECT_LT (d.residualDb, coarseRateLimitDb) << describe (d, rate);
+        }
+}
+
+TEST_F (GoldenRenderTest, RendersRepeatWithTheSameSeed)
+{
+    // The comparison above is only meaningful if a render depends on nothing but its case.
+    const auto& c = cases()[6];   // noise: the seed decides its start
+    const auto first = render (c, 48000.0);
+    const auto second = render (c, 48000.0);
+    ASSERT_EQ (first.samples.size(), second.samples.size());
+    EXPECT_EQ (hashOf (first.samples.data(), first.samples.size()), hashOf (second.samples.data(), second.samples.size()));
+}
+
+} // namespace

@@ -118,8 +118,12 @@ void XModParameter::update (float numSamples)
 {
     queued.store (false);
 
-    if (! advanced.exchange (true))
+    // Plain loads and stores: only the audio thread touches the pass marks.
+    const auto pass = passCount->load (std::memory_order_relaxed);
+
+    if (advancedInPass.load (std::memory_order_relaxed) != pass)
     {
+        advancedInPass.store (pass, std::memory_order_relaxed);
         const float passLength = numSamples * static_cast<float> (samplesFactor);
         envelope.advance (passLength);
         lfo.advance (passLength);

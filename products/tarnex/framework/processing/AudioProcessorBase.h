@@ -34,13 +34,16 @@ public:
     using ParameterBatch = std::array<Parameter*, static_cast<size_t> (queueSize)>;
 
     /** A ring of binding pointers with one consumer; one slot always stays empty, so at most
-        queueSize - 1 entries wait. */
+        queueSize - 1 entries wait. The producer publishes a slot by storing the write index
+        with release order, the consumer frees slots the same way; each side only reads the
+        other's index with acquire order, so no push or drain needs a full fence. */
     struct ParameterQueue
     {
         explicit ParameterQueue (bool severalProducers) : serialiseProducers (severalProducers) {}
 
-        juce::AbstractFifo fifo { queueSize };
         ParameterBatch slots {};
+        std::atomic<int> writeIndex { 0 };   // the producers' (under the lock, if several)
+        std::atomic<int> readIndex { 0 };    // the consumer's
         const bool serialiseProducers;
         juce::SpinLock producerLock;
     };

@@ -196,13 +196,15 @@ void XModParameter::updateModulation()
     const float sum = lfo.getNextValue() + envelope.getNextValue();
     const float base = ramp.getNextValue();
 
+    // Release stores are enough: the exchange of requestRampQueue below orders them before
+    // anything later, and a host change the first one overwrites is still marked in the ramp.
     if (ramp.remaining <= 0)
-        modulationChanged.store (false);
+        modulationChanged.store (false, std::memory_order_release);
 
     // A negated equality, so that a NaN sum goes through the (clamping) rule too.
     output = ! (sum == 0.0f) ? combine (base, sum) : base;
 
-    needsUpdate.store (true);
+    needsUpdate.store (true, std::memory_order_release);
     requestRampQueue();
 }
 

@@ -12,51 +12,16 @@ namespace
 }
 
 XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
-    : timeUnit (unit),
+    : combineType (type),
+      timeUnit (unit),
       lfo (*this, unit),
       envelope (*this, *unit),
       depth (static_cast<float> (numerator) / static_cast<float> (denominator))
 {
     subParameters.reserve (14);
-
-    // The rules read depth, clamp flag and range when they run.
-    switch (type)
-    {
-        case additiveModulation:
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = base + depth * sum;
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-
-        case exponentialModulation:
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = base * std::exp2 (depth * sum);
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-
-        case multiplicativeModulation:
-            combineFunction = [this] (float base, float sum) { return clampToRange ((depth * sum + 1.0f) * base); };
-            break;
-
-        default:
-            break;
-    }
 }
 
 XModParameter::~XModParameter() = default;
-
-float XModParameter::clampToRange (float value) const noexcept
-{
-    // A NaN lands on the range start.
-    if (! (value >= rangeStart))
-        return rangeStart;
-
-    return std::min (rangeEnd, value);
-}
 
 void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
 {
@@ -131,8 +96,14 @@ void XModParameter::update (float numSamples)
 
     updateModulation();
 
-    if (needsUpdate.exchange (false) && valueCallback)
-        valueCallback (output);
+    // Only the audio thread raises and clears the mark of a destination, so no exchange.
+    if (needsUpdate.load (std::memory_order_relaxed))
+    {
+        needsUpdate.store (false, std::memory_order_relaxed);
+
+        if (valueCallback)
+            valueCallback (output);
+    }
 }
 
 void XModParameter::setSampleRate (float newSampleRate)

@@ -8,7 +8,9 @@
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XLfo.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,8 +41,6 @@ enum XModParameterType : int
 class XModParameter : public RampedParameter
 {
 public:
-    using CombineFunction = std::function<float (float base, float modulationSum)>;
-
     /** Depth = numerator / denominator. A type outside the three leaves the combine rule empty,
         so the destination passes its base value through. */
     XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type);
@@ -115,10 +115,30 @@ public:
     float getRangeStart() const noexcept   { return rangeStart; }
     float getRangeEnd() const noexcept     { return rangeEnd; }
 
-    /** The combine rule; the base itself when the type named none. */
-    float combine (float base, float modulationSum) const
+    /** The combine rule, reading depth, clamp flag and range when it runs; the base itself
+        when the type named none. */
+    float combine (float base, float modulationSum) const noexcept
     {
-        return combineFunction ? combineFunction (base, modulationSum) : base;
+        switch (combineType)
+        {
+            case additiveModulation:
+            {
+                const float result = base + depth * modulationSum;
+                return clamp ? clampToRange (result) : result;
+            }
+
+            case exponentialModulation:
+            {
+                const float result = base * std::exp2 (depth * modulationSum);
+                return clamp ? clampToRange (result) : result;
+            }
+
+            case multiplicativeModulation:
+                return clampToRange ((depth * modulationSum + 1.0f) * base);
+
+            default:
+                return base;
+        }
     }
 
 protected:
@@ -128,7 +148,8 @@ protected:
     std::atomic<std::uint32_t> ownPassCount { 0 };
     const std::atomic<std::uint32_t>* passCount = &ownPassCount;
     std::atomic<std::uint32_t> advancedInPass { ~0u };
-    CombineFunction combineFunction;
+    // Inline rather than behind a function object: it runs for every destination every pass.
+    XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;
     XAdsr envelope;
@@ -143,7 +164,15 @@ protected:
     std::vector<Parameter*> subParameters;
 
 private:
-    float clampToRange (float value) const noexcept;
+    float clampToRange (float value) const noexcept
+    {
+        // A NaN lands on the range start.
+        if (! (value >= rangeStart))
+            return rangeStart;
+
+        return std::min (rangeEnd, value);
+    }
+
     void queueSelf();
 
     ProcessorParameterBase* hostLock = nullptr;

@@ -41,11 +41,12 @@ public:
     {
         explicit ParameterQueue (bool severalProducers) : serialiseProducers (severalProducers) {}
 
-        ParameterBatch slots {};
+        // The indices before the 64 KB of slots, so an empty drain reads one cache line.
         std::atomic<int> writeIndex { 0 };   // the producers' (under the lock, if several)
         std::atomic<int> readIndex { 0 };    // the consumer's
         const bool serialiseProducers;
         juce::SpinLock producerLock;
+        ParameterBatch slots {};
     };
 
     AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate);
@@ -88,14 +89,15 @@ protected:
 
     void noteProcessingThread() noexcept;
 
+    // What every pass reads comes first: the queues and batches behind it take 256 KB.
     juce::AudioProcessorValueTreeState* valueTreeState;
     std::vector<Parameter*> parameters;
+    float sampleRate;
+    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
     ParameterQueue changeQueue { true };
     ParameterBatch changeBatch {};
     ParameterQueue rampQueue { false };
     ParameterBatch rampBatch {};
-    float sampleRate;
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)

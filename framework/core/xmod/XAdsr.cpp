@@ -56,13 +56,29 @@ void XAdsr::advance (float numSamples)
     // At least one sample, so a pass of 0 still moves the envelope.
     const int count = std::max (1, passLengthToSamples (numSamples));
 
+    // Level, step and count in registers between stage changes; the members are written back
+    // before a change reads them and after the pass.
+    double current = level;
+    double increment = step;
+    int left = samplesLeft;
+
     for (int i = 0; i < count; ++i)
     {
-        level += step;
+        current += increment;
 
-        if (--samplesLeft <= 0)
+        if (--left <= 0)
+        {
+            level = current;
+            samplesLeft = left;
             changeStage();
+            current = level;
+            increment = step;
+            left = samplesLeft;
+        }
     }
+
+    level = current;
+    samplesLeft = left;
 }
 
 void XAdsr::reset()

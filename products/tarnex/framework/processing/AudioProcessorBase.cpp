@@ -70,14 +70,14 @@ bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* bindi
 {
     const auto push = [&queue, binding]
     {
-        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-        queue.fifo.prepareToWrite (1, start1, size1, start2, size2);
+        const int write = queue.writeIndex.load (std::memory_order_relaxed);
+        const int next = write + 1 == queueSize ? 0 : write + 1;
 
-        if (size1 + size2 == 0)
+        if (next == queue.readIndex.load (std::memory_order_acquire))
             return false;
 
-        queue.slots[static_cast<size_t> (size1 > 0 ? start1 : start2)] = binding;
-        queue.fifo.finishedWrite (1);
+        queue.slots[static_cast<size_t> (write)] = binding;
+        queue.writeIndex.store (next, std::memory_order_release);
         return true;
     };
 
@@ -92,18 +92,28 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBat
 {
     noteProcessingThread();
 
-    if (queue.fifo.getNumReady() == 0)
+    const int read = queue.readIndex.load (std::memory_order_relaxed);
+    const int write = queue.writeIndex.load (std::memory_order_acquire);
+
+    if (write == read)
         return 0;
 
-    int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-    queue.fifo.prepareToRead (queue.fifo.getNumReady(), start1, size1, start2, size2);
-
     auto* const slots = queue.slots.data();
-    std::copy (slots + start1, slots + start1 + size1, batch.data());
-    std::copy (slots + start2, slots + start2 + size2, batch.data() + size1);
+    int count = 0;
 
-    const int count = size1 + size2;
-    queue.fifo.finishedRead (count);
+    if (write > read)
+    {
+        std::copy (slots + read, slots + write, batch.data());
+        count = write - read;
+    }
+    else
+    {
+        std::copy (slots + read, slots + queueSize, batch.data());
+        std::copy (slots, slots + write, batch.data() + (queueSize - read));
+        count = queueSize - read + write;
+    }
+
+    queue.readIndex.store (write, std::memory_order_release);
     return count;
 }
 

@@ -34,15 +34,19 @@ public:
     using ParameterBatch = std::array<Parameter*, static_cast<size_t> (queueSize)>;
 
     /** A ring of binding pointers with one consumer; one slot always stays empty, so at most
-        queueSize - 1 entries wait. */
+        queueSize - 1 entries wait. The producer publishes a slot by storing the write index
+        with release order, the consumer frees slots the same way; each side only reads the
+        other's index with acquire order, so no push or drain needs a full fence. */
     struct ParameterQueue
     {
         explicit ParameterQueue (bool severalProducers) : serialiseProducers (severalProducers) {}
 
-        juce::AbstractFifo fifo { queueSize };
-        ParameterBatch slots {};
+        // The indices before the 64 KB of slots, so an empty drain reads one cache line.
+        std::atomic<int> writeIndex { 0 };   // the producers' (under the lock, if several)
+        std::atomic<int> readIndex { 0 };    // the consumer's
         const bool serialiseProducers;
         juce::SpinLock producerLock;
+        ParameterBatch slots {};
     };
 
     AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate);
@@ -85,14 +89,15 @@ protected:
 
     void noteProcessingThread() noexcept;
 
+    // What every pass reads comes first: the queues and batches behind it take 256 KB.
     juce::AudioProcessorValueTreeState* valueTreeState;
     std::vector<Parameter*> parameters;
+    float sampleRate;
+    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
     ParameterQueue changeQueue { true };
     ParameterBatch changeBatch {};
     ParameterQueue rampQueue { false };
     ParameterBatch rampBatch {};
-    float sampleRate;
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)

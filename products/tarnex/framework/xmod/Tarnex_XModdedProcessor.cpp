@@ -36,6 +36,7 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
     if (valueTreeState != nullptr)
         destination.attachToValueTreeParameter (*valueTreeState, id);
 
+    destination.followPassCount (&passCount);
     destination.setSamplesFactor (1);
     destination.collectSubParameters();
     parameters.push_back (&destination);
@@ -50,10 +51,8 @@ void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
 {
     Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
 
-    // Most destinations sit idle: a read is far cheaper than an atomic store.
-    for (auto* destination : destinations)
-        if (destination->hasAdvanced())
-            destination->clearAdvanced();
+    // A new pass count lets every destination's modulators advance once more.
+    passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
 }
 
 void Tarnex_XModdedProcessor::startNote (int note, float velocity)

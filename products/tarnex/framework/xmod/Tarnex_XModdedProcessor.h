@@ -4,6 +4,8 @@
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XModParameter.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -49,6 +51,7 @@ public:
 protected:
     std::vector<korvane::XModParameter*> destinations;
     korvane::ohm::mppi::TimeUnit* timeUnit;
+    std::atomic<std::uint32_t> passCount { 0 };   // processQueuedParameters calls so far
 
 private:
     JUCE_DECLARE_NON_COPYABLE (Tarnex_XModdedProcessor)

@@ -12,51 +12,16 @@ namespace
 }
 
 XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
-    : timeUnit (unit),
+    : combineType (type),
+      timeUnit (unit),
       lfo (*this, unit),
       envelope (*this, *unit),
       depth (static_cast<float> (numerator) / static_cast<float> (denominator))
 {
     subParameters.reserve (14);
-
-    // The rules read depth, clamp flag and range when they run.
-    switch (type)
-    {
-        case additiveModulation:
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = base + depth * sum;
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-
-        case exponentialModulation:
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = base * std::exp2 (depth * sum);
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-
-        case multiplicativeModulation:
-            combineFunction = [this] (float base, float sum) { return clampToRange ((depth * sum + 1.0f) * base); };
-            break;
-
-        default:
-            break;
-    }
 }
 
 XModParameter::~XModParameter() = default;
-
-float XModParameter::clampToRange (float value) const noexcept
-{
-    // A NaN lands on the range start.
-    if (! (value >= rangeStart))
-        return rangeStart;
-
-    return std::min (rangeEnd, value);
-}
 
 void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
 {
@@ -118,8 +83,12 @@ void XModParameter::update (float numSamples)
 {
     queued.store (false);
 
-    if (! advanced.exchange (true))
+    // Plain loads and stores: only the audio thread touches the pass marks.
+    const auto pass = passCount->load (std::memory_order_relaxed);
+
+    if (advancedInPass.load (std::memory_order_relaxed) != pass)
     {
+        advancedInPass.store (pass, std::memory_order_relaxed);
         const float passLength = numSamples * static_cast<float> (samplesFactor);
         envelope.advance (passLength);
         lfo.advance (passLength);
@@ -127,8 +96,14 @@ void XModParameter::update (float numSamples)
 
     updateModulation();
 
-    if (needsUpdate.exchange (false) && valueCallback)
-        valueCallback (output);
+    // Only the audio thread raises and clears the mark of a destination, so no exchange.
+    if (needsUpdate.load (std::memory_order_relaxed))
+    {
+        needsUpdate.store (false, std::memory_order_relaxed);
+
+        if (valueCallback)
+            valueCallback (output);
+    }
 }
 
 void XModParameter::setSampleRate (float newSampleRate)
@@ -192,13 +167,15 @@ void XModParameter::updateModulation()
     const float sum = lfo.getNextValue() + envelope.getNextValue();
     const float base = ramp.getNextValue();
 
+    // Release stores are enough: the exchange of requestRampQueue below orders them before
+    // anything later, and a host change the first one overwrites is still marked in the ramp.
     if (ramp.remaining <= 0)
-        modulationChanged.store (false);
+        modulationChanged.store (false, std::memory_order_release);
 
     // A negated equality, so that a NaN sum goes through the (clamping) rule too.
     output = ! (sum == 0.0f) ? combine (base, sum) : base;
 
-    needsUpdate.store (true);
+    needsUpdate.store (true, std::memory_order_release);
     requestRampQueue();
 }
 

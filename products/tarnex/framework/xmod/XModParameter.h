@@ -8,7 +8,10 @@
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XLfo.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,15 +34,13 @@ enum XModParameterType : int
     Host changes only store the target and queue the destination: on the audio thread (the
     one that processes the owning block) into the ramp queue, from any other thread into the
     change queue. The modulators, the combine step and the value callback run on the audio
-    thread in update, at most one modulator step per parameter pass (the advanced flag). An
+    thread in update, at most one modulator step per parameter pass (the pass count). An
     idle destination costs its block nothing: it is processed only while queued. Register it
     with Tarnex_XModdedProcessor::initialiseXModParameter.
 */
 class XModParameter : public RampedParameter
 {
 public:
-    using CombineFunction = std::function<float (float base, float modulationSum)>;
-
     /** Depth = numerator / denominator. A type outside the three leaves the combine rule empty,
         so the destination passes its base value through. */
     XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type);
@@ -80,7 +81,18 @@ public:
         and starts listening. Null leaves the destination without a host parameter. */
     void bindHostParameter (juce::RangedAudioParameter* host);
 
-    void clearAdvanced() noexcept { advanced.store (false); }
+    /** Lets the modulators advance again in this pass (a destination that follows its owner's
+        pass count needs no call: a new count does it). Audio thread. */
+    void clearAdvanced() noexcept { advancedInPass.store (passCount->load (std::memory_order_relaxed) - 1u, std::memory_order_relaxed); }
+
+    /** Follows the owner's pass count: the modulators advance once for each new value of the
+        count. The count must outlive the destination; null makes it follow its own. */
+    void followPassCount (const std::atomic<std::uint32_t>* count) noexcept
+    {
+        passCount = count != nullptr ? count : &ownPassCount;
+        clearAdvanced();
+    }
+
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
     /** Fills the sub-parameter list: the LFO's bindings, then the envelope's. */
@@ -99,19 +111,45 @@ public:
     int getSamplesFactor() const noexcept  { return samplesFactor; }
     bool isModulationChanged() const noexcept { return modulationChanged.load(); }
     bool isQueued() const noexcept         { return queued.load(); }
-    bool hasAdvanced() const noexcept      { return advanced.load(); }
+    bool hasAdvanced() const noexcept      { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
     float getRangeStart() const noexcept   { return rangeStart; }
     float getRangeEnd() const noexcept     { return rangeEnd; }
 
-    /** The combine rule; the base itself when the type named none. */
-    float combine (float base, float modulationSum) const
+    /** The combine rule, reading depth, clamp flag and range when it runs; the base itself
+        when the type named none. */
+    float combine (float base, float modulationSum) const noexcept
     {
-        return combineFunction ? combineFunction (base, modulationSum) : base;
+        switch (combineType)
+        {
+            case additiveModulation:
+            {
+                const float result = base + depth * modulationSum;
+                return clamp ? clampToRange (result) : result;
+            }
+
+            case exponentialModulation:
+            {
+                const float result = base * std::exp2 (depth * modulationSum);
+                return clamp ? clampToRange (result) : result;
+            }
+
+            case multiplicativeModulation:
+                return clampToRange ((depth * modulationSum + 1.0f) * base);
+
+            default:
+                return base;
+        }
     }
 
 protected:
-    std::atomic<bool> advanced { false };
-    CombineFunction combineFunction;
+    // The pass in which the modulators last advanced. A flag per destination cleared after
+    // every pass would touch every destination of every voice per pass; the count belongs to
+    // the owner, or to this destination when it follows none. Only the audio thread writes.
+    std::atomic<std::uint32_t> ownPassCount { 0 };
+    const std::atomic<std::uint32_t>* passCount = &ownPassCount;
+    std::atomic<std::uint32_t> advancedInPass { ~0u };
+    // Inline rather than behind a function object: it runs for every destination every pass.
+    XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;
     XAdsr envelope;
@@ -126,7 +164,15 @@ protected:
     std::vector<Parameter*> subParameters;
 
 private:
-    float clampToRange (float value) const noexcept;
+    float clampToRange (float value) const noexcept
+    {
+        // A NaN lands on the range start.
+        if (! (value >= rangeStart))
+            return rangeStart;
+
+        return std::min (rangeEnd, value);
+    }
+
     void queueSelf();
 
     ProcessorParameterBase* hostLock = nullptr;

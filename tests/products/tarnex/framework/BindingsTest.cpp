@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -274,6 +277,57 @@ TEST_F (TarnexBindings, ThirdThreadChangesWhileTheAudioThreadDrainsLoseNothing)
 
     EXPECT_FLOAT_EQ (block.gains.back(), 3.0f);
     EXPECT_FLOAT_EQ (block.stepValues.back(), 7.0f);
+}
+
+// The rings keep push order across their wrap-around and refuse pushes only when full.
+TEST_F (TarnexBindings, QueuesKeepPushOrderAcrossTheWrapAndRefuseOnlyWhenFull)
+{
+    using Base = korvane::AudioProcessorBase;
+    constexpr int capacity = Base::queueSize - 1;
+
+    struct Case
+    {
+        const char* name;
+        int advanceFirst;   // pushed and drained before, to move the ring's indices
+        int pushes;
+    };
+
+    const Case cases[] = {
+        { "from the start", 0, 100 },
+        { "across the wrap", Base::queueSize - 40, 100 },
+        { "full from the start", 0, capacity + 5 },
+        { "full across the wrap", 3000, capacity + 5 },
+    };
+
+    // The ring stores pointers only; these are never dereferenced.
+    const auto token = [] (int i) { return reinterpret_cast<korvane::Parameter*> (static_cast<std::uintptr_t> (i + 1) * 16u); };
+    auto batch = std::make_unique<Base::ParameterBatch>();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto queue = std::make_unique<Base::ParameterQueue> (true);
+
+        for (int i = 0; i < c.advanceFirst; ++i)
+        {
+            ASSERT_TRUE (Base::queueParameter (*queue, token (i)));
+            ASSERT_EQ (block.drainParameterQueue (*queue, *batch), 1);
+        }
+
+        int accepted = 0;
+
+        for (int i = 0; i < c.pushes; ++i)
+            accepted += Base::queueParameter (*queue, token (i)) ? 1 : 0;
+
+        EXPECT_EQ (accepted, std::min (c.pushes, capacity));
+        ASSERT_EQ (block.drainParameterQueue (*queue, *batch), accepted);
+
+        for (int i = 0; i < accepted; ++i)
+            ASSERT_EQ ((*batch)[static_cast<size_t> (i)], token (i)) << i;
+
+        EXPECT_EQ (block.drainParameterQueue (*queue, *batch), 0);
+        EXPECT_TRUE (Base::queueParameter (*queue, token (0)));
+    }
 }
 
 } // namespace

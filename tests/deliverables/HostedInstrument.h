@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace korvane::test
 {
@@ -39,20 +40,24 @@ protected:
 
     const juce::PluginDescription& description() const { return *types[0]; }
 
-    /** Peak of a short note, or -1 when the output was not finite. */
-    float playNote (int note)
+    /** Peak of the output while the notes start at block `onBlock` and stop at `offBlock`,
+        or -1 when the output was not finite. */
+    float play (std::initializer_list<int> notes, int onBlock = 0, int offBlock = 30, int numBlocks = 40)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         float peak = 0.0f;
 
-        for (int block = 0; block < 40; ++block)
+        for (int block = 0; block < numBlocks; ++block)
         {
             midi.clear();
-            if (block == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.9f), 0);
-            if (block == 30)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            for (const int note : notes)
+            {
+                if (block == onBlock)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.9f), 0);
+                if (block == offBlock)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            }
 
             instance->processBlock (buffer, midi);
 
@@ -67,6 +72,8 @@ protected:
 
         return peak;
     }
+
+    float playNote (int note) { return play ({ note }); }
 
     juce::AudioProcessorParameter* findParameter (const juce::String& name)
     {

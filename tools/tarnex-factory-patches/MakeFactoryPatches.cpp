@@ -1,6 +1,7 @@
 // Writes Tarnex's own factory patches (every host parameter at its default, then each patch's
 // few changes) into the folder named on the command line.
 
+#include "core/parameters/SilentProcessor.h"
 #include "tarnex/parameters/ParameterLayout.h"
 #include "upb-earlier/KVJuce_UPB_PatchFile.h"
 
@@ -9,27 +10,13 @@
 
 namespace
 {
-class LayoutHolder final : public juce::AudioProcessor
+class LayoutHolder final : public korvane::SilentProcessor
 {
 public:
-    LayoutHolder() : state (*this, nullptr, "PARAMETERS", Tarnex::createParameterLayout (texts)) {}
-
-    const juce::String getName() const override { return "Tarnex"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    LayoutHolder()
+        : korvane::SilentProcessor ("Tarnex"), state (*this, nullptr, "PARAMETERS", Tarnex::createParameterLayout (texts))
+    {
+    }
 
     korvane::ohm::mppi::TimeUnit ppc, xmod, delay;
     Tarnex::ParameterTextState texts { ppc, xmod, delay };

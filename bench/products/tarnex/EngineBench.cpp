@@ -9,7 +9,7 @@ constexpr int hostBlock = 512;
 
 /** One second of the whole engine at 48 kHz in 512-sample host blocks; realtime_x is the
     real-time factor. */
-void runOneSecond (benchmark::State& state, tarnex::test::EngineFixture& engine, int subBlock)
+void runOneSecond (benchmark::State& state, tarnex::test::EngineFixture& engine, int subBlock, bool effects = true)
 {
     const int rate = static_cast<int> (tarnex::test::EngineFixture::rate);
     juce::AudioBuffer<float> buffer (2, hostBlock);
@@ -19,7 +19,17 @@ void runOneSecond (benchmark::State& state, tarnex::test::EngineFixture& engine,
     for (auto _ : state)
     {
         for (int done = 0; done < rate; done += hostBlock)
-            engine.processHostBlock (buffer, none, 0, hostBlock, subBlock);
+        {
+            if (effects)
+            {
+                engine.processHostBlock (buffer, none, 0, hostBlock, subBlock);
+            }
+            else
+            {
+                buffer.clear();
+                engine.synth.renderNextBlock (buffer, none, 0, hostBlock);
+            }
+        }
 
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
@@ -31,7 +41,8 @@ void runOneSecond (benchmark::State& state, tarnex::test::EngineFixture& engine,
                                                           benchmark::Counter::kIs1000);
 }
 
-void worstCaseSixVoices (benchmark::State& state)
+/** The worst case; the effects run unless `effects` is false (the voices' share alone). */
+void worstCase (benchmark::State& state, bool effects)
 {
     tarnex::test::EngineFixture engine;
     engine.setWorstCase();
@@ -46,8 +57,11 @@ void worstCaseSixVoices (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, hostBlock);
     engine.processHostBlock (buffer, chord, 0, hostBlock, 8);
-    runOneSecond (state, engine, 8);
+    runOneSecond (state, engine, 8, effects);
 }
+
+void worstCaseSixVoices (benchmark::State& state)         { worstCase (state, true); }
+void worstCaseSixVoicesNoEffects (benchmark::State& state) { worstCase (state, false); }
 
 void idleDefaultsNoNote (benchmark::State& state)
 {
@@ -55,7 +69,15 @@ void idleDefaultsNoNote (benchmark::State& state)
     runOneSecond (state, engine, 64);
 }
 
+void idleDefaultsNoNoteNoEffects (benchmark::State& state)
+{
+    tarnex::test::EngineFixture engine;
+    runOneSecond (state, engine, 64, false);
+}
+
 BENCHMARK (worstCaseSixVoices)->Unit (benchmark::kMillisecond);
+BENCHMARK (worstCaseSixVoicesNoEffects)->Unit (benchmark::kMillisecond);
 BENCHMARK (idleDefaultsNoNote)->Unit (benchmark::kMillisecond);
+BENCHMARK (idleDefaultsNoNoteNoEffects)->Unit (benchmark::kMillisecond);
 
 } // namespace

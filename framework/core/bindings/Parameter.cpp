@@ -64,6 +64,14 @@ void Parameter::setCallback (ValueCallback callback, juce::String id)
 
 void Parameter::requestRampQueue()
 {
+    // An update that kept its mark raised pushes without a second locked operation.
+    if (queueMarkHeld && queueRamp)
+    {
+        queueMarkHeld = false;
+        queueRamp();
+        return;
+    }
+
     // Marked before the push: a host change arriving meanwhile sees the mark and queues nothing.
     if (queueRamp && ! queued.exchange (true))
         queueRamp();

@@ -100,6 +100,9 @@ protected:
     std::atomic<bool> needsUpdate { false };
     juce::String parameterId;
     std::atomic<bool> queued { false };
+    // Set by an update that runs with `queued` still raised and has not pushed itself yet;
+    // audio thread only.
+    bool queueMarkHeld = false;
 
 private:
     std::array<QueueLink, ParameterQueue::numKinds> queueLinks;

@@ -81,7 +81,9 @@ void XModParameter::parameterGestureChanged (int, bool) {}
 
 void XModParameter::update (float numSamples)
 {
-    queued.store (false);
+    // The mark (raised while queued) stays up through the update, so a destination that runs
+    // on re-queues with a plain push; only one that stops pays a locked clear, below.
+    queueMarkHeld = queued.load (std::memory_order_relaxed);
 
     // Plain loads and stores: only the audio thread touches the pass marks.
     const auto pass = passCount->load (std::memory_order_relaxed);
@@ -103,6 +105,16 @@ void XModParameter::update (float numSamples)
 
         if (valueCallback)
             valueCallback (output);
+    }
+
+    if (queueMarkHeld)
+    {
+        queueMarkHeld = false;
+        queued.store (false);
+
+        // A host change that found the mark still raised queued nothing: take it on now.
+        if (modulationChanged.load() || ramp.changed.load())
+            requestRampQueue();
     }
 }
 

@@ -33,16 +33,16 @@ void AudioProcessorBase::updateParameters (int numSamples)
 void AudioProcessorBase::processQueuedParameters (int numSamples)
 {
     const auto samples = static_cast<float> (numSamples);
-    const int numChanges = drainParameterQueue (changeQueue, changeBatch);
+    const int numChanges = drainParameterQueue (changeQueue, *changeBatch);
 
     for (int i = 0; i < numChanges; ++i)
-        if (auto* binding = changeBatch[static_cast<size_t> (i)])
+        if (auto* binding = (*changeBatch)[static_cast<size_t> (i)])
             binding->update (samples);
 
-    const int numRamps = drainParameterQueue (rampQueue, rampBatch);
+    const int numRamps = drainParameterQueue (rampQueue, *rampBatch);
 
     for (int i = 0; i < numRamps; ++i)
-        if (auto* binding = rampBatch[static_cast<size_t> (i)])
+        if (auto* binding = (*rampBatch)[static_cast<size_t> (i)])
             binding->update (samples);
 }
 
@@ -76,7 +76,7 @@ bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* bindi
         if (next == queue.readIndex.load (std::memory_order_acquire))
             return false;
 
-        queue.slots[static_cast<size_t> (write)] = binding;
+        (*queue.slots)[static_cast<size_t> (write)] = binding;
         queue.writeIndex.store (next, std::memory_order_release);
         return true;
     };
@@ -98,7 +98,7 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBat
     if (write == read)
         return 0;
 
-    auto* const slots = queue.slots.data();
+    auto* const slots = queue.slots->data();
     int count = 0;
 
     if (write > read)

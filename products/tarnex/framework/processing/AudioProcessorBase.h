@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvane
@@ -23,8 +24,8 @@ inline namespace tarnex_family
     producers are serialised by a spin lock that the audio thread never takes. The ramp queue
     is pushed only by the audio thread (running ramps, modulators, host changes made while it
     processes). Only the audio thread drains both, in processQueuedParameters; the thread that
-    drains is taken as the audio thread. Build it on the message thread (it holds four arrays
-    of 8192 pointers); draining and updating never allocate.
+    drains is taken as the audio thread. Build it on the message thread (it allocates four
+    arrays of 8192 pointers); draining and updating never allocate.
 */
 class AudioProcessorBase
 {
@@ -39,14 +40,18 @@ public:
         other's index with acquire order, so no push or drain needs a full fence. */
     struct ParameterQueue
     {
-        explicit ParameterQueue (bool severalProducers) : serialiseProducers (severalProducers) {}
+        explicit ParameterQueue (bool severalProducers)
+            : serialiseProducers (severalProducers), slots (std::make_unique<ParameterBatch>())
+        {
+        }
 
-        // The indices before the 64 KB of slots, so an empty drain reads one cache line.
         std::atomic<int> writeIndex { 0 };   // the producers' (under the lock, if several)
         std::atomic<int> readIndex { 0 };    // the consumer's
         const bool serialiseProducers;
         juce::SpinLock producerLock;
-        ParameterBatch slots {};
+        // Out of line, so that a block stays small and every block's indices and pass state
+        // do not sit at the same page offset, evicting each other from the cache.
+        const std::unique_ptr<ParameterBatch> slots;
     };
 
     AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate);
@@ -89,15 +94,14 @@ protected:
 
     void noteProcessingThread() noexcept;
 
-    // What every pass reads comes first: the queues and batches behind it take 256 KB.
     juce::AudioProcessorValueTreeState* valueTreeState;
     std::vector<Parameter*> parameters;
     float sampleRate;
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
     ParameterQueue changeQueue { true };
-    ParameterBatch changeBatch {};
     ParameterQueue rampQueue { false };
-    ParameterBatch rampBatch {};
+    const std::unique_ptr<ParameterBatch> changeBatch = std::make_unique<ParameterBatch>();
+    const std::unique_ptr<ParameterBatch> rampBatch = std::make_unique<ParameterBatch>();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)

@@ -130,24 +130,22 @@ void Filter::process (float* output, int count) noexcept
 
     appliedCutoff = g;
 
-    for (int i = 0; i < 2 * count; i += 2)
+    // The corner holds for the whole call, so the sections' coefficients are computed once.
+    for (auto* section : { &section1, &section2 })
     {
-        for (auto* section : { &section1, &section2 })
-        {
-            section->cornerFrequency = g;
-            section->updateFast();
-        }
+        section->cornerFrequency = g;
+        section->updateFast();
+    }
 
-        for (int j = i; j < i + 2; ++j)
-        {
-            float y = section1.processSaturatingSample (input[j], saturationScale);
-            limiter.follow (std::abs (y) / limiterThreshold);
+    for (int j = 0; j < 2 * count; ++j)
+    {
+        float y = section1.processSaturatingSample (input[j], saturationScale);
+        limiter.follow (std::abs (y) / limiterThreshold);
 
-            if (limiter.envelope > 1.0f)
-                y /= limiter.envelope;
+        if (limiter.envelope > 1.0f)
+            y /= limiter.envelope;
 
-            section2.process (oversampled + j, &y, 1);
-        }
+        section2.process (oversampled + j, &y, 1);
     }
 
     decimator.processBlock (output, oversampled, count);

@@ -32,14 +32,18 @@ void AudioProcessorBase::updateParameters (int numSamples)
 
 void AudioProcessorBase::processQueuedParameters (int numSamples)
 {
+    // Most passes find both queues empty (every idle block, every sub-block): that costs two
+    // index compares, not two drains.
+    noteProcessingThread();
+
     const auto samples = static_cast<float> (numSamples);
-    const int numChanges = drainParameterQueue (changeQueue, *changeBatch);
+    const int numChanges = isEmpty (changeQueue) ? 0 : drainParameterQueue (changeQueue, *changeBatch);
 
     for (int i = 0; i < numChanges; ++i)
         if (auto* binding = (*changeBatch)[static_cast<size_t> (i)])
             binding->update (samples);
 
-    const int numRamps = drainParameterQueue (rampQueue, *rampBatch);
+    const int numRamps = isEmpty (rampQueue) ? 0 : drainParameterQueue (rampQueue, *rampBatch);
 
     for (int i = 0; i < numRamps; ++i)
         if (auto* binding = (*rampBatch)[static_cast<size_t> (i)])
@@ -115,6 +119,11 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBat
 
     queue.readIndex.store (write, std::memory_order_release);
     return count;
+}
+
+bool AudioProcessorBase::isEmpty (const ParameterQueue& queue) noexcept
+{
+    return queue.writeIndex.load (std::memory_order_acquire) == queue.readIndex.load (std::memory_order_relaxed);
 }
 
 bool AudioProcessorBase::isProcessingThread() const noexcept

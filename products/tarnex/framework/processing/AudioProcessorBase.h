@@ -93,6 +93,7 @@ public:
 protected:
 
     void noteProcessingThread() noexcept;
+    static bool isEmpty (const ParameterQueue& queue) noexcept;
 
     juce::AudioProcessorValueTreeState* valueTreeState;
     std::vector<Parameter*> parameters;

@@ -41,6 +41,10 @@ KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state,
     initialiseParameter (noiseType, [this] (float v) { core.noise.selectColour (v == 0.0f ? NoiseGen::pink : NoiseGen::white); }, ID::NoiseType);
     initialiseParameter (lfoMode, [this] (float v) { core.lfoMode = v != 0.0f; core.updateOscillator1Pitch(); }, ID::VCOLfoMode);
 
+    // Looked up once: the detune reads it on the audio thread.
+    if (state != nullptr)
+        unisonHost = state->getParameter (ID::Unison);
+
     if (settings != nullptr)
         settings->addListener (this);
 }
@@ -131,9 +135,8 @@ void KV_GeneratorStage::updateDetune (double, float detuneSemitones) noexcept
     const double v = vintage.getValue();
     double units = vintageDetune * v * GeneratorStage::semitoneUnits;
 
-    if (valueTreeState != nullptr)
-        if (auto* unison = valueTreeState->getParameter (Tarnex::ParameterIDs::Unison); unison != nullptr && unison->getValue() == 1.0f)
-            units = (vintageDetune * v + detuneSemitones) * GeneratorStage::semitoneUnits;
+    if (unisonHost != nullptr && unisonHost->getValue() == 1.0f)
+        units = (vintageDetune * v + detuneSemitones) * GeneratorStage::semitoneUnits;
 
     core.osc1Detune = static_cast<int> (std::floor (units + 0.5));
     core.updateOscillator1Pitch();

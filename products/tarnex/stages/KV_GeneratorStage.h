@@ -88,6 +88,7 @@ private:
     korvane::StaticParameter noiseType;
     VintageMod& vintage;
     float lastDetune = 0.0f;
+    juce::RangedAudioParameter* unisonHost = nullptr;
 
     std::atomic<float> handedOverReference { 0.0f };
     std::atomic<bool> referenceHandedOver { false };

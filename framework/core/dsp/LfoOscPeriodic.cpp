@@ -19,20 +19,6 @@ void LfoOscPeriodic::setPeriod (float seconds) noexcept
     phaseStep = LfoOscMath::phaseStepFor (sampleRate, period);
 }
 
-void LfoOscPeriodic::setPhase (double newPhase) noexcept { phase = newPhase; }
-
-void LfoOscPeriodic::tick (int numSamples) noexcept { advancePhase (numSamples); }
-
-double LfoOscPeriodic::getPhase() const noexcept { return phase; }
-
-void LfoOscPeriodic::advancePhase (int numSamples) noexcept
-{
-    if (numSamples > 0)
-        phase = LfoOscMath::wrapPhase (phase + static_cast<double> (numSamples) * phaseStep);
-}
-
-float LfoOscSin::getValue() const noexcept { return LfoOscMath::sine (phase); }
-
 float LfoOscTriangle::getValue() const noexcept
 {
     return static_cast<float> (std::abs (4.0 * phase - 2.0) - 1.0);

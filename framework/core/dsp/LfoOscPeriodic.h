@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dsp/LfoOscInterface.h"
+#include "core/dsp/LfoOscMath.h"
 
 namespace korvane::ohm::dsp
 {
@@ -11,13 +12,17 @@ class LfoOscPeriodic : public LfoOscInterface
 public:
     void setSampleRate (float rate) noexcept override;
     void setPeriod (float seconds) noexcept override;
-    void setPhase (double newPhase) noexcept override;
-    void tick (int numSamples) noexcept override;
-    double getPhase() const noexcept override;
+    void setPhase (double newPhase) noexcept override { phase = newPhase; }
+    void tick (int numSamples) noexcept override { advancePhase (numSamples); }
+    double getPhase() const noexcept override { return phase; }
 
 protected:
     /** Moves the phase on by numSamples in one step, whatever the count. */
-    void advancePhase (int numSamples) noexcept;
+    void advancePhase (int numSamples) noexcept
+    {
+        if (numSamples > 0)
+            phase = LfoOscMath::wrapPhase (phase + static_cast<double> (numSamples) * phaseStep);
+    }
 
     double phase = 0.0;
     double phaseStep = 1.0 / 44100.0;
@@ -29,7 +34,7 @@ protected:
 class LfoOscSin final : public LfoOscPeriodic
 {
 public:
-    float getValue() const noexcept override;
+    float getValue() const noexcept override { return LfoOscMath::sine (phase); }
 };
 
 /** +1 at phase 0 down to -1 at 0.5 and back. */

@@ -140,37 +140,6 @@ void LfoOscBank::updateSmoothing()
     smoothingActive = true;
 }
 
-void LfoOscBank::advance (int numSamples) noexcept
-{
-    oscillator->tick (numSamples);
-
-    if (smoothingActive)
-    {
-        const float target = holdActive ? heldValue : oscillator->getValue();
-        const float decay = integerPower (smoothingCoefficient, numSamples);
-        smoothedValue += (1.0f - decay) * (target - smoothedValue);
-    }
-
-    if (holdActive)
-    {
-        holdPhase += numSamples * holdStep;
-
-        if (holdPhase >= 1.0)
-        {
-            holdPhase -= std::floor (holdPhase);
-            heldValue = oscillator->getValue();
-        }
-    }
-}
-
-float LfoOscBank::getOutput() const noexcept
-{
-    if (smoothingActive)
-        return smoothedValue;
-
-    return holdActive ? heldValue : oscillator->getValue();
-}
-
 float LfoOscBank::smoothingCoefficientFor (float smoothingFraction, float periodSeconds, float rate) noexcept
 {
     const float exponent = -5.75f / (smoothingFraction * periodSeconds * rate + 0.1f);

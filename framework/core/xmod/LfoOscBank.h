@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/dsp/LfoOscInterface.h"
+#include "core/dsp/LfoOscPeriodic.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace korvane::ohm::dsp
@@ -47,10 +49,37 @@ public:
     void updateSmoothing();
 
     /** Advances the oscillator by n samples, then the smoothing and the hold counter. */
-    void advance (int numSamples) noexcept;
+    void advance (int numSamples) noexcept
+    {
+        tickOscillator (numSamples);
+
+        if (smoothingActive)
+        {
+            const float target = holdActive ? heldValue : oscillatorValue();
+            const float decay = integerPower (smoothingCoefficient, numSamples);
+            smoothedValue += (1.0f - decay) * (target - smoothedValue);
+        }
+
+        if (holdActive)
+        {
+            holdPhase += numSamples * holdStep;
+
+            if (holdPhase >= 1.0)
+            {
+                holdPhase -= std::floor (holdPhase);
+                heldValue = oscillatorValue();
+            }
+        }
+    }
 
     /** Smoothed value when smoothing, else the held value when holding, else the oscillator's. */
-    float getOutput() const noexcept;
+    float getOutput() const noexcept
+    {
+        if (smoothingActive)
+            return smoothedValue;
+
+        return holdActive ? heldValue : oscillatorValue();
+    }
 
     float getSampleRate() const noexcept     { return sampleRate; }
     float getPeriod() const noexcept         { return period; }
@@ -82,6 +111,21 @@ public:
     static float smoothingCoefficientFor (float smoothingFraction, float periodSeconds, float rate) noexcept;
 
 private:
+    // Every destination steps and reads its LFO once per pass, mostly a sine: that kind is
+    // called directly, the others through the interface.
+    void tickOscillator (int numSamples) noexcept
+    {
+        if (oscillatorType == 0)
+            static_cast<LfoOscSin*> (oscillator)->tick (numSamples);
+        else
+            oscillator->tick (numSamples);
+    }
+
+    float oscillatorValue() const noexcept
+    {
+        return oscillatorType == 0 ? static_cast<const LfoOscSin*> (oscillator)->getValue() : oscillator->getValue();
+    }
+
     void constructOscillator (int type);
     void destroyOscillator() noexcept;
 

@@ -54,14 +54,6 @@ double Modulator::beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUn
     return beats * 60.0 / (bpm > 0.0 && std::isfinite (bpm) ? bpm : 120.0);
 }
 
-int Modulator::passLengthToSamples (float numSamples) noexcept
-{
-    if (! (numSamples > 0.0f))
-        return 0;
-
-    return numSamples >= 1.0e9f ? 1000000000 : static_cast<int> (numSamples);
-}
-
 int Modulator::secondsToSamples (float seconds, float rate) noexcept
 {
     const float product = seconds * rate;

@@ -79,7 +79,13 @@ protected:
     static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept;
 
     /** int (numSamples) for a pass length, 0 for negative or NaN lengths, kept inside int. */
-    static int passLengthToSamples (float numSamples) noexcept;
+    static int passLengthToSamples (float numSamples) noexcept
+    {
+        if (! (numSamples > 0.0f))
+            return 0;
+
+        return numSamples >= 1.0e9f ? 1000000000 : static_cast<int> (numSamples);
+    }
 
     /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
     static int secondsToSamples (float seconds, float rate) noexcept;

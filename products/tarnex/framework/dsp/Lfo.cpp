@@ -32,17 +32,8 @@ void Lfo::setType (int kind)
         setOscillatorType (kind);
 }
 
-void Lfo::process (int numSamples) noexcept
+void Lfo::processHeld (int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return;
-
-    if (! isHoldActive())
-    {
-        advance (numSamples);
-        return;
-    }
-
     const double step = getHoldStep();
     const double phase = getHoldPhase();
     const double lastPoint = std::floor (phase + numSamples * step);

@@ -55,12 +55,24 @@ public:
 
     /** Advances n samples; with sample-and-hold on, the step is split at the last hold point
         inside it, so the held value is the oscillator's at that sample. */
-    void process (int numSamples) noexcept;
+    void process (int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+
+        if (isHoldActive())
+            processHeld (numSamples);
+        else
+            advance (numSamples);
+    }
 
     float getValue() const noexcept { return getOutput(); }
 
     /** Noise back to its seed and phase 0; the hold counter and held value are kept. */
     void restart();
+
+private:
+    void processHeld (int numSamples) noexcept;
 };
 
 } // inline namespace tarnex_family

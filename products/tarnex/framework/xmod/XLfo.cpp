@@ -29,14 +29,6 @@ void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const ju
     initialiseParameter (state, fadeIn, prefix + "LfoFadeIn", [this] (float v) { setFadeInBeats (v); });
 }
 
-float XLfo::getNextValue()
-{
-    if (! (amount > 0.0f) || ! enabled)
-        return 0.0f;
-
-    return amount * static_cast<float> (static_cast<double> (oscillator.getValue() * polarity) * fadeGain);
-}
-
 void XLfo::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -46,19 +38,6 @@ void XLfo::setSampleRate (float newSampleRate)
 
     for (auto* binding : subParameters)
         binding->setSampleRate (newSampleRate);
-}
-
-void XLfo::advance (float numSamples)
-{
-    if (! enabled)
-        return;
-
-    const int count = passLengthToSamples (numSamples);
-
-    if (fadeGain < 1.0)
-        fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
-
-    oscillator.process (count);
 }
 
 void XLfo::reset()

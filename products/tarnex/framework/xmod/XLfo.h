@@ -8,6 +8,7 @@
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvane
@@ -33,9 +34,29 @@ public:
     ~XLfo() override;
 
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
-    float getNextValue() override;
+    // Both run for every destination every pass, so they live here to be inlined.
+    float getNextValue() override
+    {
+        if (! (amount > 0.0f) || ! enabled)
+            return 0.0f;
+
+        return amount * static_cast<float> (static_cast<double> (oscillator.getValue() * polarity) * fadeGain);
+    }
+
     void setSampleRate (float newSampleRate) override;
-    void advance (float numSamples) override;
+
+    void advance (float numSamples) override
+    {
+        if (! enabled)
+            return;
+
+        const int count = passLengthToSamples (numSamples);
+
+        if (fadeGain < 1.0)
+            fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
+
+        oscillator.process (count);
+    }
     void reset() override;
     void updateTimebasedParameters() override;
 

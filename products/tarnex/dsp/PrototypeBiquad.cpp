@@ -54,52 +54,6 @@ void PrototypeBiquad::updateFast() noexcept
     a2 = (A0 - A1 * k + A2 * kk) / d;
 }
 
-template <typename Shaper>
-float PrototypeBiquad::step (float x, Shaper shape) noexcept
-{
-    // The older slot holds x2 / y2 and is overwritten with the new sample.
-    const int older = historyIndex;
-    const int newer = older ^ 1;
-
-    const float y = shape (b0 * x + b1 * xHistory[newer] + b2 * xHistory[older]
-                           - (a1 * yHistory[newer] + a2 * yHistory[older]));
-
-    xHistory[older] = x;
-    yHistory[older] = y;
-    historyIndex = newer;
-    return y;
-}
-
-void PrototypeBiquad::process (float* output, const float* input, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        output[i] = step (input[i], [] (float y) { return y; });
-}
-
-namespace
-{
-    // y (1 - y^2 / (6 s^2)), with y held at the curve's peak (s sqrt 2) beyond it: past the
-    // peak the cubic turns back and, inside the recursion, would run away.
-    struct Saturation
-    {
-        explicit Saturation (float scale) noexcept
-            : k (1.0f / (6.0f * scale * scale)), peak (scale * 1.41421356f) {}
-
-        float operator() (float y) const noexcept
-        {
-            const float held = std::clamp (y, -peak, peak);
-            return held * (1.0f - held * held * k);
-        }
-
-        float k, peak;
-    };
-}
-
-float PrototypeBiquad::processSaturatingSample (float input, float scale) noexcept
-{
-    return step (input, Saturation (scale));
-}
-
 void PrototypeBiquad::processSaturating (float* output, const float* input, int numSamples, float scale) noexcept
 {
     const Saturation saturation (scale);
@@ -133,19 +87,3 @@ void PeakLimiter::reset() noexcept
     envelope = 0.0f;
 }
 
-void PeakLimiter::follow (float d) noexcept
-{
-    if (d > envelope)
-    {
-        envelope += (d - envelope) * attackCoefficient;
-        holdCount = holdLength;
-    }
-    else if (holdCount > 0)
-    {
-        --holdCount;
-    }
-    else
-    {
-        envelope += (d - envelope) * releaseCoefficient;
-    }
-}

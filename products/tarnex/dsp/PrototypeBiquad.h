@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 /** A second-order section described by an analogue prototype in s (normalised to the corner
     frequency) and turned into digital coefficients by the prewarped bilinear transform:
     exactly at set-up, or with a polynomial tangent where the voice filter recomputes it every
@@ -44,6 +46,22 @@ public:
     float p1 = 1.0f, p2 = 1.0f;
 
 private:
+    // y (1 - y^2 / (6 s^2)), with y held at the curve's peak (s sqrt 2) beyond it: past the
+    // peak the cubic turns back and, inside the recursion, would run away.
+    struct Saturation
+    {
+        explicit Saturation (float scale) noexcept
+            : k (1.0f / (6.0f * scale * scale)), peak (scale * 1.41421356f) {}
+
+        float operator() (float y) const noexcept
+        {
+            const float held = std::clamp (y, -peak, peak);
+            return held * (1.0f - held * held * k);
+        }
+
+        float k, peak;
+    };
+
     template <typename Shaper>
     float step (float x, Shaper shape) noexcept;
 
@@ -86,3 +104,48 @@ private:
     int holdLength = 0;
     int holdCount = 0;
 };
+
+// The voice filter runs these per sample at twice the host rate: defined here to be inlined.
+template <typename Shaper>
+inline float PrototypeBiquad::step (float x, Shaper shape) noexcept
+{
+    // The older slot holds x2 / y2 and is overwritten with the new sample.
+    const int older = historyIndex;
+    const int newer = older ^ 1;
+
+    const float y = shape (b0 * x + b1 * xHistory[newer] + b2 * xHistory[older]
+                           - (a1 * yHistory[newer] + a2 * yHistory[older]));
+
+    xHistory[older] = x;
+    yHistory[older] = y;
+    historyIndex = newer;
+    return y;
+}
+
+inline void PrototypeBiquad::process (float* output, const float* input, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        output[i] = step (input[i], [] (float y) { return y; });
+}
+
+inline float PrototypeBiquad::processSaturatingSample (float input, float scale) noexcept
+{
+    return step (input, Saturation (scale));
+}
+
+inline void PeakLimiter::follow (float d) noexcept
+{
+    if (d > envelope)
+    {
+        envelope += (d - envelope) * attackCoefficient;
+        holdCount = holdLength;
+    }
+    else if (holdCount > 0)
+    {
+        --holdCount;
+    }
+    else
+    {
+        envelope += (d - envelope) * releaseCoefficient;
+    }
+}

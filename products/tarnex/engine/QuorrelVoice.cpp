@@ -459,28 +459,42 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
 
     control.advance (n);
     const bool envelopeActive = control.isEnvelopeActive();
+    const bool audible = mixer.isGainActive() || (mixer.isAmountActive() && envelopeActive);
+    const bool renders = audible && active;
 
+    // A sub-block that renders nothing skips what every rendering one sets again before use:
+    // the pulse-width terms and an always-updated cutoff; the oscillators take their pitch
+    // when they next render.
     const float e = buffer (envelopeBuffer)[n - 1];
-    generatorStage.setPwmEnvelopeTerm (core.pwmEnvDepth * e);
-    generatorStage.setPulseWidthModulation (control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
+
+    if (renders)
+    {
+        generatorStage.setPwmEnvelopeTerm (core.pwmEnvDepth * e);
+        generatorStage.setPulseWidthModulation (control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
+    }
 
     if (generatorStage.getPitchUpdateCountdown() != 0)
     {
-        generatorStage.setPitchModulation (control.lfoPitchTerm(), core.vcoEnvDepth * e, fmShDepth * shHeld);
+        if (renders)
+            generatorStage.setPitchModulation (control.lfoPitchTerm(), core.vcoEnvDepth * e, fmShDepth * shHeld);
+        else
+            generatorStage.deferPitchModulation (control.lfoPitchTermForPitchWord(), core.vcoEnvDepth * e, fmShDepth * shHeld);
+
         generatorStage.countPitchUpdate();
     }
 
-    if (mixerStage.getCutoffUpdateCountdown() != 0)
+    const int cutoffCountdown = mixerStage.getCutoffUpdateCountdown();
+
+    if (cutoffCountdown > 0 || (cutoffCountdown < 0 && renders))
     {
         const float source = mixerStage.isSampleHoldSource() ? shHeld : generatorStage.getNotePitch() - keyTrackingCentre;
         mixer.filter.setCutoffModulation (control.lfoValue() * mixerStage.getVcfLfoDepth()
                                           + source * mixerStage.getVcfModDepth() + e * mixerStage.getVcfEnvDepth());
-        mixerStage.countCutoffUpdate();
     }
 
-    const bool audible = mixer.isGainActive() || (mixer.isAmountActive() && envelopeActive);
+    mixerStage.countCutoffUpdate();
 
-    if (audible && active)
+    if (renders)
     {
         if (! wasAudible)
             setModulatorsAwake (true);

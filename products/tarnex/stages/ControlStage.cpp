@@ -151,7 +151,8 @@ void ControlStage::prepareSubBlock (bool keysHeld)
     }
 
     lfo.evaluateEdge();
-    lfo.lfoValue = static_cast<float> (std::cos (lfo.phase));
+    lfo.lfoValuePhase = lfo.phase;
+    lfo.lfoValueStale = true;
     lfo.squareValue = lfo.phase < pi ? 1.0f : 0.0f;
 
     // With both requests pending, the later one decides the envelope's state.

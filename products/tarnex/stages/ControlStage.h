@@ -2,6 +2,8 @@
 
 #include "tarnex/dsp/Envelope.h"
 
+#include <cmath>
+
 /** The voice's control LFO: a cosine and a square evaluated once per sub-block, whose
     half-period boundaries end the voice's sub-blocks so the square, the cycle clock and the
     envelope gating stay exact to the sample. Audio thread. */
@@ -25,7 +27,11 @@ public:
     double phase = 0.0;
     float phaseIncrement = 0.0f;
     float samplesPerRadian = 0.0f;
-    float lfoValue = 0.0f;
+    // The cosine of the phase the sub-block started at, computed when first read: a silent
+    // voice mostly never reads it.
+    mutable float lfoValue = 0.0f;
+    mutable bool lfoValueStale = false;
+    double lfoValuePhase = 0.0;
     float squareValue = 0.0f;
     int edgeCountdown = 0;
     bool clock = false;
@@ -71,8 +77,25 @@ public:
         boundary); never less than 1, so the voice's loop always advances. */
     int nextEventDistance() const noexcept;
 
-    float lfoValue() const noexcept { return lfo.lfoValue; }
-    float lfoPitchTerm() const noexcept { return lfo.squareWeight * lfo.squareValue + lfo.sineWeight * lfo.lfoValue; }
+    float lfoValue() const noexcept
+    {
+        if (lfo.lfoValueStale)
+        {
+            lfo.lfoValue = static_cast<float> (std::cos (lfo.lfoValuePhase));
+            lfo.lfoValueStale = false;
+        }
+
+        return lfo.lfoValue;
+    }
+
+    float lfoPitchTerm() const noexcept { return lfo.squareWeight * lfo.squareValue + lfo.sineWeight * lfoValue(); }
+
+    /** lfoPitchTerm but for the sign of a zero, without the cosine when its weight is 0: for
+        callers that round the term into a whole pitch word. */
+    float lfoPitchTermForPitchWord() const noexcept
+    {
+        return lfo.sineWeight == 0.0f ? lfo.squareWeight * lfo.squareValue : lfoPitchTerm();
+    }
     bool lfoClock() const noexcept { return lfo.clock; }
 
     /** Renders n envelope samples (at most 8192) and moves the LFO on. */

@@ -19,6 +19,8 @@ void GeneratorStage::setSampleRate (float rate)
     if (! (rate > 0.0f))
         return;
 
+    // Deferred pitches were computed at the old rate.
+    applyDeferredPitches();
     sampleRate = rate;
 
     const auto octaves = static_cast<float> (std::log2 ((rate / 2.0) / reference.load()) + 5.75);
@@ -30,25 +32,72 @@ void GeneratorStage::setSampleRate (float rate)
     updateOscillator2Pitch();
 }
 
-void GeneratorStage::updateOscillator1Pitch() noexcept
+int GeneratorStage::oscillator1PitchWord() const noexcept
 {
     const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + pitchMod + osc1Detune + (lfoMode ? 0 : notePitch);
-    const int p = static_cast<int> (std::min<std::int64_t> (sum, oscillator1.nyquistPitch - 1));
+    return static_cast<int> (std::min<std::int64_t> (sum, oscillator1.nyquistPitch - 1));
+}
 
-    oscillator1.clampedPitch = p;
+int GeneratorStage::oscillator2PitchWord() const noexcept
+{
+    const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + subOffset + pitchMod + notePitch;
+    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - 65536 * 40;
+    return static_cast<int> (std::clamp<std::int64_t> (sum, lowest, oscillator2.nyquistPitch - 1));
+}
+
+void GeneratorStage::updateOscillator1Pitch() noexcept
+{
+    const int p = oscillator1PitchWord();
 
     // In LFO mode a pitch at or below 0 keeps the last frequency.
     if (p <= 0)
+    {
+        applyDeferredPitches();
+        oscillator1.clampedPitch = p;
         return;
+    }
 
+    pitch1Deferred = false;
     oscillator1.setPitch (p);
 }
 
 void GeneratorStage::updateOscillator2Pitch() noexcept
 {
-    const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + subOffset + pitchMod + notePitch;
-    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - 65536 * 40;
-    oscillator2.setPitch (static_cast<int> (std::clamp<std::int64_t> (sum, lowest, oscillator2.nyquistPitch - 1)));
+    pitch2Deferred = false;
+    oscillator2.setPitch (oscillator2PitchWord());
+}
+
+void GeneratorStage::deferPitchUpdates() noexcept
+{
+    const int p1 = oscillator1PitchWord();
+    oscillator1.clampedPitch = p1;
+
+    if (p1 > 0)
+    {
+        deferredPitch1 = p1;
+        pitch1Deferred = true;
+    }
+
+    deferredPitch2 = oscillator2PitchWord();
+    oscillator2.clampedPitch = deferredPitch2;
+    pitch2Deferred = true;
+}
+
+void GeneratorStage::applyDeferredPitches() noexcept
+{
+    if (pitch1Deferred)
+    {
+        const int clamped = oscillator1.clampedPitch;
+        oscillator1.setPitch (deferredPitch1);
+        oscillator1.clampedPitch = clamped;
+        pitch1Deferred = false;
+    }
+
+    if (pitch2Deferred)
+    {
+        oscillator2.setPitch (deferredPitch2);
+        pitch2Deferred = false;
+    }
 }
 
 void GeneratorStage::requestPulseWidth (double width) noexcept
@@ -88,6 +137,7 @@ void GeneratorStage::render (int n) noexcept
     if (n <= 0 || noiseBuffer == nullptr)
         return;
 
+    applyDeferredPitches();
     oscillator1.process (saw1, pulse1, n);
     oscillator2.process (saw2, square2, n);
     noise.process (noiseBuffer, n);

@@ -28,6 +28,10 @@ public:
     void updateOscillator1Pitch() noexcept;
     void updateOscillator2Pitch() noexcept;
 
+    /** The two updates for a voice that renders nothing now: the oscillators take the pitch
+        when they next render or update, in the state the updates would have left. */
+    void deferPitchUpdates() noexcept;
+
     /** Steps 1 and 2 of the pulse-width rule: the requested threshold and offset for a width. */
     void requestPulseWidth (double width) noexcept;
 
@@ -69,5 +73,14 @@ public:
     std::int16_t* square2 = nullptr;
 
 private:
+    int oscillator1PitchWord() const noexcept;
+    int oscillator2PitchWord() const noexcept;
+    void applyDeferredPitches() noexcept;
+
     std::atomic<float> reference { 440.0f };
+
+    // A pitch at or below 0 keeps oscillator 1's last frequency, so the last positive one
+    // deferred is kept for it; oscillator 2 takes the last one.
+    int deferredPitch1 = 0, deferredPitch2 = 0;
+    bool pitch1Deferred = false, pitch2Deferred = false;
 };

@@ -86,13 +86,24 @@ void KV_GeneratorStage::setNotePitch (float value) noexcept
     core.updateOscillator2Pitch();
 }
 
-void KV_GeneratorStage::setPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
+int KV_GeneratorStage::pitchModulationFor (float lfoTerm, float envelopeTerm, float sampleHoldTerm) const noexcept
 {
     const double sum = static_cast<double> (lfoTerm) * lfoPitchDepth + static_cast<double> (envelopeTerm) * envPitchDepth
                      + static_cast<double> (sampleHoldTerm) * shPitchDepth;
-    core.pitchMod = std::isfinite (sum) ? static_cast<int> (std::clamp (sum, -2.0e9, 2.0e9)) : 0;
+    return std::isfinite (sum) ? static_cast<int> (std::clamp (sum, -2.0e9, 2.0e9)) : 0;
+}
+
+void KV_GeneratorStage::setPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
+{
+    core.pitchMod = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
     core.updateOscillator1Pitch();
     core.updateOscillator2Pitch();
+}
+
+void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
+{
+    core.pitchMod = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
+    core.deferPitchUpdates();
 }
 
 void KV_GeneratorStage::applyPulseWidth() noexcept

@@ -42,6 +42,10 @@ public:
     float getNotePitch() const noexcept { return notePitchCopy; }
 
     void setPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept;
+
+    /** The same for a voice that renders nothing now: the oscillators catch up when they
+        next render or update. */
+    void deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept;
     void setPwmEnvelopeTerm (float term) noexcept        { core.pwmEnvTerm = term; }
     void setPulseWidthModulation (float value) noexcept  { core.pulseWidthMod = value; }
 
@@ -70,6 +74,7 @@ public:
 private:
     void applyHandedOverSettings() noexcept;
     void setPitchDepths() noexcept;
+    int pitchModulationFor (float lfoTerm, float envelopeTerm, float sampleHoldTerm) const noexcept;
 
     std::shared_ptr<juce::ValueTree> settings;
     GeneratorStage core;

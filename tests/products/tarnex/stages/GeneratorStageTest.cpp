@@ -281,3 +281,74 @@ TEST_F (TarnexGenerator, InputBoundsSweepStaysInRange)
 }
 
 } // namespace
+
+// A silent voice defers its pitch updates; when it renders again its oscillators must be
+// where the updates would have left them, including oscillator 1's kept frequency when the
+// pitch word falls to 0 or below.
+TEST (TarnexGeneratorDeferral, DeferredPitchesLeaveTheOscillatorsAsTheUpdatesWould)
+{
+    struct Case
+    {
+        const char* name;
+        bool lfoMode;
+        std::vector<int> deferred;
+        bool resumeWithUpdate;
+        int resumePitchMod;
+    };
+
+    const Case cases[] {
+        { "LFO mode: a positive pitch, then one below 0", true, { 300000, 250000, -5000 }, true, -7000 },
+        { "LFO mode: only pitches below 0", true, { -1000, -2000 }, true, -3000 },
+        { "keyboard pitch, resumed above 0", false, { 1000, -2000, 3000 }, true, 500 },
+        { "LFO mode: resumed by rendering alone", true, { 200000, -100 }, false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        std::vector<float> scratchA (16 * GeneratorStage::bufferSize), scratchB (scratchA.size());
+        GeneratorStage updated, deferred;
+
+        for (auto [core, scratch] : { std::pair { &updated, &scratchA }, std::pair { &deferred, &scratchB } })
+        {
+            core->setSampleRate (96000.0f);
+            core->setScratchBuffer (scratch->data());
+            core->notePitch = 60 * GeneratorStage::semitoneUnits;
+            core->lfoMode = c.lfoMode;
+            core->pitchMod = 200000;
+            core->updateOscillator1Pitch();
+            core->updateOscillator2Pitch();
+            core->render (300);
+        }
+
+        for (const int pitchMod : c.deferred)
+        {
+            updated.pitchMod = deferred.pitchMod = pitchMod;
+            updated.updateOscillator1Pitch();
+            updated.updateOscillator2Pitch();
+            deferred.deferPitchUpdates();
+        }
+
+        if (c.resumeWithUpdate)
+        {
+            for (auto* core : { &updated, &deferred })
+            {
+                core->pitchMod = c.resumePitchMod;
+                core->updateOscillator1Pitch();
+                core->updateOscillator2Pitch();
+            }
+        }
+
+        updated.render (256);
+        deferred.render (256);
+
+        EXPECT_EQ (deferred.oscillator1.increment, updated.oscillator1.increment);
+        EXPECT_EQ (deferred.oscillator1.clampedPitch, updated.oscillator1.clampedPitch);
+        EXPECT_EQ (deferred.oscillator2.increment, updated.oscillator2.increment);
+        EXPECT_TRUE (std::equal (updated.saw1, updated.saw1 + 256, deferred.saw1));
+        EXPECT_TRUE (std::equal (updated.pulse1, updated.pulse1 + 256, deferred.pulse1));
+        EXPECT_TRUE (std::equal (updated.saw2, updated.saw2 + 256, deferred.saw2));
+        EXPECT_TRUE (std::equal (updated.square2, updated.square2 + 256, deferred.square2));
+    }
+}

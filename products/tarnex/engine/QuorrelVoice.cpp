@@ -393,17 +393,27 @@ void QuorrelVoice::updateParameters (int numSamples)
 
 void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
 {
+    renderPieces (n, left, right, false);
+}
+
+void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
+{
+    renderPieces (n, left, right, true);
+}
+
+void QuorrelVoice::renderPieces (int n, float* left, float* right, bool adding) noexcept
+{
     if (scratchArea == nullptr)
         return;
 
     for (int done = 0; done < n; done += bufferSize)
     {
         const int k = std::min (bufferSize, n - done);
-        renderPiece (k, left + done, right + done);
+        renderPiece (k, left + done, right + done, adding);
     }
 }
 
-void QuorrelVoice::renderPiece (int n, float* left, float* right) noexcept
+void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) noexcept
 {
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
@@ -440,8 +450,16 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right) noexcept
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
 
-    std::copy (outLeft, outLeft + n, left);
-    std::copy (outRight, outRight + n, right);
+    if (adding)
+    {
+        juce::FloatVectorOperations::add (left, outLeft, n);
+        juce::FloatVectorOperations::add (right, outRight, n);
+    }
+    else
+    {
+        std::copy (outLeft, outLeft + n, left);
+        std::copy (outRight, outRight + n, right);
+    }
 }
 
 void QuorrelVoice::processSubBlock (int position, int n) noexcept

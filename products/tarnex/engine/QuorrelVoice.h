@@ -64,6 +64,9 @@ public:
     /** Renders n samples (any length, in pieces of the scratch buffers) into left and right. */
     void renderVoice (int n, float* left, float* right) noexcept;
 
+    /** As renderVoice, but adds the samples to what left and right hold. */
+    void renderVoiceAdding (int n, float* left, float* right) noexcept;
+
     /** One sub-block of `n` samples at `position` of the scratch buffers. */
     void processSubBlock (int position, int n) noexcept;
 
@@ -127,7 +130,8 @@ private:
     float* buffer (int index) const noexcept { return scratchArea + index * bufferSize; }
     void updateKeepAlive() noexcept;
     bool isLastStarted() const noexcept;
-    void renderPiece (int n, float* left, float* right) noexcept;
+    void renderPieces (int n, float* left, float* right, bool adding) noexcept;
+    void renderPiece (int n, float* left, float* right, bool adding) noexcept;
 
     int voiceIndex;
     float* scratchArea = nullptr;

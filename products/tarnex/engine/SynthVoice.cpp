@@ -36,6 +36,14 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 {
     const int channels = output.getNumChannels();
 
+    // Stereo output takes the voice's samples straight from its scratch buffers. A cleared
+    // buffer goes the long way: addFrom copies into it, which keeps a negative zero.
+    if (channels == 2 && ! output.hasBeenCleared())
+    {
+        voice.renderVoiceAdding (numSamples, output.getWritePointer (0, startSample), output.getWritePointer (1, startSample));
+        return;
+    }
+
     for (int done = 0; done < numSamples; done += QuorrelVoice::bufferSize)
     {
         const int n = juce::jmin (QuorrelVoice::bufferSize, numSamples - done);

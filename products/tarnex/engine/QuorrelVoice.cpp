@@ -139,6 +139,7 @@ void QuorrelVoice::startNote (int note, float velocity)
 
     const bool wasActive = active;
     active = true;
+    modulatorTriggersClear = false;
 
     fmShDepthParam.startNote (note, velocity);
     portamento.startNote (note, velocity);
@@ -258,7 +259,10 @@ void QuorrelVoice::reset() noexcept
     keyboard.clear();
     active = false;
     currentNote = -1;
-    setModulatorsAwake (false);
+
+    // A silent voice resets after every block; only a note start or a wake-up sets triggers.
+    if (! modulatorTriggersClear)
+        setModulatorsAwake (false);
 }
 
 void QuorrelVoice::setModulatorsAwake (bool wake) noexcept
@@ -271,6 +275,8 @@ void QuorrelVoice::setModulatorsAwake (bool wake) noexcept
         else
             block->clearModulatorTriggers();
     }
+
+    modulatorTriggersClear = ! wake;
 }
 
 void QuorrelVoice::repressCurrentNote() noexcept

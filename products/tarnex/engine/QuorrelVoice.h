@@ -176,6 +176,7 @@ private:
     int currentNote = -1;
     bool legatoNote = false;
     bool keepAlive = false;
+    bool modulatorTriggersClear = false;
     bool freshStart = true;
     std::atomic<int> subBlockSize { 64 };
 };

@@ -70,28 +70,6 @@ void AudioProcessorBase::connectQueues (Parameter& binding)
                                &processingThread);
 }
 
-bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
-{
-    const auto push = [&queue, binding]
-    {
-        const int write = queue.writeIndex.load (std::memory_order_relaxed);
-        const int next = write + 1 == queueSize ? 0 : write + 1;
-
-        if (next == queue.readIndex.load (std::memory_order_acquire))
-            return false;
-
-        (*queue.slots)[static_cast<size_t> (write)] = binding;
-        queue.writeIndex.store (next, std::memory_order_release);
-        return true;
-    };
-
-    if (! queue.serialiseProducers)
-        return push();
-
-    const juce::SpinLock::ScopedLockType lock (queue.producerLock);
-    return push();
-}
-
 int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept
 {
     noteProcessingThread();

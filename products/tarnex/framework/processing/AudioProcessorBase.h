@@ -108,5 +108,28 @@ private:
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
 };
 
+// Every running destination pushes itself once per pass: inline for the blocks' queue functions.
+inline bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
+{
+    const auto push = [&queue, binding]
+    {
+        const int write = queue.writeIndex.load (std::memory_order_relaxed);
+        const int next = write + 1 == queueSize ? 0 : write + 1;
+
+        if (next == queue.readIndex.load (std::memory_order_acquire))
+            return false;
+
+        (*queue.slots)[static_cast<size_t> (write)] = binding;
+        queue.writeIndex.store (next, std::memory_order_release);
+        return true;
+    };
+
+    if (! queue.serialiseProducers)
+        return push();
+
+    const juce::SpinLock::ScopedLockType lock (queue.producerLock);
+    return push();
+}
+
 } // inline namespace tarnex_family
 } // namespace korvane

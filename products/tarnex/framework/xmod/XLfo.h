@@ -40,7 +40,10 @@ public:
         if (! (amount > 0.0f) || ! enabled)
             return 0.0f;
 
-        return amount * static_cast<float> (static_cast<double> (oscillator.getValue() * polarity) * fadeGain);
+        const float shaped = oscillator.getValue() * polarity;
+
+        // Once faded in, the product in double precision gives the float back unchanged.
+        return amount * (fadeGain == 1.0 ? shaped : static_cast<float> (static_cast<double> (shaped) * fadeGain));
     }
 
     void setSampleRate (float newSampleRate) override;

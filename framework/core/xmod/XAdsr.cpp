@@ -62,6 +62,14 @@ void XAdsr::advance (float numSamples)
     double increment = step;
     int left = samplesLeft;
 
+    // A level that holds (sustain, idle) and no stage change in this pass: adding a zero step
+    // leaves it unchanged, but for -0 + +0.
+    if (increment == 0.0 && left > count && ! (current == 0.0 && std::signbit (current) && ! std::signbit (increment)))
+    {
+        samplesLeft = left - count;
+        return;
+    }
+
     for (int i = 0; i < count; ++i)
     {
         current += increment;

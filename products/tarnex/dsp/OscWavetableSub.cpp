@@ -2,6 +2,8 @@
 
 #include "tarnex/dsp/SawTables.h"
 
+#include <juce_core/juce_core.h>
+
 #include <initializer_list>
 
 namespace korvane::ohm::dsp
@@ -77,7 +79,8 @@ void OscWavetableSub::applyPulse (std::uint32_t threshold, std::int16_t offset) 
     placeSecondHead();
 }
 
-std::int16_t OscWavetableSub::read (std::uint64_t phase, const std::int16_t* t) const noexcept
+// Two reads per sample per oscillator: forced inline, the compiler leaves it a call otherwise.
+forcedinline std::int16_t OscWavetableSub::read (std::uint64_t phase, const std::int16_t* t) const noexcept
 {
     const auto i = static_cast<std::int64_t> (phase >> 32);
     const std::int64_t f = static_cast<std::int64_t> (phase & 0xffffffffull);

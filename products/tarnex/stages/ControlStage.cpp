@@ -155,6 +155,8 @@ void ControlStage::prepareSubBlock (bool keysHeld)
     lfo.lfoValueStale = true;
     lfo.squareValue = lfo.phase < pi ? 1.0f : 0.0f;
 
+    const double phaseBefore = lfo.phase;
+
     // With both requests pending, the later one decides the envelope's state.
     if (noteOnLast)
     {
@@ -167,7 +169,10 @@ void ControlStage::prepareSubBlock (bool keysHeld)
         handleNoteOff();
     }
 
-    lfo.evaluateEdge();
+    // The countdown depends only on the phase, and a clock once raised stays raised: only a
+    // retriggered phase needs the edge again.
+    if (lfo.phase != phaseBefore)
+        lfo.evaluateEdge();
 
     if ((lfo.clock || lfo.edgeCountdown == 0) && repeatRunning)
     {

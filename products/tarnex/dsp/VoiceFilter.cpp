@@ -77,13 +77,11 @@ void Filter::updatePrototypes() noexcept
     const float a = std::sqrt (k);
     const float b = std::sqrt (2.0f * a);
 
+    // No coefficients here: process computes them for its corner before it runs.
     section1.A1 = 2.0f - b;
     section1.A0 = 1.0f + a - b;
     section2.A1 = 2.0f + b;
     section2.A0 = 1.0f + a + b;
-
-    section1.updateFast();
-    section2.updateFast();
 }
 
 void Filter::setSampleRate (float hostRate) noexcept

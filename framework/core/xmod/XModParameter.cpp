@@ -80,6 +80,7 @@ void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
     rangeStart = range.start;
     rangeEnd = range.end;
 
+    shareHostParameterId();
     host->addListener (this);
 }
 
@@ -95,7 +96,7 @@ void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSta
 
 void XModParameter::queueForUpdate()
 {
-    if (queueChange)
+    if (hasQueueOwner())
     {
         queued.store (true);
         queueChange();
@@ -115,11 +116,15 @@ void XModParameter::parameterValueChanged (int, float newValue)
     // thread and a host's own threads go through the change queue, which takes several
     // producers; only the processing thread itself feeds the ramp queue.
     const bool fromProcessingThread = ! juce::MessageManager::existsAndIsCurrentThread() && isOnProcessingThread();
-    auto& queue = fromProcessingThread ? queueRamp : queueChange;
 
     // Marked before the push, so the drain that takes the entry never leaves a stale mark.
-    if (queue && ! queued.exchange (true))
-        queue();
+    if (hasQueueOwner() && ! queued.exchange (true))
+    {
+        if (fromProcessingThread)
+            queueRamp();
+        else
+            queueChange();
+    }
 }
 
 void XModParameter::parameterGestureChanged (int, bool) {}

@@ -37,6 +37,12 @@ public:
     const ReverbTank& getLeftTank() const noexcept  { return leftTank; }
     const ReverbTank& getRightTank() const noexcept { return rightTank; }
 
+    std::size_t getBufferBytes() const noexcept
+    {
+        return leftTank.getBufferBytes() + rightTank.getBufferBytes()
+             + leftPredelay.getBufferBytes() + rightPredelay.getBufferBytes();
+    }
+
 private:
     void processPiece (const float* inL, const float* inR, int predelaySamples, float gain,
                        float modFrequency, float modDepth, float size, float damping,

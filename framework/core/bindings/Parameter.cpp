@@ -33,9 +33,6 @@ void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& 
 
     ramp.jumpTo (hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hostParameter->getValue())));
 
-    const auto& range = hostParameter->getNormalisableRange();
-    rangeStart = range.start;
-    rangeEnd = range.end;
     needsUpdate.store (true);
 
     hostParameter->addListener (this);

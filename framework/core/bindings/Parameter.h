@@ -122,8 +122,6 @@ private:
 protected:
     LinearRamp ramp;
     float sampleRate = -1.0f;
-    float rangeStart = 0.0f;
-    float rangeEnd = 0.0f;
     std::atomic<bool> needsUpdate { false };
     std::atomic<bool> queued { false };
 

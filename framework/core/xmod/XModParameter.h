@@ -41,7 +41,6 @@ enum XModParameterType : int
 class XModParameter : public RampedParameter
 {
 public:
-    using CombineFunction = std::function<float (float base, float modulationSum)>;
     using Shapes = juce::Array<ohm::dsp::Lfo::WfType>;
 
     XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes);
@@ -122,7 +121,7 @@ public:
     bool hasAdvanced() const noexcept       { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
 
     /** The combine rule of the destination, reading depth, clamp flag and bounds at call time. */
-    float combine (float base, float modulationSum) const { return combineFunction (base, modulationSum); }
+    float combine (float base, float modulationSum) const noexcept;
 
 protected:
     /** Something to recompute: the output is dirty, a host change waits in the ramp, or a
@@ -139,7 +138,7 @@ protected:
     std::atomic<std::uint32_t> ownPassCount { 0 };
     const std::atomic<std::uint32_t>* passCount = &ownPassCount;
     std::atomic<std::uint32_t> advancedInPass { ~0u };
-    CombineFunction combineFunction;
+    XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;
     XAdsr envelope;
@@ -149,6 +148,8 @@ protected:
     float depth;
     int samplesFactor = 1;
     float modulationSampleRate = 48000.0f;
+    float rangeStart = 0.0f;
+    float rangeEnd = 0.0f;
     std::vector<Parameter*> subParameters;
 
 private:

@@ -227,11 +227,11 @@ void XModParameter::wakeModulators()
     envelope.activate();
 }
 
-void XModParameter::collectSubParameters()
+std::vector<Parameter*> XModParameter::getSubParameters() const
 {
-    subParameters.clear();
-    subParameters.insert (subParameters.end(), lfo.getParameters().begin(), lfo.getParameters().end());
+    std::vector<Parameter*> subParameters (lfo.getParameters());
     subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
+    return subParameters;
 }
 
 } // namespace korvane

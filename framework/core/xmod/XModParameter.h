@@ -101,9 +101,9 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
-    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators. */
-    void collectSubParameters();
-    const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
+    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators.
+        Built on each call (binding time only), so no destination keeps a copy of the list. */
+    std::vector<Parameter*> getSubParameters() const;
 
     XLfo& getLfo() noexcept                    { return lfo; }
     XAdsr& getEnvelope() noexcept              { return envelope; }
@@ -150,7 +150,6 @@ protected:
     float modulationSampleRate = 48000.0f;
     float rangeStart = 0.0f;
     float rangeEnd = 0.0f;
-    std::vector<Parameter*> subParameters;
 
 private:
     float clampToRange (float value) const noexcept;

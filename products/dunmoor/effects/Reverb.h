@@ -39,8 +39,11 @@ public:
 
     std::size_t getBufferBytes() const noexcept
     {
+        const auto scratchBytes = static_cast<std::size_t> (scratchCapacity) * sizeof (float);
+
         return leftTank.getBufferBytes() + rightTank.getBufferBytes()
-             + leftPredelay.getBufferBytes() + rightPredelay.getBufferBytes();
+             + leftPredelay.getBufferBytes() + rightPredelay.getBufferBytes()
+             + (gainScratch != nullptr ? scratchBytes : 0) + (modulationScratch != nullptr ? scratchBytes : 0);
     }
 
 private:

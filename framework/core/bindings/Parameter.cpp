@@ -29,12 +29,10 @@ void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& 
     }
 
     lockSource = dynamic_cast<ProcessorParameterBase*> (hostParameter);
+    shareHostParameterId();
 
     ramp.jumpTo (hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hostParameter->getValue())));
 
-    const auto& range = hostParameter->getNormalisableRange();
-    rangeStart = range.start;
-    rangeEnd = range.end;
     needsUpdate.store (true);
 
     hostParameter->addListener (this);
@@ -62,6 +60,12 @@ void Parameter::setCallback (ValueCallback callback, juce::String id)
     parameterId = std::move (id);
 }
 
+void Parameter::shareHostParameterId()
+{
+    if (hostParameter != nullptr && parameterId == hostParameter->paramID)
+        parameterId = hostParameter->paramID;
+}
+
 void Parameter::requestRampQueue()
 {
     // An update that kept its mark raised pushes without a second locked operation.
@@ -73,22 +77,13 @@ void Parameter::requestRampQueue()
     }
 
     // Marked before the push: a host change arriving meanwhile sees the mark and queues nothing.
-    if (queueRamp && ! queued.exchange (true))
-        queueRamp();
-}
-
-void Parameter::setQueueCallbacks (QueueCallback change, QueueCallback rampContinuation,
-                                   const std::atomic<juce::Thread::ThreadID>* processingThread)
-{
-    queueChange = std::move (change);
-    queueRamp = std::move (rampContinuation);
-    ownerProcessingThread = processingThread;
+    if (queueOwner != nullptr && ! queued.exchange (true))
+        queueOwner->queueRampContinuation (*this);
 }
 
 bool Parameter::isOnProcessingThread() const noexcept
 {
-    return ownerProcessingThread != nullptr
-        && ownerProcessingThread->load() == juce::Thread::getCurrentThreadId();
+    return queueOwner != nullptr && queueOwner->isProcessingThread();
 }
 
 bool Parameter::isHostParameterLocked() const noexcept
@@ -100,15 +95,13 @@ void Parameter::deliverChange()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        if (queueChange)
-            queueChange();
-
+        queueChange();
         return;
     }
 
     // Applying the change here would race with the thread that processes this binding, so a
     // third thread queues it like the message thread does.
-    if (queueChange && ! isOnProcessingThread())
+    if (queueOwner != nullptr && ! queueOwner->isProcessingThread())
     {
         queueChange();
         return;

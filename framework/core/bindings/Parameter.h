@@ -26,7 +26,22 @@ class Parameter : public juce::AudioProcessorParameter::Listener
 {
 public:
     using ValueCallback = std::function<void (float)>;
-    using QueueCallback = std::function<void()>;
+
+    /** Where a binding's changes travel: the processing base that owns it (or a stand-in).
+        Both pushes may come from any thread and must neither allocate nor block. */
+    class QueueOwner
+    {
+    public:
+        /** A host change waits for the owner's next pass. */
+        virtual void queueChange (Parameter& binding) noexcept = 0;
+        /** A running ramp or modulator keeps the binding in the owner's next pass. */
+        virtual void queueRampContinuation (Parameter& binding) noexcept = 0;
+        /** True on the thread that last processed the owner's bindings. */
+        virtual bool isProcessingThread() const noexcept = 0;
+
+    protected:
+        ~QueueOwner() = default;
+    };
 
     Parameter() = default;
     ~Parameter() override;
@@ -54,12 +69,12 @@ public:
     /** Keeps the binding processed in the owner's next drain (used while modulators run). */
     void requestRampQueue();
 
-    /** Installed by the owning processing base. `processingThread` points at the ID of the
-        thread that last processed the owner's bindings; a change reported on any thread other
-        than that one and the message thread is queued instead of being applied there.
+    /** Installed by the owning processing base; null applies changes where they arrive. A
+        change reported on any thread other than the owner's processing thread and the message
+        thread is queued instead of being applied there. The owner must outlive the binding.
     */
-    void setQueueCallbacks (QueueCallback change, QueueCallback rampContinuation,
-                            const std::atomic<juce::Thread::ThreadID>* processingThread);
+    void setQueueOwner (QueueOwner* newOwner) noexcept { queueOwner = newOwner; }
+    QueueOwner* getQueueOwner() const noexcept { return queueOwner; }
 
     bool isAttached() const noexcept                            { return hostParameter != nullptr; }
     juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
@@ -68,14 +83,9 @@ public:
     float getSampleRate() const noexcept                        { return sampleRate; }
     const LinearRamp& getRamp() const noexcept                  { return ramp; }
 
-    /** The binding's place in a queue of each kind; only ParameterQueue touches it. */
-    struct QueueLink
-    {
-        std::atomic<bool> pending { false };
-        Parameter* next = nullptr;
-    };
-
-    QueueLink& getQueueLink (ParameterQueue::Kind kind) noexcept { return queueLinks[static_cast<size_t> (kind)]; }
+    /** The binding's place in a queue of each kind; only ParameterQueue touches these. */
+    std::atomic<bool>& queuePending (ParameterQueue::Kind kind) noexcept { return pendingInQueue[static_cast<size_t> (kind)]; }
+    Parameter*& queueNext (ParameterQueue::Kind kind) noexcept            { return nextInQueue[static_cast<size_t> (kind)]; }
 
 protected:
     /** True on the thread that last processed the owner's bindings. */
@@ -89,25 +99,37 @@ protected:
     */
     void deliverChange();
 
+    bool hasQueueOwner() const noexcept { return queueOwner != nullptr; }
+    /** Pushes onto the owner's change or ramp queue; without an owner nothing happens. */
+    void queueChange() noexcept         { if (queueOwner != nullptr) queueOwner->queueChange (*this); }
+    void queueRamp() noexcept           { if (queueOwner != nullptr) queueOwner->queueRampContinuation (*this); }
+
+    /** Shares the host parameter's own ID text, so bindings of one host parameter in many
+        voices keep a single copy of it. */
+    void shareHostParameterId();
+
+    // Every voice holds one binding per host parameter it follows (thousands per instance),
+    // so the members are ordered to leave no padding.
     ValueCallback valueCallback;
-    QueueCallback queueChange;
-    QueueCallback queueRamp;
-    float sampleRate = -1.0f;
     juce::RangedAudioParameter* hostParameter = nullptr;
-    LinearRamp ramp;
-    float rangeStart = 0.0f;
-    float rangeEnd = 0.0f;
-    std::atomic<bool> needsUpdate { false };
     juce::String parameterId;
+
+private:
+    QueueOwner* queueOwner = nullptr;
+    ProcessorParameterBase* lockSource = nullptr;
+    std::array<Parameter*, ParameterQueue::numKinds> nextInQueue {};
+
+protected:
+    LinearRamp ramp;
+    float sampleRate = -1.0f;
+    std::atomic<bool> needsUpdate { false };
     std::atomic<bool> queued { false };
     // Set by an update that runs with `queued` still raised and has not pushed itself yet;
     // audio thread only.
     bool queueMarkHeld = false;
 
 private:
-    std::array<QueueLink, ParameterQueue::numKinds> queueLinks;
-    ProcessorParameterBase* lockSource = nullptr;
-    const std::atomic<juce::Thread::ThreadID>* ownerProcessingThread = nullptr;
+    std::array<std::atomic<bool>, ParameterQueue::numKinds> pendingInQueue {};
 
     JUCE_DECLARE_NON_COPYABLE (Parameter)
 };

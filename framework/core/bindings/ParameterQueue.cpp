@@ -10,16 +10,15 @@ bool ParameterQueue::push (Parameter* binding) noexcept
     if (binding == nullptr)
         return true;
 
-    auto& link = binding->getQueueLink (kind);
-
     // The exchange also publishes whatever the producer stored in the binding before.
-    if (link.pending.exchange (true, std::memory_order_acq_rel))
+    if (binding->queuePending (kind).exchange (true, std::memory_order_acq_rel))
         return true;
 
+    auto& next = binding->queueNext (kind);
     auto* expected = head.load (std::memory_order_relaxed);
 
     do
-        link.next = expected;
+        next = expected;
     while (! head.compare_exchange_weak (expected, binding, std::memory_order_release, std::memory_order_relaxed));
 
     return true;
@@ -34,9 +33,9 @@ Parameter* ParameterQueue::takeAll() noexcept
 
     while (newest != nullptr)
     {
-        auto& link = newest->getQueueLink (kind);
-        auto* older = link.next;
-        link.next = ordered;
+        auto& link = newest->queueNext (kind);
+        auto* older = link;
+        link = ordered;
         ordered = newest;
         newest = older;
     }
@@ -46,12 +45,11 @@ Parameter* ParameterQueue::takeAll() noexcept
 
 Parameter* ParameterQueue::release (Parameter& binding) noexcept
 {
-    auto& link = binding.getQueueLink (kind);
-    auto* next = link.next;
+    auto* next = binding.queueNext (kind);
 
     // An exchange, so that it reads the producer's latest mark and sees what was stored
     // before it: the delivery then reads the newest value.
-    link.pending.exchange (false, std::memory_order_acq_rel);
+    binding.queuePending (kind).exchange (false, std::memory_order_acq_rel);
     return next;
 }
 

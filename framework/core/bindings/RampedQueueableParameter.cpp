@@ -14,7 +14,7 @@ void RampedQueueableParameter::attachToValueTreeParameter (juce::AudioProcessorV
     RampedParameter::attachToValueTreeParameter (state, id);
 
     // Re-attached after its owner set it up: deliver the new parameter's value.
-    if (hostParameter != nullptr && queueChange)
+    if (hostParameter != nullptr && hasQueueOwner())
     {
         queueChange();
         queued.store (true);
@@ -29,7 +29,7 @@ void RampedQueueableParameter::update (float)
     if (valueCallback)
         valueCallback (getNextValue());
 
-    if (ramp.remaining > 0 && queueRamp)
+    if (ramp.remaining > 0)
         queueRamp();
 }
 

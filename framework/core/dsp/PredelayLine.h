@@ -18,6 +18,7 @@ public:
     void process (const float* in, float* out, int numSamples, int delaySamples) noexcept;
 
     int getMaximumDelay() const noexcept { return maximumDelay; }
+    std::size_t getBufferBytes() const noexcept { return ring.capacity() * sizeof (float); }
 
 private:
     std::vector<float> ring;

@@ -48,6 +48,7 @@ public:
     }
 
     int getMaximumDelay() const noexcept { return maximumDelay; }
+    std::size_t getBufferBytes() const noexcept { return ring.capacity() * sizeof (float); }
 
     float maximumSeconds = 1.0f;
 

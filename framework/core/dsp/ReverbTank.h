@@ -28,6 +28,16 @@ public:
     float getHighPassCutoff() const noexcept { return highPassCutoff; }
     float getLowPassCutoff() const noexcept  { return lowPassCutoff; }
 
+    std::size_t getBufferBytes() const noexcept
+    {
+        std::size_t bytes = 0;
+
+        for (const auto& line : lines)
+            bytes += line.getBufferBytes();
+
+        return bytes;
+    }
+
 private:
     std::array<ReverbLine, numLines> lines;
     float lowPassState = 0.0f;

@@ -41,7 +41,7 @@ void MacroParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSt
     if (macro == nullptr)
         return;
 
-    if (queueChange)
+    if (hasQueueOwner())
     {
         // Already owned and maybe processed: hand the copy over like any later change.
         setMappings (macro->mappings);
@@ -137,7 +137,7 @@ void MacroParameter::applyOffset (Parameter* binding, float offset)
 
 void MacroParameter::setMappings (const juce::ValueTree& mappingTree)
 {
-    if (! queueChange || ! mappingTree.isValid())
+    if (! hasQueueOwner() || ! mappingTree.isValid())
         return;
 
     publish (buildSet (mappingTree));

@@ -64,10 +64,7 @@ void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<
 
 void AudioProcessorBase::connectQueues (Parameter& binding)
 {
-    Parameter* const pointer = &binding;
-    binding.setQueueCallbacks ([this, pointer] { queueChangeFromHost (pointer); },
-                               [this, pointer] { queueParameter (rampQueue, pointer); },
-                               &processingThread);
+    binding.setQueueOwner (this);
 }
 
 bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
@@ -81,9 +78,19 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, float numSam
     return queue.drain ([numSamples] (Parameter& binding) { binding.update (numSamples); });
 }
 
-void AudioProcessorBase::queueChangeFromHost (Parameter* binding) noexcept
+void AudioProcessorBase::queueChange (Parameter& binding) noexcept
 {
-    changeQueue.push (binding);
+    changeQueue.push (&binding);
+}
+
+void AudioProcessorBase::queueRampContinuation (Parameter& binding) noexcept
+{
+    rampQueue.push (&binding);
+}
+
+bool AudioProcessorBase::isProcessingThread() const noexcept
+{
+    return processingThread.load() == juce::Thread::getCurrentThreadId();
 }
 
 void AudioProcessorBase::noteProcessingThread() noexcept

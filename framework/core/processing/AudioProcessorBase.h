@@ -27,7 +27,7 @@ inline namespace core_family
     themselves, so queueing and draining never allocate and the module holds no queue storage.
     Build it on the message thread.
 */
-class AudioProcessorBase
+class AudioProcessorBase : public Parameter::QueueOwner
 {
 public:
     using ParameterQueue = korvane::ParameterQueue;
@@ -81,7 +81,11 @@ protected:
     float sampleRate = 44100.0f;
 
 private:
-    void queueChangeFromHost (Parameter* binding) noexcept;
+    // The owner role of every binding connected here.
+    void queueChange (Parameter& binding) noexcept override;
+    void queueRampContinuation (Parameter& binding) noexcept override;
+    bool isProcessingThread() const noexcept override;
+
     void noteProcessingThread() noexcept;
 
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };

@@ -130,7 +130,9 @@ private:
     void destroyOscillator() noexcept;
 
     // Large enough for every oscillator kind; checked where the kinds are built.
-    static constexpr std::size_t storageSize = 256;
+    // Just the largest kind (72 bytes today; the build checks they all fit): every
+    // destination of every voice holds a bank.
+    static constexpr std::size_t storageSize = 80;
     static constexpr std::size_t storageAlignment = 16;
 
     alignas (storageAlignment) unsigned char storage[storageSize];

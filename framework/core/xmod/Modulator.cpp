@@ -25,7 +25,7 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, 
     if (queueOwner != nullptr)
         queueOwner->connectQueues (binding);
     else
-        binding.setQueueCallbacks ({}, {}, nullptr);
+        binding.setQueueOwner (nullptr);
 
     binding.setSampleRate (sampleRate);
     binding.setCallback (std::move (callback), id);

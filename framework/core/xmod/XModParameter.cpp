@@ -12,39 +12,39 @@ namespace
 }
 
 XModParameter::XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes)
-    : timeUnit (&unit),
+    : combineType (type),
+      timeUnit (&unit),
       lfo (*this, unit, std::move (allowedShapes)),
       envelope (*this, unit),
       depth (float (modulationDepth))
 {
-    // The rules read depth, clamp flag and bounds when they run, so later changes count.
-    switch (type)
-    {
-        case exponentialModulation:
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = base * std::exp2 (depth * sum);
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-
-        case multiplicativeModulation:
-            combineFunction = [this] (float base, float sum) { return clampToRange ((depth * sum + 1.0f) * base); };
-            break;
-
-        case additiveModulation:
-        default:
-            jassert (type == additiveModulation);
-            combineFunction = [this] (float base, float sum)
-            {
-                const float result = depth * sum + base;
-                return clamp ? clampToRange (result) : result;
-            };
-            break;
-    }
+    jassert (type == additiveModulation || type == exponentialModulation || type == multiplicativeModulation);
 }
 
 XModParameter::~XModParameter() = default;
+
+float XModParameter::combine (float base, float sum) const noexcept
+{
+    // Depth, clamp flag and bounds are read when the rule runs, so later changes count.
+    switch (combineType)
+    {
+        case exponentialModulation:
+        {
+            const float result = base * std::exp2 (depth * sum);
+            return clamp ? clampToRange (result) : result;
+        }
+
+        case multiplicativeModulation:
+            return clampToRange ((depth * sum + 1.0f) * base);
+
+        case additiveModulation:
+        default:
+        {
+            const float result = depth * sum + base;
+            return clamp ? clampToRange (result) : result;
+        }
+    }
+}
 
 float XModParameter::clampToRange (float value) const noexcept
 {
@@ -80,6 +80,7 @@ void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
     rangeStart = range.start;
     rangeEnd = range.end;
 
+    shareHostParameterId();
     host->addListener (this);
 }
 
@@ -95,7 +96,7 @@ void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSta
 
 void XModParameter::queueForUpdate()
 {
-    if (queueChange)
+    if (hasQueueOwner())
     {
         queued.store (true);
         queueChange();
@@ -115,11 +116,15 @@ void XModParameter::parameterValueChanged (int, float newValue)
     // thread and a host's own threads go through the change queue, which takes several
     // producers; only the processing thread itself feeds the ramp queue.
     const bool fromProcessingThread = ! juce::MessageManager::existsAndIsCurrentThread() && isOnProcessingThread();
-    auto& queue = fromProcessingThread ? queueRamp : queueChange;
 
     // Marked before the push, so the drain that takes the entry never leaves a stale mark.
-    if (queue && ! queued.exchange (true))
-        queue();
+    if (hasQueueOwner() && ! queued.exchange (true))
+    {
+        if (fromProcessingThread)
+            queueRamp();
+        else
+            queueChange();
+    }
 }
 
 void XModParameter::parameterGestureChanged (int, bool) {}
@@ -194,7 +199,7 @@ void XModParameter::applyModulation (float modulationSum)
         dirty.store (false);
 
     // Written as a negated equality so that a NaN sum also goes through the (clamping) rule.
-    output = ! (modulationSum == 0.0f) ? combineFunction (base, modulationSum) : base;
+    output = ! (modulationSum == 0.0f) ? combine (base, modulationSum) : base;
 
     needsUpdate.store (true);
     requestRampQueue();
@@ -222,11 +227,11 @@ void XModParameter::wakeModulators()
     envelope.activate();
 }
 
-void XModParameter::collectSubParameters()
+std::vector<Parameter*> XModParameter::getSubParameters() const
 {
-    subParameters.clear();
-    subParameters.insert (subParameters.end(), lfo.getParameters().begin(), lfo.getParameters().end());
+    std::vector<Parameter*> subParameters (lfo.getParameters());
     subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
+    return subParameters;
 }
 
 } // namespace korvane

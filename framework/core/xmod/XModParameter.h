@@ -41,7 +41,6 @@ enum XModParameterType : int
 class XModParameter : public RampedParameter
 {
 public:
-    using CombineFunction = std::function<float (float base, float modulationSum)>;
     using Shapes = juce::Array<ohm::dsp::Lfo::WfType>;
 
     XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes);
@@ -102,9 +101,9 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
-    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators. */
-    void collectSubParameters();
-    const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
+    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators.
+        Built on each call (binding time only), so no destination keeps a copy of the list. */
+    std::vector<Parameter*> getSubParameters() const;
 
     XLfo& getLfo() noexcept                    { return lfo; }
     XAdsr& getEnvelope() noexcept              { return envelope; }
@@ -122,7 +121,7 @@ public:
     bool hasAdvanced() const noexcept       { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
 
     /** The combine rule of the destination, reading depth, clamp flag and bounds at call time. */
-    float combine (float base, float modulationSum) const { return combineFunction (base, modulationSum); }
+    float combine (float base, float modulationSum) const noexcept;
 
 protected:
     /** Something to recompute: the output is dirty, a host change waits in the ramp, or a
@@ -139,7 +138,7 @@ protected:
     std::atomic<std::uint32_t> ownPassCount { 0 };
     const std::atomic<std::uint32_t>* passCount = &ownPassCount;
     std::atomic<std::uint32_t> advancedInPass { ~0u };
-    CombineFunction combineFunction;
+    XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;
     XAdsr envelope;
@@ -149,7 +148,8 @@ protected:
     float depth;
     int samplesFactor = 1;
     float modulationSampleRate = 48000.0f;
-    std::vector<Parameter*> subParameters;
+    float rangeStart = 0.0f;
+    float rangeEnd = 0.0f;
 
 private:
     float clampToRange (float value) const noexcept;

@@ -62,7 +62,6 @@ public:
         this->initialiseParameter (parameter, std::move (callback), id);
         parameter.queueForUpdate();
         parameter.setSamplesFactor (samplesFactor);
-        parameter.collectSubParameters();
 
         auto* macros = this->getMacroManager();
 

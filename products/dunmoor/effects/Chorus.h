@@ -89,6 +89,7 @@ public:
     const TwoPole& getOutputHighPass() const noexcept { return outputHighPassLeft; }
     const Frame& getHistoryFrame (int index) const noexcept { return history[static_cast<std::size_t> (index & (historyLength - 1))]; }
     std::uint16_t getWriteIndex() const noexcept { return writeIndex; }
+    static constexpr std::size_t getBufferBytes() noexcept { return historyLength * sizeof (Frame); }
 
 protected:
     std::unique_ptr<Frame[]> history;

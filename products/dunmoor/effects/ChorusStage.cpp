@@ -146,4 +146,10 @@ void ChorusStage::setMix (float value) noexcept
     chorus.setMix (static_cast<int> (value * 100.0f));
 }
 
+std::size_t ChorusStage::getAudioBufferBytes() const noexcept
+{
+    return DSP::ChorusIntReference::getBufferBytes()
+         + (interleavedInput.capacity() + interleavedOutput.capacity()) * sizeof (float);
+}
+
 } // namespace Dunmoor::Stages

@@ -51,6 +51,10 @@ public:
         the processor adds it to its own latency. */
     float getLatencyInSamples() const noexcept;
 
+    /** Bytes of chorus history and work buffers held, the oversampler's own excepted (memory
+        accounting). */
+    std::size_t getAudioBufferBytes() const noexcept;
+
     DSP::ChorusIntReference& getChorus() noexcept { return chorus; }
 
 private:

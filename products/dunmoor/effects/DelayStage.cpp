@@ -206,4 +206,10 @@ void DelayStage::tempoChanged (float)
     setSync (sync.getRamp().current);
 }
 
+std::size_t DelayStage::getAudioBufferBytes() const noexcept
+{
+    const auto wetBytes = static_cast<std::size_t> (wetBuffer.getNumChannels() * wetBuffer.getNumSamples()) * sizeof (float);
+    return leftLine.getBufferBytes() + rightLine.getBufferBytes() + wetBytes;
+}
+
 } // namespace Dunmoor::Stages

@@ -52,6 +52,9 @@ public:
     const DSP::FeedbackDelay& getLeftLine() const noexcept  { return leftLine; }
     const DSP::FeedbackDelay& getRightLine() const noexcept { return rightLine; }
 
+    /** Bytes of delay lines and work buffer held (memory accounting). */
+    std::size_t getAudioBufferBytes() const noexcept;
+
 private:
     void setSync (float value);
     void setCrossfeed (float value);

@@ -53,6 +53,10 @@ public:
     float getSampleRate() const noexcept          { return sampleRate; }
     int getBlockSize() const noexcept             { return blockSize; }
     const Waveshaper& getWaveshaper() const noexcept { return waveshaper; }
+    std::size_t getBufferBytes() const noexcept
+    {
+        return (driveBuffer.capacity() + wetBuffer.capacity()) * sizeof (float) + waveshaper.getBufferBytes();
+    }
     bool isPrepared() const noexcept              { return ! wetBuffer.empty(); }
 
     /** The largest tone coefficient: the top of the tone range at 44.1 kHz. Beyond it the

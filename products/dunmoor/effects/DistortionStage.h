@@ -43,6 +43,12 @@ public:
 
     DSP::Distortion& getChannelProcessor (int index) noexcept { return channels[static_cast<size_t> (index & 1)]; }
 
+    /** Bytes of work buffers held by both channel processors (memory accounting). */
+    std::size_t getAudioBufferBytes() const noexcept
+    {
+        return channels[0].getBufferBytes() + channels[1].getBufferBytes();
+    }
+
 private:
     void setDrive (float value) noexcept;
     void setTone (float value) noexcept;

@@ -44,6 +44,9 @@ public:
     float dampingMin = 0.0f;
     float dampingMax = 1.0f;
 
+    /** Bytes of delay history held (memory accounting). */
+    std::size_t getBufferBytes() const noexcept { return history.capacity() * sizeof (double); }
+
 private:
     std::vector<double> history;
 

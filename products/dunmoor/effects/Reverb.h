@@ -37,6 +37,15 @@ public:
     const ReverbTank& getLeftTank() const noexcept  { return leftTank; }
     const ReverbTank& getRightTank() const noexcept { return rightTank; }
 
+    std::size_t getBufferBytes() const noexcept
+    {
+        const auto scratchBytes = static_cast<std::size_t> (scratchCapacity) * sizeof (float);
+
+        return leftTank.getBufferBytes() + rightTank.getBufferBytes()
+             + leftPredelay.getBufferBytes() + rightPredelay.getBufferBytes()
+             + (gainScratch != nullptr ? scratchBytes : 0) + (modulationScratch != nullptr ? scratchBytes : 0);
+    }
+
 private:
     void processPiece (const float* inL, const float* inR, int predelaySamples, float gain,
                        float modFrequency, float modDepth, float size, float damping,

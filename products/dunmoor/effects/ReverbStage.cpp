@@ -155,4 +155,10 @@ void ReverbStage::loadPreset (int index)
     }
 }
 
+std::size_t ReverbStage::getAudioBufferBytes() const noexcept
+{
+    const auto wetBytes = static_cast<std::size_t> (wetBuffer.getNumChannels() * wetBuffer.getNumSamples()) * sizeof (float);
+    return network.getBufferBytes() + wetBytes;
+}
+
 } // namespace Dunmoor::Stages

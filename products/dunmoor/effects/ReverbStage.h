@@ -57,6 +57,9 @@ public:
     const juce::ValueTree& getPreset (int index) const { return presets[static_cast<size_t> (index)]; }
     const DSP::Reverb& getNetwork() const noexcept { return network; }
 
+    /** Bytes of reverb lines and work buffer held (memory accounting). */
+    std::size_t getAudioBufferBytes() const noexcept;
+
 private:
     void addWet (juce::AudioBuffer<float>& buffer, int numChannels, int offset, int n,
                  float startGain, float step) noexcept;

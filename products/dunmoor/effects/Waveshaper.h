@@ -38,6 +38,10 @@ public:
 
     int getFactor() const noexcept              { return factor; }
     float getFilterCoefficient() const noexcept { return upFilter.coefficient; }
+    std::size_t getBufferBytes() const noexcept
+    {
+        return (preGainBuffer.capacity() + oversampledBuffer.capacity()) * sizeof (float);
+    }
     bool isPrepared() const noexcept            { return ! preGainBuffer.empty(); }
 
 private:

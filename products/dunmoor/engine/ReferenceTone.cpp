@@ -11,20 +11,33 @@ namespace
 {
 const juce::Identifier stateKey ("referenceToneState");
 const juce::Identifier tuningKey ("referenceToneTuning");
+
+// The same for every instance, so the process builds it once (thread-safe on first use).
+const std::vector<float>& sharedTable()
+{
+    static const std::vector<float> shared = []
+    {
+        constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+        constexpr auto pi = juce::MathConstants<float>::pi;
+        constexpr auto scale = -2.0f / juce::MathConstants<float>::pi;
+
+        // A triangle with a period of tableLength - 1 points, starting at 0 and rising.
+        std::vector<float> table (static_cast<size_t> (ReferenceTone::tableLength));
+
+        for (int i = 0; i < ReferenceTone::tableLength; ++i)
+            table[static_cast<size_t> (i)] = scale * std::asin (std::sin (twoPi * static_cast<float> (i) / 65535.0f - pi));
+
+        return table;
+    }();
+
+    return shared;
+}
 } // namespace
 
 ReferenceTone::ReferenceTone (juce::ValueTree settingsTree)
     : settings (std::move (settingsTree)),
-      table (static_cast<size_t> (tableLength))
+      table (sharedTable())
 {
-    // A triangle with a period of tableLength - 1 points, starting at 0 and rising.
-    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
-    constexpr auto pi = juce::MathConstants<float>::pi;
-    constexpr auto scale = -2.0f / juce::MathConstants<float>::pi;
-
-    for (int i = 0; i < tableLength; ++i)
-        table[static_cast<size_t> (i)] = scale * std::asin (std::sin (twoPi * static_cast<float> (i) / 65535.0f - pi));
-
     settings.addListener (this);
 
     for (int i = 0; i < settings.getNumProperties(); ++i)

@@ -62,7 +62,7 @@ private:
     float frequency = defaultTuning;
     float increment = static_cast<float> (tableLength) / 44100.0f * defaultTuning;
     float phase = 0.0f;
-    std::vector<float> table;
+    const std::vector<float>& table;   // shared by every instance
     std::atomic<Synthesiser*> synthesiser { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (ReferenceTone)

@@ -29,6 +29,7 @@ public:
     int getWritePosition() const noexcept       { return writePosition.load (std::memory_order_acquire); }
     const float* getChannel (int channel) const noexcept;
     const float* getData() const noexcept       { return data.get(); }
+    std::size_t getBufferBytes() const noexcept { return static_cast<std::size_t> (length * numChannels) * sizeof (float); }
 
 private:
     const int length;

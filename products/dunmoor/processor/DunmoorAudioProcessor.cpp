@@ -181,6 +181,14 @@ void DunmoorAudioProcessor::patchLoaded()
     effectTailsCallback.arm();
 }
 
+std::size_t DunmoorAudioProcessor::getAudioBufferBytes() const noexcept
+{
+    return delayStage.getAudioBufferBytes() + reverbStage.getAudioBufferBytes()
+         + chorusStage.getAudioBufferBytes() + distortionStage.getAudioBufferBytes()
+         + scopeRing.getBufferBytes() + modStreamRing.getBufferBytes()
+         + sizeof (voiceScratch);
+}
+
 int DunmoorAudioProcessor::getSubBlockSize() const noexcept
 {
     return Dunmoor::UserSettings::subBlockSizeForSetting (static_cast<int> (subBlockProcessingSize.get()));

@@ -128,6 +128,11 @@ public:
     bool isHostPlaying() const noexcept                             { return hostIsPlaying; }
     int getSubBlockSize() const noexcept;
 
+    /** Bytes held as audio buffers (delay and reverb lines, work buffers, rings, the voices'
+        scratch), so memory measurements can tell them from the rest. The oversamplers' own
+        buffers are not counted. */
+    std::size_t getAudioBufferBytes() const noexcept;
+
 private:
     void wireUp();
     void bindTempoSwitches();

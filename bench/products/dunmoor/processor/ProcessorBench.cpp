@@ -147,7 +147,9 @@ BENCHMARK (BM_ProcessorIdle)->Unit (benchmark::kMicrosecond);
 
 /** Heap held by one prepared instance (the processor object included), measured as the
     allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
-    for each further instance in the same process (what is shared is not counted again). */
+    for each further instance in the same process (what is shared is not counted again).
+    "AudioMB" is the part the instance reports as audio buffers and "MBEachBeyondAudio" what
+    each further instance holds beyond them. */
 void BM_ProcessorInstanceMemory (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -159,7 +161,7 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
     };
     const auto megabytes = [] (double bytes) { return bytes / (1024.0 * 1024.0); };
 
-    double alone = 0.0, further = 0.0;
+    double alone = 0.0, further = 0.0, audio = 0.0;
     for (auto _ : state)
     {
         const auto before = inUse();
@@ -168,12 +170,15 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
         auto second = makePrepared (48000.0, 512);
         alone = afterFirst - before;
         further = inUse() - afterFirst;
+        audio = static_cast<double> (second->getAudioBufferBytes());
         benchmark::DoNotOptimize (first.get());
         benchmark::DoNotOptimize (second.get());
     }
 
     state.counters["MB"] = megabytes (alone);
     state.counters["MBEach"] = megabytes (further);
+    state.counters["AudioMB"] = megabytes (audio);
+    state.counters["MBEachBeyondAudio"] = megabytes (further - audio);
 }
 
 BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);

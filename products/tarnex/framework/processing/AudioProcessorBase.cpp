@@ -64,10 +64,17 @@ void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<
 
 void AudioProcessorBase::connectQueues (Parameter& binding)
 {
-    Parameter* const pointer = &binding;
-    binding.setQueueCallbacks ([this, pointer] { queueParameter (changeQueue, pointer); },
-                               [this, pointer] { queueParameter (rampQueue, pointer); },
-                               &processingThread);
+    binding.setQueueOwner (this);
+}
+
+void AudioProcessorBase::queueChange (Parameter& binding) noexcept
+{
+    queueParameter (changeQueue, &binding);
+}
+
+void AudioProcessorBase::queueRampContinuation (Parameter& binding) noexcept
+{
+    queueParameter (rampQueue, &binding);
 }
 
 int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept

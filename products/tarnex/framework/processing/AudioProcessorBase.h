@@ -27,7 +27,7 @@ inline namespace tarnex_family
     drains is taken as the audio thread. Build it on the message thread (it allocates four
     arrays of 8192 pointers); draining and updating never allocate.
 */
-class AudioProcessorBase
+class AudioProcessorBase : public Parameter::QueueOwner
 {
 public:
     static constexpr int queueSize = 8192;
@@ -84,7 +84,7 @@ public:
     void connectQueues (Parameter& binding);
 
     /** True on the thread that last drained or updated this block's bindings. */
-    bool isProcessingThread() const noexcept;
+    bool isProcessingThread() const noexcept override;
 
     juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
     float getSampleRate() const noexcept                                   { return sampleRate; }
@@ -105,6 +105,10 @@ protected:
     const std::unique_ptr<ParameterBatch> rampBatch = std::make_unique<ParameterBatch>();
 
 private:
+    // The owner role of every binding connected here.
+    void queueChange (Parameter& binding) noexcept override;
+    void queueRampContinuation (Parameter& binding) noexcept override;
+
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
 };
 

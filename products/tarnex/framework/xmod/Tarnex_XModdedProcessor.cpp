@@ -20,15 +20,7 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
     destination.setCallback (std::move (callback), id);
     destination.setSampleRate (sampleRate);
 
-    // Host changes of the destination go to the ramp queue on the audio thread and to the
-    // change queue from any other thread; ramp continuations always come from the audio thread.
-    korvane::Parameter* const pointer = &destination;
-    destination.setQueueCallbacks ([this, pointer]
-                                   {
-                                       queueParameter (isProcessingThread() ? rampQueue : changeQueue, pointer);
-                                   },
-                                   [this, pointer] { queueParameter (rampQueue, pointer); },
-                                   &processingThread);
+    destination.setQueueOwner (&destinationQueues);
 
     destination.getLfo().setQueueOwner (this);
     destination.getEnvelope().setQueueOwner (this);
@@ -45,6 +37,21 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
         parameters.push_back (subParameter);
 
     destinations.push_back (&destination);
+}
+
+void Tarnex_XModdedProcessor::DestinationQueues::queueChange (korvane::Parameter& destination) noexcept
+{
+    queueParameter (block.isProcessingThread() ? block.rampQueue : block.changeQueue, &destination);
+}
+
+void Tarnex_XModdedProcessor::DestinationQueues::queueRampContinuation (korvane::Parameter& destination) noexcept
+{
+    queueParameter (block.rampQueue, &destination);
+}
+
+bool Tarnex_XModdedProcessor::DestinationQueues::isProcessingThread() const noexcept
+{
+    return block.isProcessingThread();
 }
 
 void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)

@@ -54,5 +54,21 @@ protected:
     std::atomic<std::uint32_t> passCount { 0 };   // processQueuedParameters calls so far
 
 private:
+    /** The destinations' queues: a host change goes to the ramp queue on the audio thread and
+        to the change queue from any other thread; ramp continuations always come from the
+        audio thread. */
+    struct DestinationQueues final : korvane::Parameter::QueueOwner
+    {
+        explicit DestinationQueues (Tarnex_XModdedProcessor& owner) noexcept : block (owner) {}
+
+        void queueChange (korvane::Parameter& destination) noexcept override;
+        void queueRampContinuation (korvane::Parameter& destination) noexcept override;
+        bool isProcessingThread() const noexcept override;
+
+        Tarnex_XModdedProcessor& block;
+    };
+
+    DestinationQueues destinationQueues { *this };
+
     JUCE_DECLARE_NON_COPYABLE (Tarnex_XModdedProcessor)
 };

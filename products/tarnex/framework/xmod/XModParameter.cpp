@@ -73,7 +73,7 @@ void XModParameter::queueSelf()
     // The flag is raised before the push: raised after it, it could outlive the entry (the
     // audio thread may take and finish it meanwhile) and strand every later change.
     // The owning block's queue function picks the queue by thread; nothing is applied here.
-    if (queueChange && ! queued.exchange (true))
+    if (hasQueueOwner() && ! queued.exchange (true))
         queueChange();
 }
 

@@ -161,6 +161,8 @@ protected:
     float depth;
     int samplesFactor = 1;
     float modulationSampleRate = 48000.0f;
+    float rangeStart = 0.0f;
+    float rangeEnd = 0.0f;
     std::vector<Parameter*> subParameters;
 
 private:

@@ -15,12 +15,13 @@ namespace korvane::test
 {
 
 /** A stand-in destination: records what the modulators ask of their owner. */
-class RecordingOwner : public RampedParameter
+class RecordingOwner : public RampedParameter,
+                       private Parameter::QueueOwner
 {
 public:
     RecordingOwner()
     {
-        setQueueCallbacks ({}, [this] { ++rampRequests; }, nullptr);
+        setQueueOwner (this);
     }
 
     void snapToTarget() override
@@ -34,6 +35,11 @@ public:
 
     int snaps = 0;
     int rampRequests = 0;
+
+private:
+    void queueChange (Parameter&) noexcept override {}
+    void queueRampContinuation (Parameter&) noexcept override { ++rampRequests; }
+    bool isProcessingThread() const noexcept override { return false; }
 };
 
 /** A processing base whose two queues the modulators' sub-parameters feed. */

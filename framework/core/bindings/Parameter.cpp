@@ -69,10 +69,10 @@ void Parameter::shareHostParameterId()
 void Parameter::requestRampQueue()
 {
     // An update that kept its mark raised pushes without a second locked operation.
-    if (queueMarkHeld && queueRamp)
+    if (queueMarkHeld && queueOwner != nullptr)
     {
         queueMarkHeld = false;
-        queueRamp();
+        queueOwner->queueRampContinuation (*this);
         return;
     }
 

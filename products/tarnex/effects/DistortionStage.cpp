@@ -1,5 +1,6 @@
 #include "tarnex/effects/DistortionStage.h"
 
+#include "tarnex/effects/ArctanPair.h"
 #include "tarnex/parameters/Constants.h"
 
 #include <cmath>
@@ -317,21 +318,20 @@ void KV_DistortionStage::filterAfterShaper (float* const* work, int m) noexcept
 void KV_DistortionStage::shape (float* const* work, int channelCount, int m, int oversampledOffset,
                                 int oversampledTotal, float g0, float g1) noexcept
 {
-    const bool ramp = g0 != g1;
-    const float step = ramp ? (g1 - g0) / static_cast<float> (oversampledTotal) : 0.0f;
+    const float step = g0 != g1 ? (g1 - g0) / static_cast<float> (oversampledTotal) : 0.0f;
+    KV_ArctanPair pair;
 
-    for (int ch = 0; ch < channelCount; ++ch)
+    if (channelCount == 2)
     {
-        float* const y = work[static_cast<size_t> (ch)];
-        auto shaper1 = shaper[static_cast<size_t> (ch)];
-
-        for (int j = 0; j < m; ++j)
-        {
-            const float g = ramp ? g0 + static_cast<float> (oversampledOffset + j) * step : g1;
-            const float driven = (59.0f * g + 1.0f) * y[j] * 0.4f;
-            y[j] = static_cast<float> (shaper1.process (driven) * 1.8);
-        }
-
-        shaper[static_cast<size_t> (ch)] = shaper1;
+        pair.load (shaper[0], shaper[1]);
+        pair.process (work[0], work[1], m, g0, g1, step, oversampledOffset);
+        pair.store (shaper[0], shaper[1]);
+        return;
     }
+
+    // One channel rides in both lanes, so that it sounds as the left channel of a pair.
+    KV_Arctan unused;
+    pair.load (shaper[0], shaper[0]);
+    pair.process (work[0], work[0], m, g0, g1, step, oversampledOffset);
+    pair.store (shaper[0], unused);
 }

@@ -55,8 +55,16 @@ void ReverbTank::reset() noexcept
     highPassState = 0.0f;
 }
 
-void ReverbTank::process (float* inOut, float size, const float* gain, const float* mod,
-                          float damping, float offset, int numSamples) noexcept
+/** A block's loop state, held in locals: taps kept in the tank's arrays were written one
+    line at a time and read back whole every sample, a store-forwarding stall per sample. */
+struct ReverbTank::Pass
+{
+    std::array<float, numLines> lengths;   // seconds, before the swing
+    std::array<float, numLines> taps;
+    float highPass, lowPass, highCoefficient, lowCoefficient, offset;
+};
+
+ReverbTank::Pass ReverbTank::begin (float size, float damping, float offset) noexcept
 {
     const float d = std::clamp (damping, -1.0f, 1.0f);
     const float highPart = std::max (0.0f, d);
@@ -77,31 +85,75 @@ void ReverbTank::process (float* inOut, float size, const float* gain, const flo
     }
 
     const float s = 1.0f + 9.0f * size * sizeScale;
+    Pass pass {};
+
+    for (size_t k = 0; k < numLines; ++k)
+        pass.lengths[k] = baseSeconds[k] * s;
+
+    pass.taps = feedbackTaps;
+    pass.highPass = highPassState;
+    pass.lowPass = lowPassState;
+    pass.highCoefficient = highPassCoefficient;
+    pass.lowCoefficient = lowPassCoefficient;
+    pass.offset = offset;
+    return pass;
+}
+
+inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexcept
+{
+    const float swing = pass.offset + mod;   // + on even lines, - on odd ones
+
+    auto in = pass.taps;
+    hadamard8 (in);
+    std::array<float, numLines> out;
+
+    for (size_t k = 0; k < numLines; ++k)
+        out[k] = lines[k].tick (in[k] * gain + x, pass.lengths[k] + ((k & 1) == 0 ? swing : -swing));
+
+    float y = out[0];
+    pass.highPass += (y - pass.highPass) * pass.highCoefficient;
+    y -= pass.highPass;
+    pass.lowPass += (y - pass.lowPass) * pass.lowCoefficient;
+    y = pass.lowPass;
+
+    pass.taps = out;
+    pass.taps[0] = y;
+    return 0.35f * y;
+}
+
+void ReverbTank::end (const Pass& pass) noexcept
+{
+    feedbackTaps = pass.taps;
+    highPassState = pass.highPass;
+    lowPassState = pass.lowPass;
+}
+
+void ReverbTank::process (float* inOut, float size, const float* gain, const float* mod,
+                          float damping, float offset, int numSamples) noexcept
+{
+    auto pass = begin (size, damping, offset);
+
+    for (int i = 0; i < numSamples; ++i)
+        inOut[i] = step (pass, inOut[i], gain[i], mod[i]);
+
+    end (pass);
+}
+
+void ReverbTank::process (ReverbTank& left, ReverbTank& right, float* inOutLeft, float* inOutRight, float size,
+                          const float* gain, const float* mod, float damping, float offsetLeft, float offsetRight,
+                          int numSamples) noexcept
+{
+    auto passLeft = left.begin (size, damping, offsetLeft);
+    auto passRight = right.begin (size, damping, offsetRight);
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float m = mod[i];
-        const float swing = offset + m;   // + on even lines, - on odd ones
-
-        lineInputs = feedbackTaps;
-        hadamard8 (lineInputs);
-
-        for (size_t k = 0; k < numLines; ++k)
-        {
-            const float seconds = baseSeconds[k] * s + ((k & 1) == 0 ? swing : -swing);
-            lineOutputs[k] = lines[k].tick (lineInputs[k] * gain[i] + inOut[i], seconds);
-        }
-
-        float y = lineOutputs[0];
-        highPassState += (y - highPassState) * highPassCoefficient;
-        y -= highPassState;
-        lowPassState += (y - lowPassState) * lowPassCoefficient;
-        y = lowPassState;
-
-        feedbackTaps = lineOutputs;
-        feedbackTaps[0] = y;
-        inOut[i] = 0.35f * y;
+        inOutLeft[i] = left.step (passLeft, inOutLeft[i], gain[i], mod[i]);
+        inOutRight[i] = right.step (passRight, inOutRight[i], gain[i], mod[i]);
     }
+
+    left.end (passLeft);
+    right.end (passRight);
 }
 
 } // namespace korvane::dsp

@@ -25,10 +25,22 @@ public:
     void process (float* inOut, float size, const float* gain, const float* mod,
                   float damping, float offset, int numSamples) noexcept;
 
+    /** Two tanks over two channels in one loop, each exactly as process would run it (the
+        independent recursions run side by side); gain and mod are shared. */
+    static void process (ReverbTank& left, ReverbTank& right, float* inOutLeft, float* inOutRight, float size,
+                         const float* gain, const float* mod, float damping, float offsetLeft, float offsetRight,
+                         int numSamples) noexcept;
+
     float getHighPassCutoff() const noexcept { return highPassCutoff; }
     float getLowPassCutoff() const noexcept  { return lowPassCutoff; }
 
 private:
+    struct Pass;
+
+    Pass begin (float size, float damping, float offset) noexcept;
+    float step (Pass& pass, float x, float gain, float mod) noexcept;
+    void end (const Pass& pass) noexcept;
+
     std::array<ReverbLine, numLines> lines;
     float lowPassState = 0.0f;
     float lowPassCoefficient = 0.0f;
@@ -38,8 +50,6 @@ private:
     float highPassCoefficient = 0.0f;
     float highPassCutoff = -1.0f;
     float highPassRadiansPerHz = 0.0f;
-    std::array<float, numLines> lineInputs {};
-    std::array<float, numLines> lineOutputs {};
     std::array<float, numLines> feedbackTaps {};
     float sizeScale = 1.0f;
 };

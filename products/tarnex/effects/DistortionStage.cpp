@@ -4,6 +4,8 @@
 #include "tarnex/parameters/Constants.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -15,6 +17,31 @@ constexpr int referenceFactor = 4;
 bool isValidFactor (int factor) noexcept
 {
     return factor == 4 || factor == 8 || factor == 16;
+}
+
+/** The bits of the largest magnitude, where magnitudes order as their bit patterns do (a
+    not-a-number sorts above infinity): an integer scan that vectorises, where the level's
+    double sum is a chain of dependent additions. */
+std::int32_t peakBitsOf (const float* x, int n) noexcept
+{
+    std::int32_t peak = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        bits &= 0x7fffffff;
+        peak = bits > peak ? bits : peak;
+    }
+
+    return peak;
+}
+
+std::int32_t bitsOf (float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
 }
 
 float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int n) noexcept
@@ -150,6 +177,19 @@ void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBu
 
     if (numSamples <= 0 || channelCount == 0)
         return;
+
+    // A channel's level never exceeds its peak (give or take rounding): when the peaks are far
+    // below the threshold, so is the sum of the levels, and it need not be added up.
+    std::int32_t peak = 0;
+
+    for (int ch = 0; ch < channelCount && ! buffer.hasBeenCleared(); ++ch)
+        peak = std::max (peak, peakBitsOf (buffer.getReadPointer (ch, startSample), numSamples));
+
+    if (peak < bitsOf (0.25f * silenceThreshold))
+    {
+        wasOn = true;
+        return;
+    }
 
     float level = 0.0f;
 

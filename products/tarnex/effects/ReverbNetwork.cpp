@@ -60,8 +60,9 @@ void KV_ReverbNetwork::processPiece (const float* inL, const float* inR, int pre
     std::fill (gains.get(), gains.get() + numSamples, gain);
     lfo.process (rate, depth * 0.001f, modulation.get(), numSamples);
 
-    leftTank.process (outL, size, gains.get(), modulation.get(), damping, -channelOffsetSeconds, numSamples);
-
     if (outR != nullptr)
-        rightTank.process (outR, size, gains.get(), modulation.get(), damping, channelOffsetSeconds, numSamples);
+        KV_ReverbTank::process (leftTank, rightTank, outL, outR, size, gains.get(), modulation.get(), damping,
+                                -channelOffsetSeconds, channelOffsetSeconds, numSamples);
+    else
+        leftTank.process (outL, size, gains.get(), modulation.get(), damping, -channelOffsetSeconds, numSamples);
 }

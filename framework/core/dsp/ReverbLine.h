@@ -60,6 +60,9 @@ public:
     float maximumSeconds = 1.0f;
 
 private:
+    // The tank runs its lines' ticks side by side in vector registers.
+    friend class ReverbTank;
+
     static constexpr int prefetchDistance = 128;
 
     std::vector<float> ring;

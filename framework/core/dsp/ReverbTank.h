@@ -37,6 +37,7 @@ public:
 private:
     struct Pass;
 
+    void updateCoefficients (float damping) noexcept;
     Pass begin (float size, float damping, float offset) noexcept;
     float step (Pass& pass, float x, float gain, float mod) noexcept;
     void end (const Pass& pass) noexcept;

@@ -97,13 +97,8 @@ inline __m128d log1pOf (__m128d v) noexcept
     const __m128d ss = _mm_mul_pd (s, s);
     const __m128d logM = _mm_add_pd (twoS, _mm_mul_pd (_mm_mul_pd (twoS, ss), horner (ss, atanhSeries)));
 
-    // What 1 + v lost to rounding, relative to w (which matters where v is tiny); the float
-    // estimate of 1 / w, refined twice, is cheaper than a division.
-    const __m128d lost = _mm_sub_pd (v, _mm_sub_pd (w, one));
-    __m128d reciprocal = _mm_cvtps_pd (_mm_rcp_ps (_mm_cvtpd_ps (w)));
-    reciprocal = _mm_mul_pd (reciprocal, _mm_sub_pd (splat (2.0), _mm_mul_pd (w, reciprocal)));
-    reciprocal = _mm_mul_pd (reciprocal, _mm_sub_pd (splat (2.0), _mm_mul_pd (w, reciprocal)));
-    const __m128d correction = _mm_mul_pd (lost, reciprocal);
+    // What 1 + v lost to rounding, relative to w (it matters where v is tiny).
+    const __m128d correction = _mm_div_pd (_mm_sub_pd (v, _mm_sub_pd (w, one)), w);
 
     return _mm_add_pd (_mm_mul_pd (k, splat (ln2High)),
                        _mm_add_pd (_mm_add_pd (logM, _mm_mul_pd (k, splat (ln2Low))), correction));

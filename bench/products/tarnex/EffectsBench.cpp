@@ -106,9 +106,35 @@ void wholeChain (benchmark::State& state)
     });
 }
 
+/** The chain as the engine's worst case runs it: 8-sample sub-blocks at the given factor. */
+void wholeChainInEightSampleSubBlocks (benchmark::State& state)
+{
+    Host host;
+    host.distortion.setOversamplingFactor (static_cast<int> (state.range (0)));
+    runOneSecond (state, host, [&]
+    {
+        for (int start = 0; start < hostBlock; start += 8)
+        {
+            host.distortion.process (start, 8, host.block);
+            host.delay.process (start, 8, host.block);
+            host.reverb.process (start, 8, host.block);
+        }
+
+        host.amp.process (host.block, hostBlock);
+    });
+}
+
+void outputAmp (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&] { host.amp.process (host.block, hostBlock); });
+}
+
 BENCHMARK (distortion)->Arg (4)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);
 BENCHMARK (delay)->Unit (benchmark::kMillisecond);
 BENCHMARK (reverb)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeChain)->Unit (benchmark::kMillisecond);
+BENCHMARK (wholeChainInEightSampleSubBlocks)->Arg (4)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (outputAmp)->Unit (benchmark::kMillisecond);
 
 } // namespace

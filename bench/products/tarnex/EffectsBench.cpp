@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -124,6 +125,18 @@ void wholeChainInEightSampleSubBlocks (benchmark::State& state)
     });
 }
 
+/** The reverb on, fed exact silence with nothing left ringing (a patch with reverb, no note). */
+void reverbOnSilence (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&]
+    {
+        std::fill_n (host.block.getWritePointer (0), hostBlock, 0.0f);
+        std::fill_n (host.block.getWritePointer (1), hostBlock, 0.0f);
+        stageInSubBlocks (host, host.reverb, 32);
+    });
+}
+
 void outputAmp (benchmark::State& state)
 {
     Host host;
@@ -135,6 +148,7 @@ BENCHMARK (delay)->Unit (benchmark::kMillisecond);
 BENCHMARK (reverb)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeChain)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeChainInEightSampleSubBlocks)->Arg (4)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (reverbOnSilence)->Unit (benchmark::kMillisecond);
 BENCHMARK (outputAmp)->Unit (benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
@@ -57,6 +59,36 @@ void ReverbTank::reset() noexcept
     feedbackTaps.fill (0.0f);
     lowPassState = 0.0f;
     highPassState = 0.0f;
+    silentRun = lines[0].capacity;
+}
+
+namespace
+{
+    bool isPositiveZero (float x) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &x, sizeof bits);
+        return bits == 0;
+    }
+}
+
+bool ReverbTank::isSilent() const noexcept
+{
+    return silentRun >= lines[0].capacity && isPositiveZero (highPassState) && isPositiveZero (lowPassState)
+           && std::all_of (feedbackTaps.begin(), feedbackTaps.end(), isPositiveZero);
+}
+
+void ReverbTank::skipSilence (int numSamples) noexcept
+{
+    const int capacity = lines[0].capacity;
+
+    if (capacity == 0)
+        return;
+
+    const int writeIndex = static_cast<int> ((static_cast<long long> (lines[0].writeIndex) + numSamples) % capacity);
+
+    for (auto& line : lines)
+        line.writeIndex = writeIndex;
 }
 
 void ReverbTank::updateCoefficients (float damping) noexcept
@@ -111,6 +143,7 @@ struct ReverbTank::Pass
 {
     __m128 lengths[2];   // seconds before the swing, lines 0-3 and 4-7
     __m128 taps[2];
+    __m128 writtenBits;  // every value written, or-ed together
     std::array<float*, numLines> rings;
     int capacity, writeIndex;
     float sampleRate, maxDelaySamples;
@@ -132,6 +165,7 @@ ReverbTank::Pass ReverbTank::begin (float size, float damping, float offset) noe
     pass.lengths[1] = _mm_load_ps (lengths.data() + 4);
     pass.taps[0] = _mm_loadu_ps (feedbackTaps.data());
     pass.taps[1] = _mm_loadu_ps (feedbackTaps.data() + 4);
+    pass.writtenBits = _mm_setzero_ps();
 
     for (size_t k = 0; k < numLines; ++k)
         pass.rings[k] = lines[k].ring.data();
@@ -156,9 +190,12 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
     const __m128 a = butterfliesOfSpan2 (butterfliesOfSpan1 (pass.taps[0]));
     const __m128 b = butterfliesOfSpan2 (butterfliesOfSpan1 (pass.taps[1]));
     const __m128 g = _mm_set1_ps (gain), input = _mm_set1_ps (x);
+    const __m128 written0 = _mm_add_ps (_mm_mul_ps (_mm_add_ps (a, b), g), input);
+    const __m128 written1 = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (a, b), g), input);
+    pass.writtenBits = _mm_or_ps (pass.writtenBits, _mm_or_ps (written0, written1));
     alignas (16) float written[numLines];
-    _mm_store_ps (written, _mm_add_ps (_mm_mul_ps (_mm_add_ps (a, b), g), input));
-    _mm_store_ps (written + 4, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (a, b), g), input));
+    _mm_store_ps (written, written0);
+    _mm_store_ps (written + 4, written1);
 
     const int w = pass.writeIndex;
 
@@ -237,8 +274,11 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
     return 0.35f * y;
 }
 
-void ReverbTank::end (const Pass& pass) noexcept
+void ReverbTank::end (const Pass& pass, int numSamples) noexcept
 {
+    const bool wroteOnlyZeros = _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_castps_si128 (pass.writtenBits),
+                                                                   _mm_setzero_si128())) == 0xffff;
+    silentRun = wroteOnlyZeros ? std::min (silentRun + numSamples, lines[0].capacity) : 0;
     _mm_storeu_ps (feedbackTaps.data(), pass.taps[0]);
     _mm_storeu_ps (feedbackTaps.data() + 4, pass.taps[1]);
     highPassState = pass.highPass;
@@ -256,6 +296,7 @@ struct ReverbTank::Pass
 {
     std::array<float, numLines> lengths;   // seconds, before the swing
     std::array<float, numLines> taps;
+    std::uint32_t writtenBits;             // every value written, or-ed together
     float highPass, lowPass, highCoefficient, lowCoefficient, offset;
 };
 
@@ -270,6 +311,7 @@ ReverbTank::Pass ReverbTank::begin (float size, float damping, float offset) noe
         pass.lengths[k] = baseSeconds[k] * s;
 
     pass.taps = feedbackTaps;
+    pass.writtenBits = 0;
     pass.highPass = highPassState;
     pass.lowPass = lowPassState;
     pass.highCoefficient = highPassCoefficient;
@@ -287,7 +329,13 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
     std::array<float, numLines> out;
 
     for (size_t k = 0; k < numLines; ++k)
-        out[k] = lines[k].tick (in[k] * gain + x, pass.lengths[k] + ((k & 1) == 0 ? swing : -swing));
+    {
+        const float written = in[k] * gain + x;
+        std::uint32_t bits;
+        std::memcpy (&bits, &written, sizeof bits);
+        pass.writtenBits |= bits;
+        out[k] = lines[k].tick (written, pass.lengths[k] + ((k & 1) == 0 ? swing : -swing));
+    }
 
     float y = out[0];
     pass.highPass += (y - pass.highPass) * pass.highCoefficient;
@@ -300,8 +348,9 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
     return 0.35f * y;
 }
 
-void ReverbTank::end (const Pass& pass) noexcept
+void ReverbTank::end (const Pass& pass, int numSamples) noexcept
 {
+    silentRun = pass.writtenBits == 0 ? std::min (silentRun + numSamples, lines[0].capacity) : 0;
     feedbackTaps = pass.taps;
     highPassState = pass.highPass;
     lowPassState = pass.lowPass;
@@ -317,7 +366,7 @@ void ReverbTank::process (float* inOut, float size, const float* gain, const flo
     for (int i = 0; i < numSamples; ++i)
         inOut[i] = step (pass, inOut[i], gain[i], mod[i]);
 
-    end (pass);
+    end (pass, numSamples);
 }
 
 void ReverbTank::process (ReverbTank& left, ReverbTank& right, float* inOutLeft, float* inOutRight, float size,
@@ -333,8 +382,8 @@ void ReverbTank::process (ReverbTank& left, ReverbTank& right, float* inOutLeft,
         inOutRight[i] = right.step (passRight, inOutRight[i], gain[i], mod[i]);
     }
 
-    left.end (passLeft);
-    right.end (passRight);
+    left.end (passLeft, numSamples);
+    right.end (passRight, numSamples);
 }
 
 } // namespace korvane::dsp

@@ -31,6 +31,13 @@ public:
                          const float* gain, const float* mod, float damping, float offsetLeft, float offsetRight,
                          int numSamples) noexcept;
 
+    /** True when every ring slot, feedback tap and filter memory is +0, so that +0 input gives
+        +0 output and leaves the tank as it is. */
+    bool isSilent() const noexcept;
+
+    /** Moves a silent tank on by numSamples, as processing +0 input would. */
+    void skipSilence (int numSamples) noexcept;
+
     float getHighPassCutoff() const noexcept { return highPassCutoff; }
     float getLowPassCutoff() const noexcept  { return lowPassCutoff; }
 
@@ -40,7 +47,7 @@ private:
     void updateCoefficients (float damping) noexcept;
     Pass begin (float size, float damping, float offset) noexcept;
     float step (Pass& pass, float x, float gain, float mod) noexcept;
-    void end (const Pass& pass) noexcept;
+    void end (const Pass& pass, int numSamples) noexcept;
 
     std::array<ReverbLine, numLines> lines;
     float lowPassState = 0.0f;
@@ -53,6 +60,7 @@ private:
     float highPassRadiansPerHz = 0.0f;
     std::array<float, numLines> feedbackTaps {};
     float sizeScale = 1.0f;
+    int silentRun = 0;   // samples since the last write that was not +0
 };
 
 } // namespace korvane::dsp

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tarnex/effects/Tdf2Sections.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
-
-#include "tarnex/effects/Tdf2Sections.h"
 
 #include <array>
 
@@ -66,6 +66,7 @@ public:
 
 private:
     using Smoothed = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
     struct Side
     {
         Smoothed gain, frequency;

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -106,9 +107,48 @@ void wholeChain (benchmark::State& state)
     });
 }
 
+/** The chain as the engine's worst case runs it: 8-sample sub-blocks at the given factor. */
+void wholeChainInEightSampleSubBlocks (benchmark::State& state)
+{
+    Host host;
+    host.distortion.setOversamplingFactor (static_cast<int> (state.range (0)));
+    runOneSecond (state, host, [&]
+    {
+        for (int start = 0; start < hostBlock; start += 8)
+        {
+            host.distortion.process (start, 8, host.block);
+            host.delay.process (start, 8, host.block);
+            host.reverb.process (start, 8, host.block);
+        }
+
+        host.amp.process (host.block, hostBlock);
+    });
+}
+
+/** The reverb on, fed exact silence with nothing left ringing (a patch with reverb, no note). */
+void reverbOnSilence (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&]
+    {
+        std::fill_n (host.block.getWritePointer (0), hostBlock, 0.0f);
+        std::fill_n (host.block.getWritePointer (1), hostBlock, 0.0f);
+        stageInSubBlocks (host, host.reverb, 32);
+    });
+}
+
+void outputAmp (benchmark::State& state)
+{
+    Host host;
+    runOneSecond (state, host, [&] { host.amp.process (host.block, hostBlock); });
+}
+
 BENCHMARK (distortion)->Arg (4)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);
 BENCHMARK (delay)->Unit (benchmark::kMillisecond);
 BENCHMARK (reverb)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeChain)->Unit (benchmark::kMillisecond);
+BENCHMARK (wholeChainInEightSampleSubBlocks)->Arg (4)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (reverbOnSilence)->Unit (benchmark::kMillisecond);
+BENCHMARK (outputAmp)->Unit (benchmark::kMillisecond);
 
 } // namespace

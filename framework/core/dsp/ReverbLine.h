@@ -36,6 +36,14 @@ public:
         const int k1 = k + 1 < capacity ? k + 1 : k + 1 - capacity;
         const int k2 = k + 2 < capacity ? k + 2 : k + 2 - capacity;
 
+        // The read and write heads each cross a cache line every 16 samples; with sixteen
+        // lines' worth of heads the hardware does not see them all coming.
+        const int ahead = k + prefetchDistance < capacity ? k + prefetchDistance : k + prefetchDistance - capacity;
+        const int writeAhead = writeIndex + prefetchDistance < capacity ? writeIndex + prefetchDistance
+                                                                       : writeIndex + prefetchDistance - capacity;
+        __builtin_prefetch (r + ahead);
+        __builtin_prefetch (r + writeAhead, 1);
+
         const float y0 = r[km1], y1 = r[k], y2 = r[k1], y3 = r[k2];
         const float c1 = 0.5f * (y2 - y0);
         const float c2 = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
@@ -53,6 +61,11 @@ public:
     float maximumSeconds = 1.0f;
 
 private:
+    // The tank runs its lines' ticks side by side in vector registers.
+    friend class ReverbTank;
+
+    static constexpr int prefetchDistance = 128;
+
     std::vector<float> ring;
     int capacity = 0;
     int writeIndex = 0;

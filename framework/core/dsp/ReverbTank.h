@@ -25,6 +25,19 @@ public:
     void process (float* inOut, float size, const float* gain, const float* mod,
                   float damping, float offset, int numSamples) noexcept;
 
+    /** Two tanks over two channels in one loop, each exactly as process would run it (the
+        independent recursions run side by side); gain and mod are shared. */
+    static void process (ReverbTank& left, ReverbTank& right, float* inOutLeft, float* inOutRight, float size,
+                         const float* gain, const float* mod, float damping, float offsetLeft, float offsetRight,
+                         int numSamples) noexcept;
+
+    /** True when every ring slot, feedback tap and filter memory is +0, so that +0 input gives
+        +0 output and leaves the tank as it is. */
+    bool isSilent() const noexcept;
+
+    /** Moves a silent tank on by numSamples, as processing +0 input would. */
+    void skipSilence (int numSamples) noexcept;
+
     float getHighPassCutoff() const noexcept { return highPassCutoff; }
     float getLowPassCutoff() const noexcept  { return lowPassCutoff; }
 
@@ -39,6 +52,13 @@ public:
     }
 
 private:
+    struct Pass;
+
+    void updateCoefficients (float damping) noexcept;
+    Pass begin (float size, float damping, float offset) noexcept;
+    float step (Pass& pass, float x, float gain, float mod) noexcept;
+    void end (const Pass& pass, int numSamples) noexcept;
+
     std::array<ReverbLine, numLines> lines;
     float lowPassState = 0.0f;
     float lowPassCoefficient = 0.0f;
@@ -48,10 +68,9 @@ private:
     float highPassCoefficient = 0.0f;
     float highPassCutoff = -1.0f;
     float highPassRadiansPerHz = 0.0f;
-    std::array<float, numLines> lineInputs {};
-    std::array<float, numLines> lineOutputs {};
     std::array<float, numLines> feedbackTaps {};
     float sizeScale = 1.0f;
+    int silentRun = 0;   // samples since the last write that was not +0
 };
 
 } // namespace korvane::dsp

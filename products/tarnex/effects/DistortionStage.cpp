@@ -1,8 +1,11 @@
 #include "tarnex/effects/DistortionStage.h"
 
+#include "tarnex/effects/ArctanPair.h"
 #include "tarnex/parameters/Constants.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +17,31 @@ constexpr int referenceFactor = 4;
 bool isValidFactor (int factor) noexcept
 {
     return factor == 4 || factor == 8 || factor == 16;
+}
+
+/** The bits of the largest magnitude, where magnitudes order as their bit patterns do (a
+    not-a-number sorts above infinity): an integer scan that vectorises, where the level's
+    double sum is a chain of dependent additions. */
+std::int32_t peakBitsOf (const float* x, int n) noexcept
+{
+    std::int32_t peak = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        bits &= 0x7fffffff;
+        peak = bits > peak ? bits : peak;
+    }
+
+    return peak;
+}
+
+std::int32_t bitsOf (float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
 }
 
 float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int n) noexcept
@@ -41,13 +69,7 @@ KV_DistortionStage::KV_DistortionStage (juce::AudioProcessorValueTreeState& stat
     for (auto& channel : oversampled)
         channel.assign (static_cast<size_t> (oversampledCapacity), 0.0f);
 
-    gains.assign (static_cast<size_t> (oversampledCapacity), 0.0f);
-
-    for (auto& filter : toneFilter)
-    {
-        filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 1.0f, 0.0f);
-        filter.reset();
-    }
+    toneCoefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 1.0f, 0.0f);
 
     gainSlew.slewTime = static_cast<float> (gainSlewSeconds);
 
@@ -78,7 +100,6 @@ void KV_DistortionStage::prepareToPlay (double newSampleRate)
         std::fill (oversampled[ch].begin(), oversampled[ch].end(), 0.0f);
     }
 
-    std::fill (gains.begin(), gains.end(), 0.0f);
     gainSlew.setSampleRate (static_cast<float> (newSampleRate));
 
     emphasis[0].setPre (6.0f, 100.0f);
@@ -124,13 +145,15 @@ void KV_DistortionStage::designTone() noexcept
 {
     const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderLowPass (designRate(), toneFrequency);
 
+    *toneCoefficients = coefficients;
+
     for (auto& filter : toneFilter)
-        *filter.coefficients = coefficients;
+        filter.setCoefficients (*toneCoefficients);
 }
 
 double KV_DistortionStage::getToneMagnitude (double frequency) const noexcept
 {
-    return toneFilter[0].coefficients->getMagnitudeForFrequency (frequency, designRate());
+    return toneCoefficients->getMagnitudeForFrequency (frequency, designRate());
 }
 
 void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
@@ -154,6 +177,19 @@ void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBu
 
     if (numSamples <= 0 || channelCount == 0)
         return;
+
+    // A channel's level never exceeds its peak (give or take rounding): when the peaks are far
+    // below the threshold, so is the sum of the levels, and it need not be added up.
+    std::int32_t peak = 0;
+
+    for (int ch = 0; ch < channelCount && ! buffer.hasBeenCleared(); ++ch)
+        peak = std::max (peak, peakBitsOf (buffer.getReadPointer (ch, startSample), numSamples));
+
+    if (peak < bitsOf (0.25f * silenceThreshold))
+    {
+        wasOn = true;
+        return;
+    }
 
     float level = 0.0f;
 
@@ -210,22 +246,7 @@ void KV_DistortionStage::downsample (float* const* work, float* const* output, i
 void KV_DistortionStage::processPiece (float* const* channels, int channelCount, int n, int oversampledOffset,
                                        int oversampledTotal, float g0, float g1) noexcept
 {
-    const int factor = getOversamplingFactor();
-    const int m = n * factor;
-    float* const g = gains.data();
-
-    if (g0 == g1)
-    {
-        std::fill (g, g + m, g1);
-    }
-    else
-    {
-        const float step = (g1 - g0) / static_cast<float> (oversampledTotal);
-
-        for (int j = 0; j < m; ++j)
-            g[j] = g0 + static_cast<float> (oversampledOffset + j) * step;
-    }
-
+    const int m = n * getOversamplingFactor();
     std::array<float*, numChannels> work {};
 
     for (int ch = 0; ch < channelCount; ++ch)
@@ -233,30 +254,124 @@ void KV_DistortionStage::processPiece (float* const* channels, int channelCount,
 
     upsample (channels, work.data(), channelCount, n);
 
-    emphasis[0].processPre (work.data(), channelCount, m);
-    emphasis[1].processPre (work.data(), channelCount, m);
+    // While the emphasis glides its filters are redesigned per sample, band by band; otherwise
+    // all of a side's filters run in one loop (independent recursions side by side).
+    const bool gliding = emphasis[0].isSmoothing() || emphasis[1].isSmoothing();
 
-    for (int ch = 0; ch < channelCount; ++ch)
+    if (gliding)
     {
-        float* const y = work[static_cast<size_t> (ch)];
-        auto& shape = shaper[static_cast<size_t> (ch)];
-
-        for (int j = 0; j < m; ++j)
-        {
-            const float driven = (59.0f * g[j] + 1.0f) * y[j] * 0.4f;
-            y[j] = static_cast<float> (shape.process (driven) * 1.8);
-        }
+        emphasis[0].processPre (work.data(), channelCount, m);
+        emphasis[1].processPre (work.data(), channelCount, m);
+    }
+    else if (channelCount == 2)
+    {
+        filterBeforeShaper<2> (work.data(), m);
+    }
+    else
+    {
+        filterBeforeShaper<1> (work.data(), m);
     }
 
-    emphasis[0].processPost (work.data(), channelCount, m);
-    emphasis[1].processPost (work.data(), channelCount, m);
+    shape (work.data(), channelCount, m, oversampledOffset, oversampledTotal, g0, g1);
 
-    for (int ch = 0; ch < channelCount; ++ch)
+    if (gliding)
     {
-        float* const y = work[static_cast<size_t> (ch)];
-        juce::dsp::AudioBlock<float> block (&y, 1, static_cast<size_t> (m));
-        toneFilter[static_cast<size_t> (ch)].process (juce::dsp::ProcessContextReplacing<float> (block));
+        emphasis[0].processPost (work.data(), channelCount, m);
+        emphasis[1].processPost (work.data(), channelCount, m);
+
+        for (int ch = 0; ch < channelCount; ++ch)
+        {
+            float* const y = work[static_cast<size_t> (ch)];
+            auto lowPass = toneFilter[static_cast<size_t> (ch)];
+
+            for (int j = 0; j < m; ++j)
+                y[j] = lowPass.process (y[j]);
+
+            lowPass.snapToZero();
+            toneFilter[static_cast<size_t> (ch)] = lowPass;
+        }
+    }
+    else if (channelCount == 2)
+    {
+        filterAfterShaper<2> (work.data(), m);
+    }
+    else
+    {
+        filterAfterShaper<1> (work.data(), m);
     }
 
     downsample (work.data(), channels, channelCount, n);
+}
+
+template <size_t channelCount>
+void KV_DistortionStage::filterBeforeShaper (float* const* work, int m) noexcept
+{
+    std::array<KV_Biquad, channelCount> low, high;
+
+    for (size_t c = 0; c < channelCount; ++c)
+    {
+        low[c] = emphasis[0].getPreFilter (static_cast<int> (c));
+        high[c] = emphasis[1].getPreFilter (static_cast<int> (c));
+    }
+
+    for (int j = 0; j < m; ++j)
+        for (size_t c = 0; c < channelCount; ++c)
+            work[c][j] = high[c].process (low[c].process (work[c][j]));
+
+    for (size_t c = 0; c < channelCount; ++c)
+    {
+        low[c].snapToZero();
+        high[c].snapToZero();
+        emphasis[0].getPreFilter (static_cast<int> (c)) = low[c];
+        emphasis[1].getPreFilter (static_cast<int> (c)) = high[c];
+    }
+}
+
+template <size_t channelCount>
+void KV_DistortionStage::filterAfterShaper (float* const* work, int m) noexcept
+{
+    std::array<KV_Biquad, channelCount> low, high;
+    std::array<KV_OnePole, channelCount> toneLowPass;
+
+    for (size_t c = 0; c < channelCount; ++c)
+    {
+        low[c] = emphasis[0].getPostFilter (static_cast<int> (c));
+        high[c] = emphasis[1].getPostFilter (static_cast<int> (c));
+        toneLowPass[c] = toneFilter[c];
+    }
+
+    for (int j = 0; j < m; ++j)
+        for (size_t c = 0; c < channelCount; ++c)
+            work[c][j] = toneLowPass[c].process (high[c].process (low[c].process (work[c][j])));
+
+    for (size_t c = 0; c < channelCount; ++c)
+    {
+        low[c].snapToZero();
+        high[c].snapToZero();
+        toneLowPass[c].snapToZero();
+        emphasis[0].getPostFilter (static_cast<int> (c)) = low[c];
+        emphasis[1].getPostFilter (static_cast<int> (c)) = high[c];
+        toneFilter[c] = toneLowPass[c];
+    }
+}
+
+void KV_DistortionStage::shape (float* const* work, int channelCount, int m, int oversampledOffset,
+                                int oversampledTotal, float g0, float g1) noexcept
+{
+    const float step = g0 != g1 ? (g1 - g0) / static_cast<float> (oversampledTotal) : 0.0f;
+    KV_ArctanPair pair;
+
+    if (channelCount == 2)
+    {
+        pair.load (shaper[0], shaper[1]);
+        pair.process (work[0], work[1], m, g0, g1, step, oversampledOffset);
+        pair.store (shaper[0], shaper[1]);
+        return;
+    }
+
+    // One channel rides in both lanes, so that it sounds as the left channel of a pair.
+    KV_Arctan unused;
+    pair.load (shaper[0], shaper[0]);
+    pair.process (work[0], work[0], m, g0, g1, step, oversampledOffset);
+    pair.store (shaper[0], unused);
 }

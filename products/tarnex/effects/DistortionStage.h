@@ -6,6 +6,7 @@
 #include "tarnex/effects/EffectStage.h"
 #include "tarnex/effects/ShelfEmphasis.h"
 #include "tarnex/effects/SvfOversampler.h"
+#include "tarnex/effects/Tdf2Sections.h"
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 
@@ -67,6 +68,12 @@ private:
     void downsample (float* const* work, float* const* output, int channelCount, int n) noexcept;
     void processPiece (float* const* channels, int channelCount, int n, int oversampledOffset, int oversampledTotal,
                        float g0, float g1) noexcept;
+    void shape (float* const* work, int channelCount, int m, int oversampledOffset, int oversampledTotal, float g0,
+                float g1) noexcept;
+    template <size_t channelCount>
+    void filterBeforeShaper (float* const* work, int m) noexcept;
+    template <size_t channelCount>
+    void filterAfterShaper (float* const* work, int m) noexcept;
 
     korvane::StaticParameter distState;
     Tarn_XModParameter gain, tone;
@@ -76,11 +83,11 @@ private:
     std::array<KV_Arctan, numChannels> shaper;
     std::array<KV_ShelfEmphasis, 2> emphasis { KV_ShelfEmphasis (KV_ShelfEmphasis::Type::lowShelf),
                                                KV_ShelfEmphasis (KV_ShelfEmphasis::Type::highShelf) };
-    std::array<juce::dsp::IIR::Filter<float>, numChannels> toneFilter;
+    juce::dsp::IIR::Coefficients<float>::Ptr toneCoefficients;
+    std::array<KV_OnePole, numChannels> toneFilter;
     float toneFrequency = 20000.0f;
 
     std::array<std::vector<float>, numChannels> oversampled;
-    std::vector<float> gains;
     std::atomic<int> requestedFactor { 4 };
     bool wasOn = false;
 };

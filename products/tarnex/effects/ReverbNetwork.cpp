@@ -1,6 +1,28 @@
 #include "tarnex/effects/ReverbNetwork.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+/** True when every sample's bits are 0 (+0; a -0 would come out of the lines as +0). */
+bool isPositiveSilence (const float* x, int n) noexcept
+{
+    std::uint32_t bits = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, x + i, sizeof b);
+        bits |= b;
+    }
+
+    return bits == 0;
+}
+
+} // namespace
 
 void KV_ReverbNetwork::prepare (float newSampleRate)
 {
@@ -52,6 +74,27 @@ void KV_ReverbNetwork::processPiece (const float* inL, const float* inR, int pre
                                      float rate, float depth, float size, float damping, float* outL,
                                      float* outR, int numSamples) noexcept
 {
+    const bool stereo = outR != nullptr;
+
+    // +0 in and nothing left ringing: the lines would only write +0 over +0 and give +0.
+    if (isPositiveSilence (inL, numSamples) && leftPredelay.isSilent() && leftTank.isSilent()
+        && (! stereo || (isPositiveSilence (inR, numSamples) && rightPredelay.isSilent() && rightTank.isSilent())))
+    {
+        lfo.process (rate, depth * 0.001f, modulation.get(), numSamples);   // the sweep runs free
+        leftPredelay.skipSilence (numSamples);
+        leftTank.skipSilence (numSamples);
+        std::fill (outL, outL + numSamples, 0.0f);
+
+        if (stereo)
+        {
+            rightPredelay.skipSilence (numSamples);
+            rightTank.skipSilence (numSamples);
+            std::fill (outR, outR + numSamples, 0.0f);
+        }
+
+        return;
+    }
+
     leftPredelay.process (inL, outL, numSamples, predelaySamples);
 
     if (outR != nullptr)
@@ -60,8 +103,9 @@ void KV_ReverbNetwork::processPiece (const float* inL, const float* inR, int pre
     std::fill (gains.get(), gains.get() + numSamples, gain);
     lfo.process (rate, depth * 0.001f, modulation.get(), numSamples);
 
-    leftTank.process (outL, size, gains.get(), modulation.get(), damping, -channelOffsetSeconds, numSamples);
-
     if (outR != nullptr)
-        rightTank.process (outR, size, gains.get(), modulation.get(), damping, channelOffsetSeconds, numSamples);
+        KV_ReverbTank::process (leftTank, rightTank, outL, outR, size, gains.get(), modulation.get(), damping,
+                                -channelOffsetSeconds, channelOffsetSeconds, numSamples);
+    else
+        leftTank.process (outL, size, gains.get(), modulation.get(), damping, -channelOffsetSeconds, numSamples);
 }

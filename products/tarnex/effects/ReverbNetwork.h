@@ -15,7 +15,9 @@ using KV_ReverbTank = korvane::dsp::ReverbTank;
     line lengths are offset by -0.5 ms (left) and +0.5 ms (right).
 
     prepare allocates and runs with audio stopped; process and reset run on the audio thread
-    and allocate nothing. Any length is rendered, in pieces of the work arrays' capacity.
+    and allocate nothing. Any length is rendered, in pieces of the work arrays' capacity. A
+    network fed +0 with nothing left ringing only moves its lines and sweep on, which is
+    exactly what running them would do.
 */
 class KV_ReverbNetwork
 {

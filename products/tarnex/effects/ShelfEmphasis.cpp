@@ -8,8 +8,7 @@ KV_ShelfEmphasis::KV_ShelfEmphasis (Type shelfType) : type (shelfType)
 
     // Second-order storage once, so that every later design only overwrites it.
     for (auto* side : { &pre, &post })
-        for (auto& filter : side->filters)
-            filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        side->coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
 
     pre.gain.setCurrentAndTargetValue (6.0f);
     post.gain.setCurrentAndTargetValue (6.0f);
@@ -65,8 +64,10 @@ void KV_ShelfEmphasis::design (Side& side, float gainDb, float frequency) noexce
                                   ? juce::dsp::IIR::ArrayCoefficients<float>::makeLowShelf (designRate, frequency, q, factor)
                                   : juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (designRate, frequency, q, factor);
 
+    *side.coefficients = coefficients;
+
     for (auto& filter : side.filters)
-        *filter.coefficients = coefficients;
+        filter.setCoefficients (*side.coefficients);
 }
 
 void KV_ShelfEmphasis::process (Side& side, float* const* channels, int channelCount, int n) noexcept
@@ -80,7 +81,7 @@ void KV_ShelfEmphasis::process (Side& side, float* const* channels, int channelC
         design (side, side.gain.getNextValue(), side.frequency.getNextValue());
 
         for (int ch = 0; ch < channelCount; ++ch)
-            channels[ch][i] = side.filters[static_cast<size_t> (ch)].processSample (channels[ch][i]);
+            channels[ch][i] = side.filters[static_cast<size_t> (ch)].process (channels[ch][i]);
     }
 
     if (i == n)
@@ -88,9 +89,14 @@ void KV_ShelfEmphasis::process (Side& side, float* const* channels, int channelC
 
     for (int ch = 0; ch < channelCount; ++ch)
     {
-        float* const data = channels[ch] + i;
-        juce::dsp::AudioBlock<float> block (&data, 1, static_cast<size_t> (n - i));
-        side.filters[static_cast<size_t> (ch)].process (juce::dsp::ProcessContextReplacing<float> (block));
+        float* const data = channels[ch];
+        auto filter = side.filters[static_cast<size_t> (ch)];
+
+        for (int j = i; j < n; ++j)
+            data[j] = filter.process (data[j]);
+
+        filter.snapToZero();
+        side.filters[static_cast<size_t> (ch)] = filter;
     }
 }
 
@@ -107,5 +113,5 @@ void KV_ShelfEmphasis::processPost (float* const* channels, int channelCount, in
 double KV_ShelfEmphasis::getMagnitude (bool ofPre, double frequency) const noexcept
 {
     const auto& side = ofPre ? pre : post;
-    return side.filters[0].coefficients->getMagnitudeForFrequency (frequency, designRate);
+    return side.coefficients->getMagnitudeForFrequency (frequency, designRate);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tarnex/effects/Tdf2Sections.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -47,17 +49,29 @@ public:
     float getPreFrequency() const noexcept  { return pre.frequency.getTargetValue(); }
     float getPostFrequency() const noexcept { return post.frequency.getTargetValue(); }
 
+    /** True while a gain or frequency still glides (its filters are then redesigned per sample). */
+    bool isSmoothing() const noexcept
+    {
+        return pre.gain.isSmoothing() || pre.frequency.isSmoothing() || post.gain.isSmoothing()
+               || post.frequency.isSmoothing();
+    }
+
+    /** A channel's filters, for a caller that runs them inside its own loop while nothing glides
+        (snapping their states after each block as processPre and processPost do). */
+    KV_Biquad& getPreFilter (int channel) noexcept  { return pre.filters[static_cast<size_t> (channel)]; }
+    KV_Biquad& getPostFilter (int channel) noexcept { return post.filters[static_cast<size_t> (channel)]; }
+
     /** The response of the current pre (or post) filter at a frequency, as a magnitude. */
     double getMagnitude (bool pre, double frequency) const noexcept;
 
 private:
     using Smoothed = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
-    using Filter = juce::dsp::IIR::Filter<float>;
 
     struct Side
     {
         Smoothed gain, frequency;
-        std::array<Filter, numChannels> filters;
+        juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
+        std::array<KV_Biquad, numChannels> filters;
         bool inverse = false;
     };
 

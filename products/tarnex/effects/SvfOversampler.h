@@ -40,9 +40,14 @@ private:
             float low = 0.0f, band = 0.0f;
         };
 
+        static_assert (sizeof (Section) == 2 * sizeof (float));
+
         void process (float* data, int numSamples) noexcept;
         static void process (Chain& a, Chain& b, float* dataA, float* dataB, int numSamples) noexcept;
         float tick (float x) noexcept;
+
+        /** The sections' (low, band) pairs as one array of eight. */
+        float* state() noexcept { return &sections[0].low; }
 
         float a = 0.0f;
         std::array<Section, 4> sections {};

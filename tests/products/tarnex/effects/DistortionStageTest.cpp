@@ -1,12 +1,15 @@
 #include "products/tarnex/effects/EffectsFixture.h"
 
 #include "support/AllocationCounter.h"
+#include "tarnex/effects/ArctanPair.h"
 #include "tarnex/effects/DistortionStage.h"
 #include "tarnex/parameters/Constants.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -158,6 +161,78 @@ TEST_F (DistortionTest, ShaperUsesTheMidpointForEqualSuccessiveInputs)
         EXPECT_GE (y, std::min (KV_Arctan::curve (c.previous), KV_Arctan::curve (c.x)) - 1e-9);
         EXPECT_LE (y, std::max (KV_Arctan::curve (c.previous), KV_Arctan::curve (c.x)) + 1e-9);
     }
+}
+
+#if defined (__SSE2__)
+TEST (ArctanPair, ItsArctangentAndLogarithmMatchTheLibraryToAFewUnitsInTheLastPlace)
+{
+    double worstAtan = 0.0, worstLog = 0.0;
+
+    for (double magnitude = 1e-12; magnitude < 1e9; magnitude *= 1.0173)
+        for (const double u : { magnitude, -magnitude, 0.66 + magnitude * 1e-3, 2.41421356 + magnitude * 1e-3 })
+        {
+            double a[2], l[2];
+            _mm_storeu_pd (a, KV_ArctanPair::atan (_mm_set1_pd (u)));
+            _mm_storeu_pd (l, KV_ArctanPair::log1p (_mm_set1_pd (std::abs (u))));
+            worstAtan = std::max (worstAtan, std::abs (a[0] - std::atan (u)) / std::abs (std::atan (u)));
+            worstLog = std::max (worstLog, std::abs (l[0] - std::log1p (std::abs (u))) / std::log1p (std::abs (u)));
+        }
+
+    EXPECT_LT (worstAtan, 1e-15);
+    EXPECT_LT (worstLog, 1e-15);
+
+    double edges[2];
+    _mm_storeu_pd (edges, KV_ArctanPair::log1p (_mm_set_pd (0.0, 1e-300)));
+    EXPECT_EQ (edges[1], 0.0);
+    EXPECT_NEAR (edges[0], 1e-300, 1e-314);
+}
+#endif
+
+// The pair shapes each channel as the scalar shaper does, within float rounding: across slow
+// and fast inputs, repeated values (the midpoint branch), gain ramps and extremes.
+TEST (ArctanPair, ShapesBothChannelsAsTheScalarShaperDoes)
+{
+    constexpr int m = 4096;
+    std::vector<float> left (m), right (m);
+    juce::Random random (3);
+
+    for (int j = 0; j < m; ++j)
+    {
+        const float slow = 0.9f * std::sin (0.003f * static_cast<float> (j));
+        left[static_cast<size_t> (j)] = j % 512 < 40 ? 0.25f : slow;
+        right[static_cast<size_t> (j)] = j % 700 < 3 ? 80.0f * (random.nextFloat() - 0.5f) : 2.0f * random.nextFloat() - 1.0f;
+    }
+
+    const auto expectedLeft = left, expectedRight = right;
+    KV_Arctan scalarLeft, scalarRight, stateLeft, stateRight;
+    KV_ArctanPair pair;
+    const float g0 = 0.1f, g1 = 0.9f, step = (g1 - g0) / m;
+
+    for (int piece = 0; piece < m; piece += 1000)
+    {
+        const int n = std::min (1000, m - piece);
+        pair.load (stateLeft, stateRight);
+        pair.process (left.data() + piece, right.data() + piece, n, g0, g1, step, piece);
+        pair.store (stateLeft, stateRight);
+    }
+
+    int differing = 0;
+
+    for (int j = 0; j < m; ++j)
+    {
+        const float g = g0 + static_cast<float> (j) * step;
+        const float drive = 59.0f * g + 1.0f;
+        const auto k = static_cast<size_t> (j);
+        const auto l = static_cast<float> (scalarLeft.process (drive * expectedLeft[k] * 0.4f) * 1.8);
+        const auto r = static_cast<float> (scalarRight.process (drive * expectedRight[k] * 0.4f) * 1.8);
+        ASSERT_NEAR (left[k], l, 1e-6f * std::max (1.0f, std::abs (l))) << j;
+        ASSERT_NEAR (right[k], r, 1e-6f * std::max (1.0f, std::abs (r))) << j;
+        differing += (left[k] != l) + (right[k] != r);
+    }
+
+    EXPECT_LT (differing, m / 100);
+    EXPECT_DOUBLE_EQ (stateLeft.x1, scalarLeft.x1);
+    EXPECT_DOUBLE_EQ (stateRight.f1, scalarRight.f1);
 }
 
 TEST_F (DistortionTest, OversamplingFactorSwitchesBetweenBlocksWithoutAllocatingOrMovingTheSound)

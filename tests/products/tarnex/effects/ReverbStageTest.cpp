@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -131,6 +133,45 @@ TEST_F (ReverbTest, LongBlocksSoundLikeTheSameAudioInShortOnes)
     // Longer than the wet buffer and the network's work arrays, and still sample for sample.
     EXPECT_TRUE (tarnex::test::sameBits (oneBlock, pieces));
     EXPECT_GT (std::abs (oneBlock.getSample (0, 19999)), 0.0f);
+}
+
+// A network that has gone silent skips its +0 input; one fed -0 (which it must process) has
+// written the same +0 into its lines. After the same burst and tail, both sound the same, bit
+// for bit: the skip moved every line, head and the sweep on exactly as processing would.
+TEST (ReverbNetwork, SkippingSilenceSoundsExactlyLikeProcessingIt)
+{
+    constexpr int block = 256;
+    constexpr int silence = 62 * block;   // longer than the lines and the predelay
+    constexpr int sound = 40 * block;
+    KV_ReverbNetwork skipping, processing;
+    skipping.prepare (rate);
+    processing.prepare (rate);
+
+    std::vector<float> positiveZeros (block, 0.0f), negativeZeros (block, -0.0f);
+    std::vector<float> outL (block), outR (block), otherL (block), otherR (block);
+    juce::AudioBuffer<float> burst (2, sound);
+    burst.clear();
+    tarnex::test::fillNoise (burst, 0, sound / 4, 0.6f, 21);
+
+    const auto run = [&] (const float* inL, const float* inR, float* l, float* r, KV_ReverbNetwork& network)
+    { network.process (inL, inR, 0.03f, 0.8f, 0.7f, 1.0f, 0.3f, -0.4f, l, r, block); };
+
+    for (int done = 0; done < silence; done += block)
+    {
+        run (positiveZeros.data(), positiveZeros.data(), outL.data(), outR.data(), skipping);
+        run (negativeZeros.data(), negativeZeros.data(), otherL.data(), otherR.data(), processing);
+    }
+
+    for (int done = 0; done < sound; done += block)
+    {
+        run (burst.getReadPointer (0, done), burst.getReadPointer (1, done), outL.data(), outR.data(), skipping);
+        run (burst.getReadPointer (0, done), burst.getReadPointer (1, done), otherL.data(), otherR.data(), processing);
+        ASSERT_EQ (std::memcmp (outL.data(), otherL.data(), sizeof (float) * block), 0) << done;
+        ASSERT_EQ (std::memcmp (outR.data(), otherR.data(), sizeof (float) * block), 0) << done;
+    }
+
+    EXPECT_GT (std::abs (outL[block / 2]) + std::abs (outR[block / 2]), 0.0f);
+    EXPECT_EQ (skipping.getLfo().getPhase(), processing.getLfo().getPhase());
 }
 
 TEST_F (ReverbTest, LoadPresetSetsTheHostParametersOfValidNumbersOnly)

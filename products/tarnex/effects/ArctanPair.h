@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tarnex/effects/Arctan.h"
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+/** Two channels of KV_Arctan in one pass of double-precision vector arithmetic: the left
+    channel in one lane, the right in the other. The arctangent and the logarithm are this
+    file's own (range reduction and a rational or series approximation, within a few units in
+    the last place of a double), which keeps the difference quotient accurate far beyond a
+    float's resolution while costing a fraction of two library calls per sample.
+
+    Holds the two shapers' states; audio thread, nothing allocates. */
+class KV_ArctanPair final
+{
+public:
+    /** Takes the scalar shapers' states (so either can hand over to the other). */
+    void load (const KV_Arctan& left, const KV_Arctan& right) noexcept;
+    void store (KV_Arctan& left, KV_Arctan& right) const noexcept;
+
+    /** Drives and shapes m samples of each channel in place: sample j is first multiplied by
+        (59 g + 1) x 0.4 with g = g0 + (offset + j) x step, or g1 when step is 0 (as floats),
+        and comes out as 1.8 times the shaped value. */
+    void process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
+
+#if defined (__SSE2__)
+    /** Lane by lane: atan (u) and log1p (v) for v >= 0. */
+    static __m128d atan (__m128d u) noexcept;
+    static __m128d log1p (__m128d v) noexcept;
+
+private:
+    __m128d x1 = _mm_setzero_pd();
+    __m128d f1 = _mm_setzero_pd();
+#else
+private:
+    KV_Arctan a, b;
+#endif
+};

@@ -610,6 +610,96 @@ void OscillatorStage::renderSynced (Oscillator& slave, const Oscillator& master,
     }
 }
 
+namespace
+{
+    // What one sample of a steady saw or sine oscillator reads and moves on, in registers.
+    struct SteadyOscillator
+    {
+        float phase, dt, gain, sawValue, sineValue;
+        float* output;
+    };
+
+    template <bool isSine>
+    forcedinline float steadyValue (SteadyOscillator& o, const float* sineTable) noexcept
+    {
+        if constexpr (isSine)
+            return o.sineValue = interpolate (sineTable, o.phase);
+        else
+            return o.sawValue = -((2.0f * o.phase - 1.0f) - polyBlep (o.phase, o.dt));
+    }
+}
+
+bool OscillatorStage::canRenderSteady (bool steady1, bool steady2, bool steadySub) const noexcept
+{
+    const auto plain = [] (const Oscillator& osc) { return osc.waveform == saw || osc.waveform == sine; };
+
+    return steady1 && steady2 && steadySub && ! bank.sync
+        && plain (getOscillator (osc1)) && plain (getOscillator (osc2)) && plain (getOscillator (subOsc));
+}
+
+void OscillatorStage::renderSteady (int n) noexcept
+{
+    const bool s1 = getOscillator (osc1).waveform == sine;
+    const bool s2 = getOscillator (osc2).waveform == sine;
+    const bool sS = getOscillator (subOsc).waveform == sine;
+
+    switch ((s1 ? 4 : 0) | (s2 ? 2 : 0) | (sS ? 1 : 0))
+    {
+        case 0:  renderSteadyWith<false, false, false> (n); break;
+        case 1:  renderSteadyWith<false, false, true> (n); break;
+        case 2:  renderSteadyWith<false, true, false> (n); break;
+        case 3:  renderSteadyWith<false, true, true> (n); break;
+        case 4:  renderSteadyWith<true, false, false> (n); break;
+        case 5:  renderSteadyWith<true, false, true> (n); break;
+        case 6:  renderSteadyWith<true, true, false> (n); break;
+        default: renderSteadyWith<true, true, true> (n); break;
+    }
+}
+
+// The general loop for the common case (pitches fixed for the block, no sync, no pulse), with
+// the oscillators in registers: the stores into the output blocks could alias the members,
+// which kept every phase in memory. Same operations in the same order, so the same samples.
+template <bool sine1, bool sine2, bool sineSub>
+void OscillatorStage::renderSteadyWith (int n) noexcept
+{
+    const auto load = [this] (const Oscillator& osc)
+    {
+        return SteadyOscillator { osc.phase, osc.frequency * bank.reciprocalSampleRate, osc.outputGain,
+                                  osc.sawValue, osc.sineValue, osc.output };
+    };
+
+    auto a = load (getOscillator (osc1));
+    auto b = load (getOscillator (osc2));
+    auto c = load (getOscillator (subOsc));
+    const auto* table = bank.sineTable;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto v1 = steadyValue<sine1> (a, table);
+        const auto vSub = steadyValue<sineSub> (c, table);
+        const auto v2 = steadyValue<sine2> (b, table);
+
+        b.phase = wrapDown (b.phase + b.dt);
+        a.phase = wrapDown (a.phase + a.dt);
+        c.phase = wrapDown (c.phase + c.dt);
+
+        a.output[i] = a.gain * v1;
+        c.output[i] = c.gain * vSub;
+        b.output[i] = b.gain * v2;
+    }
+
+    const auto store = [] (Oscillator& osc, const SteadyOscillator& o)
+    {
+        osc.phase = o.phase;
+        osc.sawValue = o.sawValue;
+        osc.sineValue = o.sineValue;
+    };
+
+    store (getOscillator (osc1), a);
+    store (getOscillator (osc2), b);
+    store (getOscillator (subOsc), c);
+}
+
 void OscillatorStage::process (int numSamples) noexcept
 {
     auto& o1 = getOscillator (osc1);
@@ -647,42 +737,49 @@ void OscillatorStage::process (int numSamples) noexcept
     if (steadySub)
         applyFrequency (sub, subOsc, 0.0f, 0);
 
-    for (int i = 0; i < n; ++i)
+    if (canRenderSteady (steady1, steady2, steadySub))
     {
-        // The sub's previous sample: this voice's own, kept from its last block at i = 0,
-        // because the shared sub block may hold another voice's signal by then.
-        const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
-
-        if (! steady1)
-            applyFrequency (o1, osc1, 0.0f, i);
-        if (! steady2)
-            applyFrequency (o2, osc2, fmInput, i);
-        if (! steadySub)
-            applyFrequency (sub, subOsc, 0.0f, i);
-
-        renderPlain (o1, i, false);
-        renderPlain (sub, i, false);
-
-        if (bank.sync)
-            renderSynced (o2, o1, i);
-        else
-            renderPlain (o2, i, true);
-
-        o1.phase += o1.frequency * step;
-
-        if (o1.phase > 1.0f)
+        renderSteady (n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
         {
-            o1.phase -= std::floor (o1.phase);
+            // The sub's previous sample: this voice's own, kept from its last block at i = 0,
+            // because the shared sub block may hold another voice's signal by then.
+            const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
+
+            if (! steady1)
+                applyFrequency (o1, osc1, 0.0f, i);
+            if (! steady2)
+                applyFrequency (o2, osc2, fmInput, i);
+            if (! steadySub)
+                applyFrequency (sub, subOsc, 0.0f, i);
+
+            renderPlain (o1, i, false);
+            renderPlain (sub, i, false);
 
             if (bank.sync)
-                o2.phase = o1.phase;
+                renderSynced (o2, o1, i);
+            else
+                renderPlain (o2, i, true);
+
+            o1.phase += o1.frequency * step;
+
+            if (o1.phase > 1.0f)
+            {
+                o1.phase -= std::floor (o1.phase);
+
+                if (bank.sync)
+                    o2.phase = o1.phase;
+            }
+
+            sub.phase = wrapDown (sub.phase + sub.frequency * step);
+
+            write (o1, i);
+            write (sub, i);
+            write (o2, i);
         }
-
-        sub.phase = wrapDown (sub.phase + sub.frequency * step);
-
-        write (o1, i);
-        write (sub, i);
-        write (o2, i);
     }
 
     bank.previousSubSample = sub.output[n - 1];

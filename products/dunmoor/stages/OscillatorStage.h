@@ -211,6 +211,11 @@ private:
     void renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept;
     void renderSynced (Oscillator& osc2, const Oscillator& osc1, int sample) noexcept;
     float pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept;
+    /** True when process() can take renderSteady(): steady pitches, no sync, saw or sine. */
+    bool canRenderSteady (bool steady1, bool steady2, bool steadySub) const noexcept;
+    void renderSteady (int numSamples) noexcept;
+    template <bool sine1, bool sine2, bool sineSub>
+    void renderSteadyWith (int numSamples) noexcept;
 
     Bank bank;
     DSP::Wavetables* wavetables;

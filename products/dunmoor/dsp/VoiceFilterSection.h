@@ -24,6 +24,9 @@ public:
     /** processSample inline, for the filter stage's per-sample loop. */
     float filterSectionSample (float x) noexcept { return outputGain * filterSample (x); }
 
+    /** The gain filterSectionSample() applies, as of the last updateCoefficients(). */
+    float getOutputGain() const noexcept { return outputGain; }
+
     /** Envelope 2 and LFO samples at the start of the current sub-block (may be null: 0). */
     const float* envelope = nullptr;
     const float* lfo = nullptr;

@@ -271,6 +271,15 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
+    if (renderSource (n, left, right))
+    {
+        filterStage.process (n);
+        renderOutput (n, left, right);
+    }
+}
+
+bool Voice::renderSource (int n, float* left, float* right) noexcept
+{
     patchLoadedJob.runIfPending();
     updateParameters (n);
 
@@ -290,7 +299,7 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
         envelopeStage.process (n);
         lfoStage.advanceIdle (n);
         wasActiveLastBlock = active;
-        return;
+        return false;
     }
 
     if (! wasActiveLastBlock)
@@ -302,8 +311,11 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
     envelopeStage.process (n);
     lfoStage.process (n);
     oscillatorStage.process (n);
-    filterStage.process (n);
+    return true;
+}
 
+void Voice::renderOutput (int n, float* left, float* right) noexcept
+{
     if (hpfStage.isOn())
         hpfStage.process (n);
 

@@ -89,6 +89,14 @@ public:
         rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
+    /** process() for one chunk of at most maxBlockSize samples, in two halves around the
+        low-pass filter, for a caller that runs several voices' filters together. renderSource()
+        runs everything before the filter; an idle voice is done there (both outputs cleared)
+        and returns false. Otherwise the caller filters the mono block (the filter stage's
+        process() or planLane()) and then calls renderOutput(). */
+    bool renderSource (int numSamples, float* left, float* right) noexcept;
+    void renderOutput (int numSamples, float* left, float* right) noexcept;
+
     void startNote (int note, float noteVelocity) override;
     void releaseNote() override;
     /** Like releaseNote(), but both envelopes cut to silence quickly (voice stealing). */

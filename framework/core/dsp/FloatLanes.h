@@ -1,0 +1,114 @@
+#pragma once
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define KORVANE_FLOAT_LANES_SSE2 1
+#else
+ #define KORVANE_FLOAT_LANES_SSE2 0
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace korvane::dsp
+{
+
+/** Four floats worked on side by side: SSE2 on x86-64 (the baseline, no run-time dispatch
+    needed), plain arrays elsewhere.
+
+    It is meant for running several voices' copies of one per-sample chain together: each
+    lane does the very float operations the scalar code does, in the same order, so the result
+    is bit for bit the scalar one as long as nothing contracts a multiply and an add (the
+    baseline build has no FMA, and none is used here).
+
+    How an engine batches its voices with it (Dunmoor's voice filter does this, see
+    dunmoor/dsp/VoiceFilterLanes.h):
+    - Split the voice's render at the stage to batch: everything before it runs per voice as
+      before; so does everything after it.
+    - Lay the batched signal out sample-major, one lane per voice (sample i of lane l at
+      [i * numLanes + l]), so that each step is an aligned load and store.
+    - Load each voice's coefficients and states into its lane before the run and store them
+      back after, so the voice objects stay as the scalar path would leave them.
+    - Unused lanes get harmless values (zeros) and are never written back.
+    A latency-bound chain gains most when several registers run interleaved: four registers
+    cover sixteen voices in about the time one voice took.
+
+    Header only; allocation-free, for any thread.
+*/
+struct FloatLanes
+{
+    static constexpr int size = 4;
+
+   #if KORVANE_FLOAT_LANES_SSE2
+    __m128 v;
+
+    static FloatLanes load (const float* aligned) noexcept      { return { _mm_load_ps (aligned) }; }
+    static FloatLanes broadcast (float x) noexcept              { return { _mm_set1_ps (x) }; }
+    void store (float* aligned) const noexcept                  { _mm_store_ps (aligned, v); }
+
+    friend FloatLanes operator+ (FloatLanes a, FloatLanes b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+    friend FloatLanes operator- (FloatLanes a, FloatLanes b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+    friend FloatLanes operator* (FloatLanes a, FloatLanes b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+    friend FloatLanes operator/ (FloatLanes a, FloatLanes b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
+
+    /** |x|, as std::abs (clears the sign bit, NaN stays NaN). */
+    static FloatLanes abs (FloatLanes a) noexcept
+    {
+        return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) };
+    }
+
+    /** Lane-wise: a where a != 0 (NaN counts as not zero, as in C++), otherwise b. */
+    static FloatLanes selectIfNonZero (FloatLanes test, FloatLanes a, FloatLanes b) noexcept
+    {
+        const auto mask = _mm_cmpneq_ps (test.v, _mm_setzero_ps());
+        return { _mm_or_ps (_mm_and_ps (mask, a.v), _mm_andnot_ps (mask, b.v)) };
+    }
+
+    /** Lane-wise: 0 where x < limit, otherwise x (false for NaN, as in C++). */
+    static FloatLanes zeroIfBelow (FloatLanes x, FloatLanes test, FloatLanes limit) noexcept
+    {
+        return { _mm_andnot_ps (_mm_cmplt_ps (test.v, limit.v), x.v) };
+    }
+   #else
+    float v[size];
+
+    static FloatLanes load (const float* p) noexcept { FloatLanes r; std::memcpy (r.v, p, sizeof (r.v)); return r; }
+    static FloatLanes broadcast (float x) noexcept   { return { { x, x, x, x } }; }
+    void store (float* p) const noexcept             { std::memcpy (p, v, sizeof (v)); }
+
+    template <typename Op>
+    static FloatLanes each (FloatLanes a, FloatLanes b, Op op) noexcept
+    {
+        FloatLanes r;
+        for (int i = 0; i < size; ++i)
+            r.v[i] = op (a.v[i], b.v[i]);
+        return r;
+    }
+
+    friend FloatLanes operator+ (FloatLanes a, FloatLanes b) noexcept { return each (a, b, [] (float x, float y) { return x + y; }); }
+    friend FloatLanes operator- (FloatLanes a, FloatLanes b) noexcept { return each (a, b, [] (float x, float y) { return x - y; }); }
+    friend FloatLanes operator* (FloatLanes a, FloatLanes b) noexcept { return each (a, b, [] (float x, float y) { return x * y; }); }
+    friend FloatLanes operator/ (FloatLanes a, FloatLanes b) noexcept { return each (a, b, [] (float x, float y) { return x / y; }); }
+
+    static FloatLanes abs (FloatLanes a) noexcept { return each (a, a, [] (float x, float) { return std::abs (x); }); }
+
+    static FloatLanes selectIfNonZero (FloatLanes test, FloatLanes a, FloatLanes b) noexcept
+    {
+        FloatLanes r;
+        for (int i = 0; i < size; ++i)
+            r.v[i] = test.v[i] != 0.0f ? a.v[i] : b.v[i];
+        return r;
+    }
+
+    static FloatLanes zeroIfBelow (FloatLanes x, FloatLanes test, FloatLanes limit) noexcept
+    {
+        FloatLanes r;
+        for (int i = 0; i < size; ++i)
+            r.v[i] = test.v[i] < limit.v[i] ? 0.0f : x.v[i];
+        return r;
+    }
+   #endif
+};
+
+} // namespace korvane::dsp

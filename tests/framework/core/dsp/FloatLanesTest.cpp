@@ -1,0 +1,70 @@
+#include "core/dsp/FloatLanes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using korvane::dsp::FloatLanes;
+
+namespace
+{
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+
+struct alignas (16) Four
+{
+    float v[4];
+};
+}
+
+// The lane helpers must decide as the scalar expressions they stand for: the batched filter
+// is only bit-exact if NaN, -0 and denormal-range values go the same way.
+TEST (FloatLanes, SelectsAndFlushesAsTheScalarExpressions)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const Four tests { { 0.0f, -0.0f, nan, 2.5f } };
+    const Four values { { -1.0e-16f, -0.0f, nan, denormal } };
+    const Four a { { 1.0f, 2.0f, 3.0f, 4.0f } }, b { { 5.0f, 6.0f, 7.0f, 8.0f } };
+
+    Four selected, flushed, absolute;
+    FloatLanes::selectIfNonZero (FloatLanes::load (tests.v), FloatLanes::load (a.v), FloatLanes::load (b.v)).store (selected.v);
+    const auto x = FloatLanes::load (values.v);
+    FloatLanes::zeroIfBelow (x, FloatLanes::abs (x), FloatLanes::broadcast (1.0e-15f)).store (flushed.v);
+    FloatLanes::abs (x).store (absolute.v);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_TRUE (sameBits (selected.v[i], tests.v[i] != 0.0f ? a.v[i] : b.v[i]));
+
+        auto scalar = values.v[i];
+        if (std::abs (scalar) < 1.0e-15f)
+            scalar = 0.0f;
+        EXPECT_TRUE (sameBits (flushed.v[i], scalar) || (std::isnan (flushed.v[i]) && std::isnan (scalar)));
+
+        const auto scalarAbs = std::abs (values.v[i]);
+        EXPECT_TRUE (sameBits (absolute.v[i], scalarAbs) || (std::isnan (absolute.v[i]) && std::isnan (scalarAbs)));
+    }
+}
+
+TEST (FloatLanes, ArithmeticIsTheScalarArithmeticPerLane)
+{
+    const Four a { { 1.0f / 3.0f, -7.25f, 1.0e-30f, 3.0e38f } }, b { { 3.0f, 0.1f, 1.0e-10f, 10.0f } };
+    Four sum, difference, product, quotient;
+    const auto x = FloatLanes::load (a.v), y = FloatLanes::load (b.v);
+    (x + y).store (sum.v);
+    (x - y).store (difference.v);
+    (x * y).store (product.v);
+    (x / y).store (quotient.v);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_TRUE (sameBits (sum.v[i], a.v[i] + b.v[i]));
+        EXPECT_TRUE (sameBits (difference.v[i], a.v[i] - b.v[i]));
+        EXPECT_TRUE (sameBits (product.v[i], a.v[i] * b.v[i]));   // 3e39 overflows to inf in both
+        EXPECT_TRUE (sameBits (quotient.v[i], a.v[i] / b.v[i]));
+    }
+}

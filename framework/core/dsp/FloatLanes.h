@@ -58,6 +58,38 @@ struct FloatLanes
         return { _mm_andnot_ps (_mm_set1_ps (-0.0f), a.v) };
     }
 
+    /** Lane-wise comparison results, as C++ gives them (false wherever a NaN takes part). */
+    struct Mask
+    {
+        __m128 m;
+
+        bool any() const noexcept                         { return _mm_movemask_ps (m) != 0; }
+        friend Mask operator| (Mask a, Mask b) noexcept   { return { _mm_or_ps (a.m, b.m) }; }
+    };
+
+    static Mask lessThan (FloatLanes a, FloatLanes b) noexcept    { return { _mm_cmplt_ps (a.v, b.v) }; }
+    static Mask greaterThan (FloatLanes a, FloatLanes b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
+
+    /** Lane-wise `mask ? a : b`. */
+    static FloatLanes select (Mask mask, FloatLanes a, FloatLanes b) noexcept
+    {
+        return { _mm_or_ps (_mm_and_ps (mask.m, a.v), _mm_andnot_ps (mask.m, b.v)) };
+    }
+
+    /** -x (flips the sign bit, as unary minus does). */
+    friend FloatLanes operator- (FloatLanes a) noexcept { return { _mm_xor_ps (a.v, _mm_set1_ps (-0.0f)) }; }
+
+    /** std::floor, lane by lane (SSE2 has no rounding instruction): truncation corrected for
+        negative values; zeros, NaN, infinities and values from 2^23 on (all integers) pass. */
+    static FloatLanes floor (FloatLanes a) noexcept
+    {
+        const auto truncated = _mm_cvtepi32_ps (_mm_cvttps_epi32 (a.v));
+        const auto corrected = _mm_sub_ps (truncated, _mm_and_ps (_mm_cmpgt_ps (truncated, a.v), _mm_set1_ps (1.0f)));
+        const auto inRange = _mm_and_ps (_mm_cmplt_ps (abs (a).v, _mm_set1_ps (8388608.0f)),
+                                         _mm_cmpneq_ps (a.v, _mm_setzero_ps()));
+        return { _mm_or_ps (_mm_and_ps (inRange, corrected), _mm_andnot_ps (inRange, a.v)) };
+    }
+
     /** Lane-wise: a where a != 0 (NaN counts as not zero, as in C++), otherwise b. */
     static FloatLanes selectIfNonZero (FloatLanes test, FloatLanes a, FloatLanes b) noexcept
     {
@@ -92,6 +124,35 @@ struct FloatLanes
     friend FloatLanes operator/ (FloatLanes a, FloatLanes b) noexcept { return each (a, b, [] (float x, float y) { return x / y; }); }
 
     static FloatLanes abs (FloatLanes a) noexcept { return each (a, a, [] (float x, float) { return std::abs (x); }); }
+    static FloatLanes floor (FloatLanes a) noexcept { return each (a, a, [] (float x, float) { return std::floor (x); }); }
+    friend FloatLanes operator- (FloatLanes a) noexcept { return each (a, a, [] (float x, float) { return -x; }); }
+
+    struct Mask
+    {
+        bool m[size];
+
+        bool any() const noexcept { return m[0] || m[1] || m[2] || m[3]; }
+
+        friend Mask operator| (Mask a, Mask b) noexcept
+        {
+            return { { a.m[0] || b.m[0], a.m[1] || b.m[1], a.m[2] || b.m[2], a.m[3] || b.m[3] } };
+        }
+    };
+
+    static Mask lessThan (FloatLanes a, FloatLanes b) noexcept
+    {
+        return { { a.v[0] < b.v[0], a.v[1] < b.v[1], a.v[2] < b.v[2], a.v[3] < b.v[3] } };
+    }
+
+    static Mask greaterThan (FloatLanes a, FloatLanes b) noexcept { return lessThan (b, a); }
+
+    static FloatLanes select (Mask mask, FloatLanes a, FloatLanes b) noexcept
+    {
+        FloatLanes r;
+        for (int i = 0; i < size; ++i)
+            r.v[i] = mask.m[i] ? a.v[i] : b.v[i];
+        return r;
+    }
 
     static FloatLanes selectIfNonZero (FloatLanes test, FloatLanes a, FloatLanes b) noexcept
     {

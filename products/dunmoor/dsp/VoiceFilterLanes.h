@@ -26,7 +26,7 @@ public:
     static constexpr int maxLanes = 16;
     static constexpr int subBlockSize = 8;
     /** Samples per run. */
-    static constexpr int capacity = 256;
+    static constexpr int capacity = 64;
     static constexpr int maxSubBlocks = capacity / subBlockSize;
     static constexpr int maxSections = 2;
     static constexpr int numOnePoles = 3;

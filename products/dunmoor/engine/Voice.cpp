@@ -271,14 +271,15 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
-    if (renderSource (n, left, right))
+    if (renderModulators (n, left, right))
     {
+        oscillatorStage.process (n);
         filterStage.process (n);
         renderOutput (n, left, right);
     }
 }
 
-bool Voice::renderSource (int n, float* left, float* right) noexcept
+bool Voice::renderModulators (int n, float* left, float* right) noexcept
 {
     patchLoadedJob.runIfPending();
     updateParameters (n);
@@ -310,7 +311,6 @@ bool Voice::renderSource (int n, float* left, float* right) noexcept
 
     envelopeStage.process (n);
     lfoStage.process (n);
-    oscillatorStage.process (n);
     return true;
 }
 

@@ -89,12 +89,13 @@ public:
         rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
-    /** process() for one chunk of at most maxBlockSize samples, in two halves around the
-        low-pass filter, for a caller that runs several voices' filters together. renderSource()
-        runs everything before the filter; an idle voice is done there (both outputs cleared)
-        and returns false. Otherwise the caller filters the mono block (the filter stage's
-        process() or planLane()) and then calls renderOutput(). */
-    bool renderSource (int numSamples, float* left, float* right) noexcept;
+    /** process() for one chunk of at most maxBlockSize samples, in parts, for a caller that
+        runs several voices' oscillators and filters together. renderModulators() runs the
+        parameters, envelopes and LFO; an idle voice is done there (both outputs cleared) and
+        returns false. Otherwise the caller renders the oscillators (their stage's process()
+        or planLane()) and the low-pass filter (process() or planLane()), then calls
+        renderOutput(). */
+    bool renderModulators (int numSamples, float* left, float* right) noexcept;
     void renderOutput (int numSamples, float* left, float* right) noexcept;
 
     void startNote (int note, float noteVelocity) override;

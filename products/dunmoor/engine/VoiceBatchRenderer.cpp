@@ -5,47 +5,90 @@
 namespace Dunmoor
 {
 
+namespace
+{
+    void copy (float* to, const float* from, int numSamples) noexcept
+    {
+        std::memcpy (to, from, sizeof (float) * static_cast<size_t> (numSamples));
+    }
+}
+
 void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept
 {
-    lanes[0].begin (numSamples, 1);
-    lanes[1].begin (numSamples, 2);
-    const auto bytes = sizeof (float) * static_cast<size_t> (numSamples);
+    oscillatorLanes.begin (numSamples);
+    filterLanes[0].begin (numSamples, 1);
+    filterLanes[1].begin (numSamples, 2);
 
     for (int k = 0; k < count; ++k)
     {
         auto& synthVoice = *voices[k];
         auto& voice = synthVoice.getVoice();
+        auto& scratch = voice.getScratch();
         auto& slot = slots[static_cast<size_t> (k)];
+        const auto index = static_cast<size_t> (k);
 
         slot.buffers = synthVoice.buffersFor (position, numSamples);
-        slot.lanes = nullptr;
-        slot.lane = -1;
-        slot.sounding = voice.renderSource (numSamples, slot.buffers.left, slot.buffers.right);
+        slot.oscillatorLane = -1;
+        slot.filterLanes = nullptr;
+        slot.filterLane = -1;
+        slot.sounding = voice.renderModulators (numSamples, slot.buffers.left, slot.buffers.right);
 
         if (! slot.sounding)
             continue;
 
-        auto& filter = voice.getFilterStage();
-        auto& target = lanes[static_cast<size_t> (filter.getNumSections() - 1)];
-        slot.lane = filter.planLane (numSamples, target);
+        slot.oscillatorLane = voice.getOscillatorStage().planLane (numSamples, oscillatorLanes);
+        copy (envelope1Blocks[index].data(), scratch.block (ScratchMemory::envelope1Block), numSamples);
 
-        auto& scratch = voice.getScratch();
-
-        if (slot.lane >= 0)
+        if (slot.oscillatorLane < 0)
         {
-            slot.lanes = &target;
+            planFilter (voice, k, numSamples);
         }
         else
         {
-            filter.process (numSamples);
-            std::memcpy (monoBlocks[k], scratch.block (ScratchMemory::monoBlock), bytes);
+            // The filter reads both after the oscillator lanes have run.
+            copy (envelope2Blocks[index].data(), scratch.block (ScratchMemory::envelope2Block), numSamples);
+            copy (lfoBlocks[index].data(), scratch.block (ScratchMemory::lfoBlock), numSamples);
         }
-
-        std::memcpy (envelopes[k], scratch.block (ScratchMemory::envelope1Block), bytes);
     }
 
-    lanes[0].run();
-    lanes[1].run();
+    oscillatorLanes.run();
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& slot = slots[static_cast<size_t> (k)];
+
+        if (slot.oscillatorLane < 0)
+            continue;
+
+        auto& voice = voices[k]->getVoice();
+        auto& scratch = voice.getScratch();
+        copy (scratch.block (ScratchMemory::envelope2Block), envelope2Blocks[static_cast<size_t> (k)].data(), numSamples);
+        copy (scratch.block (ScratchMemory::lfoBlock), lfoBlocks[static_cast<size_t> (k)].data(), numSamples);
+        voice.getOscillatorStage().finishLane (oscillatorLanes, slot.oscillatorLane);
+        planFilter (voice, k, numSamples);
+    }
+
+    filterLanes[0].run();
+    filterLanes[1].run();
+}
+
+void VoiceBatchRenderer::planFilter (Voice& voice, int k, int numSamples) noexcept
+{
+    auto& slot = slots[static_cast<size_t> (k)];
+    auto& filter = voice.getFilterStage();
+    auto& lanes = filterLanes[static_cast<size_t> (filter.getNumSections() - 1)];
+
+    slot.filterLane = filter.planLane (numSamples, lanes);
+
+    if (slot.filterLane >= 0)
+    {
+        slot.filterLanes = &lanes;
+    }
+    else
+    {
+        filter.process (numSamples);
+        copy (monoBlocks[static_cast<size_t> (k)].data(), voice.getScratch().block (ScratchMemory::monoBlock), numSamples);
+    }
 }
 
 void VoiceBatchRenderer::renderOutput (SynthVoice& synthVoice, int k, juce::AudioBuffer<float>& output,
@@ -54,18 +97,17 @@ void VoiceBatchRenderer::renderOutput (SynthVoice& synthVoice, int k, juce::Audi
     auto& voice = synthVoice.getVoice();
     auto& scratch = voice.getScratch();
     const auto& slot = slots[static_cast<size_t> (k)];
-    const auto bytes = sizeof (float) * static_cast<size_t> (numSamples);
 
     if (slot.sounding)
     {
-        // The scratch blocks now hold the last voice's signals: this voice's filtered mono
+        // The scratch blocks now hold another voice's signals: this voice's filtered mono
         // block and envelope 1 go back before the rest of its path runs.
-        if (slot.lanes != nullptr)
-            voice.getFilterStage().finishLane (*slot.lanes, slot.lane);
+        if (slot.filterLanes != nullptr)
+            voice.getFilterStage().finishLane (*slot.filterLanes, slot.filterLane);
         else
-            std::memcpy (scratch.block (ScratchMemory::monoBlock), monoBlocks[k], bytes);
+            copy (scratch.block (ScratchMemory::monoBlock), monoBlocks[static_cast<size_t> (k)].data(), numSamples);
 
-        std::memcpy (scratch.block (ScratchMemory::envelope1Block), envelopes[k], bytes);
+        copy (scratch.block (ScratchMemory::envelope1Block), envelope1Blocks[static_cast<size_t> (k)].data(), numSamples);
         voice.renderOutput (numSamples, slot.buffers.left, slot.buffers.right);
     }
 

@@ -1,33 +1,41 @@
 #pragma once
 
+#include "dunmoor/dsp/SawOscillatorLanes.h"
 #include "dunmoor/dsp/VoiceFilterLanes.h"
 #include "dunmoor/engine/SynthVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 namespace Dunmoor
 {
 
-/** Renders the synthesiser's voices for one chunk with their low-pass filters run side by
-    side (DSP::VoiceFilterLanes): every voice renders up to its filter, the filters of all
-    sounding voices run together, then every voice renders the rest and is added into the
-    output, in voice order. The result is bit for bit that of rendering the voices one after
-    another; chunks longer than the lanes hold are rendered that way.
+/** Renders the synthesiser's voices for one chunk with their oscillators and low-pass
+    filters run side by side (DSP::SawOscillatorLanes, DSP::VoiceFilterLanes):
+    1. every voice runs its parameters, envelopes and LFO, and hands its oscillators to the
+       lanes (steady saws) or renders them itself; a voice with its mono signal ready hands
+       its filter to the lanes;
+    2. the oscillator lanes run; their voices mix and hand their filters over;
+    3. the filter lanes run;
+    4. every voice renders the rest (high-pass, amplitude, panning) and is added into the
+       output, in voice order.
+    The result is bit for bit that of rendering the voices one after another: each voice's
+    parts run in their usual order on its own state, and the sum into the output keeps the
+    voice order. Chunks longer than the lanes hold are rendered voice by voice.
 
-    The voices share one scratch memory, so each sounding voice's envelope 1 block is kept
-    here between the halves; the filter's input and output travel in the lanes. The voices'
-    own state is all the halves share, so rendering them in this order changes nothing.
+    The voices share one scratch memory, so each voice's envelope and LFO blocks are kept
+    here between the parts and put back before a part that reads them.
 
-    Fixed storage (about 125 KB), no allocation; audio thread.
+    Fixed storage (about 60 KB), no allocation; audio thread.
 */
 class VoiceBatchRenderer final
 {
 public:
-    static constexpr int maxChunkSize = DSP::VoiceFilterLanes::capacity;
-    static constexpr int maxVoicesPerGroup = DSP::VoiceFilterLanes::maxLanes;
+    static constexpr int maxChunkSize = std::min (DSP::VoiceFilterLanes::capacity, DSP::SawOscillatorLanes::capacity);
+    static constexpr int maxVoicesPerGroup = std::min (DSP::VoiceFilterLanes::maxLanes, DSP::SawOscillatorLanes::maxLanes);
 
     /** Renders [position, position + numSamples) of output (checked by the caller) and calls
         afterVoice (SynthVoice&) once per voice, in order, right after that voice is added and
@@ -65,18 +73,25 @@ private:
     struct Slot
     {
         SynthVoice::ChunkBuffers buffers {};
-        DSP::VoiceFilterLanes* lanes = nullptr;   // null: idle, or filtered on its own
-        int lane = -1;
+        int oscillatorLane = -1;
+        DSP::VoiceFilterLanes* filterLanes = nullptr;   // null: filtered on its own
+        int filterLane = -1;
         bool sounding = false;
     };
 
+    using Block = std::array<float, static_cast<size_t> (maxChunkSize)>;
+
     void renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept;
+    void planFilter (Voice& voice, int slot, int numSamples) noexcept;
     void renderOutput (SynthVoice& voice, int slot, juce::AudioBuffer<float>& output, int position, int numSamples) noexcept;
 
-    std::array<DSP::VoiceFilterLanes, 2> lanes;   // one section (12 dB), two sections (24 dB)
+    DSP::SawOscillatorLanes oscillatorLanes;
+    std::array<DSP::VoiceFilterLanes, 2> filterLanes;   // one section (12 dB), two sections (24 dB)
     std::array<Slot, maxVoicesPerGroup> slots;
-    alignas (16) float envelopes[maxVoicesPerGroup][maxChunkSize] {};
-    alignas (16) float monoBlocks[maxVoicesPerGroup][maxChunkSize] {};   // voices filtered on their own
+    alignas (16) std::array<Block, maxVoicesPerGroup> envelope1Blocks {};
+    alignas (16) std::array<Block, maxVoicesPerGroup> envelope2Blocks {};
+    alignas (16) std::array<Block, maxVoicesPerGroup> lfoBlocks {};
+    alignas (16) std::array<Block, maxVoicesPerGroup> monoBlocks {};   // voices filtered on their own
 };
 
 } // namespace Dunmoor

@@ -469,7 +469,7 @@ float OscillatorStage::getNoiseGain() const noexcept  { return sum (noiseLevel, 
 //==============================================================================
 // The per-sample helpers of process() are forced inline: otherwise each costs a call per
 // sample and oscillator.
-forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
+forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample, bool rememberPower) noexcept
 {
     if (static_cast<float> (osc.glideCounter) < bank.glideLength)
     {
@@ -485,7 +485,7 @@ forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, f
                  + osc.env2[sample] * osc.envelopeDepth * osc.envelopeDepthScale
                  + (osc.currentPitch + osc.pitchOffset + osc.secondPitchOffset - 69.0f) / 12.0f;
 
-    auto frequency = exp2Polynomial (e) * bank.referenceFrequency;
+    auto frequency = (rememberPower ? rememberedPower (osc, e) : exp2Polynomial (e)) * bank.referenceFrequency;
 
     if (index == osc2)
         frequency *= 1.0f + std::abs (fmInput) * bank.subFmAmount * bank.fmScale;
@@ -498,6 +498,22 @@ forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, f
     const auto j = std::clamp (static_cast<int> (frequency * tableScale), 0, tableSize - 1);
     osc.outputGain = 1.0f - (bank.quarterSineTable != nullptr ? bank.quarterSineTable[j] : 0.0f);
     osc.frequency = frequency * osc.frequencyFactor;
+}
+
+float OscillatorStage::rememberedPower (Oscillator& osc, float e) noexcept
+{
+    // A steady pitch asks for the same power block after block; the polynomial is pure.
+    std::uint32_t bits;
+    std::memcpy (&bits, &e, sizeof (bits));
+
+    if (! osc.powerRemembered || bits != osc.rememberedExponentBits)
+    {
+        osc.rememberedPower = exp2Polynomial (e);
+        osc.rememberedExponentBits = bits;
+        osc.powerRemembered = true;
+    }
+
+    return osc.rememberedPower;
 }
 
 bool OscillatorStage::hasSteadyPitch (const Oscillator& osc, int index) const noexcept
@@ -700,18 +716,56 @@ void OscillatorStage::renderSteadyWith (int n) noexcept
     store (getOscillator (subOsc), c);
 }
 
+bool OscillatorStage::hasBlocks() const noexcept
+{
+    return mixOutput != nullptr && noiseOutput != nullptr && getOscillator (osc1).output != nullptr
+        && getOscillator (osc2).output != nullptr && getOscillator (subOsc).output != nullptr;
+}
+
+OscillatorStage::Steadiness OscillatorStage::prepareBlock() noexcept
+{
+    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
+    // per-sample evaluation would repeat the same arithmetic on the same operands.
+    Steadiness steady;
+    steady.osc1 = hasSteadyPitch (getOscillator (osc1), osc1);
+    steady.osc2 = hasSteadyPitch (getOscillator (osc2), osc2);
+    steady.sub = hasSteadyPitch (getOscillator (subOsc), subOsc);
+
+    if (steady.osc1)
+        applyFrequency (getOscillator (osc1), osc1, 0.0f, 0, true);
+    if (steady.osc2)
+        applyFrequency (getOscillator (osc2), osc2, 0.0f, 0, true);
+    if (steady.sub)
+        applyFrequency (getOscillator (subOsc), subOsc, 0.0f, 0, true);
+
+    return steady;
+}
+
 void OscillatorStage::process (int numSamples) noexcept
 {
-    auto& o1 = getOscillator (osc1);
-    auto& o2 = getOscillator (osc2);
-    auto& sub = getOscillator (subOsc);
-
-    if (numSamples <= 0 || mixOutput == nullptr || noiseOutput == nullptr
-        || o1.output == nullptr || o2.output == nullptr || sub.output == nullptr)
+    if (numSamples <= 0 || ! hasBlocks())
         return;
 
     const auto n = std::min (numSamples, maxBlockSize);
+    renderOscillators (n, prepareBlock());
+    mixBlock (n);
+}
+
+void OscillatorStage::renderOscillators (int n, Steadiness steady) noexcept
+{
+    if (canRenderSteady (steady.osc1, steady.osc2, steady.sub))
+    {
+        renderSteady (n);
+        return;
+    }
+
+    auto& o1 = getOscillator (osc1);
+    auto& o2 = getOscillator (osc2);
+    auto& sub = getOscillator (subOsc);
     const auto step = bank.reciprocalSampleRate;
+    const bool steady1 = steady.osc1;
+    const bool steady2 = steady.osc2;
+    const bool steadySub = steady.sub;
 
     auto write = [] (Oscillator& osc, int i)
     {
@@ -724,72 +778,106 @@ void OscillatorStage::process (int numSamples) noexcept
         }
     };
 
-    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
-    // per-sample evaluation would repeat the same arithmetic on the same operands.
-    const bool steady1 = hasSteadyPitch (o1, osc1);
-    const bool steady2 = hasSteadyPitch (o2, osc2);
-    const bool steadySub = hasSteadyPitch (sub, subOsc);
-
-    if (steady1)
-        applyFrequency (o1, osc1, 0.0f, 0);
-    if (steady2)
-        applyFrequency (o2, osc2, 0.0f, 0);
-    if (steadySub)
-        applyFrequency (sub, subOsc, 0.0f, 0);
-
-    if (canRenderSteady (steady1, steady2, steadySub))
+    for (int i = 0; i < n; ++i)
     {
-        renderSteady (n);
-    }
-    else
-    {
-        for (int i = 0; i < n; ++i)
+        // The sub's previous sample: this voice's own, kept from its last block at i = 0,
+        // because the shared sub block may hold another voice's signal by then.
+        const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
+
+        if (! steady1)
+            applyFrequency (o1, osc1, 0.0f, i);
+        if (! steady2)
+            applyFrequency (o2, osc2, fmInput, i);
+        if (! steadySub)
+            applyFrequency (sub, subOsc, 0.0f, i);
+
+        renderPlain (o1, i, false);
+        renderPlain (sub, i, false);
+
+        if (bank.sync)
+            renderSynced (o2, o1, i);
+        else
+            renderPlain (o2, i, true);
+
+        o1.phase += o1.frequency * step;
+
+        if (o1.phase > 1.0f)
         {
-            // The sub's previous sample: this voice's own, kept from its last block at i = 0,
-            // because the shared sub block may hold another voice's signal by then.
-            const auto fmInput = i == 0 ? bank.previousSubSample : sub.output[i - 1];
-
-            if (! steady1)
-                applyFrequency (o1, osc1, 0.0f, i);
-            if (! steady2)
-                applyFrequency (o2, osc2, fmInput, i);
-            if (! steadySub)
-                applyFrequency (sub, subOsc, 0.0f, i);
-
-            renderPlain (o1, i, false);
-            renderPlain (sub, i, false);
+            o1.phase -= std::floor (o1.phase);
 
             if (bank.sync)
-                renderSynced (o2, o1, i);
-            else
-                renderPlain (o2, i, true);
-
-            o1.phase += o1.frequency * step;
-
-            if (o1.phase > 1.0f)
-            {
-                o1.phase -= std::floor (o1.phase);
-
-                if (bank.sync)
-                    o2.phase = o1.phase;
-            }
-
-            sub.phase = wrapDown (sub.phase + sub.frequency * step);
-
-            write (o1, i);
-            write (sub, i);
-            write (o2, i);
+                o2.phase = o1.phase;
         }
+
+        sub.phase = wrapDown (sub.phase + sub.frequency * step);
+
+        write (o1, i);
+        write (sub, i);
+        write (o2, i);
+    }
+}
+
+int OscillatorStage::planLane (int numSamples, DSP::SawOscillatorLanes& lanes) noexcept
+{
+    jassert (numSamples == lanes.getNumSamples());
+
+    if (numSamples <= 0 || ! hasBlocks())
+        return -1;
+
+    const auto n = std::min (numSamples, maxBlockSize);
+    const auto steady = prepareBlock();
+    const auto isSaw = [] (const Oscillator& osc) { return osc.waveform == saw; };
+    const int lane = canRenderSteady (steady.osc1, steady.osc2, steady.sub) && isSaw (getOscillator (osc1))
+                     && isSaw (getOscillator (osc2)) && isSaw (getOscillator (subOsc)) && n == numSamples
+                         ? lanes.addLane() : -1;
+
+    if (lane < 0)
+    {
+        renderOscillators (n, steady);
+        mixBlock (n);
+        return -1;
     }
 
+    for (int index = 0; index < DSP::SawOscillatorLanes::numOscillators; ++index)
+    {
+        const auto& osc = getOscillator (index);
+        lanes.setOscillator (lane, index, { osc.phase, osc.frequency * bank.reciprocalSampleRate, osc.outputGain, osc.sawValue });
+    }
+
+    return lane;
+}
+
+void OscillatorStage::finishLane (const DSP::SawOscillatorLanes& lanes, int lane) noexcept
+{
+    for (int index = 0; index < DSP::SawOscillatorLanes::numOscillators; ++index)
+    {
+        auto& osc = getOscillator (index);
+        const auto state = lanes.getOscillator (lane, index);
+        osc.phase = state.phase;
+        osc.sawValue = state.sawValue;
+        lanes.getOutput (lane, index, osc.output);
+    }
+
+    mixBlock (lanes.getNumSamples());
+}
+
+void OscillatorStage::mixBlock (int n) noexcept
+{
+    const auto& sub = getOscillator (subOsc);
+    const auto& o1 = getOscillator (osc1);
+    const auto& o2 = getOscillator (osc2);
     bank.previousSubSample = sub.output[n - 1];
 
     if (noiseTable != nullptr)
     {
-        for (int i = 0; i < n; ++i)
+        // The position steps by one and wraps to 0: the block is at most a few runs of the table.
+        for (int done = 0; done < n;)
         {
-            noisePosition = noisePosition + 1 < tableSize ? noisePosition + 1 : 0;
-            noiseOutput[i] = noiseTable[noisePosition];
+            const int start = noisePosition + 1 < tableSize ? noisePosition + 1 : 0;
+            const int run = std::min (n - done, tableSize - start);
+            std::memcpy (noiseOutput + done, noiseTable + start, sizeof (float) * static_cast<size_t> (run));
+            noisePosition = start + run - 1;
+            done += run;
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 using korvane::dsp::FloatLanes;
@@ -66,5 +67,52 @@ TEST (FloatLanes, ArithmeticIsTheScalarArithmeticPerLane)
         EXPECT_TRUE (sameBits (difference.v[i], a.v[i] - b.v[i]));
         EXPECT_TRUE (sameBits (product.v[i], a.v[i] * b.v[i]));   // 3e39 overflows to inf in both
         EXPECT_TRUE (sameBits (quotient.v[i], a.v[i] / b.v[i]));
+    }
+}
+
+// SSE2 has no rounding instruction: floor is built from truncation and must agree with
+// std::floor everywhere, sign of zero included.
+TEST (FloatLanes, FloorIsStdFloor)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = { 0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.9999999f, -1.0000001f, 8388607.5f, -8388607.5f,
+                             8388608.0f, 3.0e9f, -3.0e9f, 1.0e-40f, -1.0e-40f, inf, -inf,
+                             std::numeric_limits<float>::quiet_NaN(), 123456.78f, -0.99999994f };
+
+    for (size_t first = 0; first + 4 <= std::size (values); first += 4)
+    {
+        Four in, out;
+        std::memcpy (in.v, values + first, sizeof (in.v));
+        FloatLanes::floor (FloatLanes::load (in.v)).store (out.v);
+
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE (testing::Message() << in.v[i]);
+            const auto expected = std::floor (in.v[i]);
+            EXPECT_TRUE (sameBits (out.v[i], expected) || (std::isnan (out.v[i]) && std::isnan (expected)));
+        }
+    }
+}
+
+TEST (FloatLanes, ComparisonsSelectAndNegateAsCpp)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Four a { { 1.0f, 2.0f, nan, -0.0f } }, b { { 2.0f, 2.0f, 1.0f, 0.0f } };
+    Four less, greater, negated;
+    const auto x = FloatLanes::load (a.v), y = FloatLanes::load (b.v);
+    FloatLanes::select (FloatLanes::lessThan (x, y), x, y).store (less.v);
+    FloatLanes::select (FloatLanes::greaterThan (x, y) | FloatLanes::lessThan (x, y), x, y).store (greater.v);
+    (-x).store (negated.v);
+
+    EXPECT_TRUE (FloatLanes::lessThan (x, y).any());
+    EXPECT_FALSE (FloatLanes::greaterThan (x, y).any());
+
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_TRUE (sameBits (less.v[i], a.v[i] < b.v[i] ? a.v[i] : b.v[i]));
+        EXPECT_TRUE (sameBits (greater.v[i], (a.v[i] > b.v[i] || a.v[i] < b.v[i]) ? a.v[i] : b.v[i]));
+        const auto minus = -a.v[i];
+        EXPECT_TRUE (sameBits (negated.v[i], minus) || (std::isnan (negated.v[i]) && std::isnan (minus)));
     }
 }

@@ -98,8 +98,8 @@ struct VoiceFilters
 TEST (VoiceFilterLanes, MatchesTheScalarFilterBitForBit)
 {
     struct Case { int sections; int lanes; int numSamples; };
-    const Case cases[] = { { 1, 1, 32 }, { 1, 3, 29 }, { 1, 4, 8 }, { 1, 5, 256 }, { 1, 16, 32 },
-                           { 2, 1, 7 }, { 2, 6, 32 }, { 2, 8, 61 }, { 2, 16, 256 } };
+    const Case cases[] = { { 1, 1, 32 }, { 1, 3, 29 }, { 1, 4, 8 }, { 1, 5, 64 }, { 1, 16, 32 },
+                           { 2, 1, 7 }, { 2, 6, 32 }, { 2, 8, 61 }, { 2, 16, 64 } };
 
     for (const auto& c : cases)
     {

@@ -68,6 +68,15 @@ struct FloatLanes
     };
 
     static Mask lessThan (FloatLanes a, FloatLanes b) noexcept    { return { _mm_cmplt_ps (a.v, b.v) }; }
+    static Mask greaterOrEqual (FloatLanes a, FloatLanes b) noexcept { return { _mm_cmpge_ps (a.v, b.v) }; }
+    /** a != b; true where a NaN takes part, as in C++. */
+    static Mask notEqual (FloatLanes a, FloatLanes b) noexcept    { return { _mm_cmpneq_ps (a.v, b.v) }; }
+
+    /** static_cast<int> of each lane (truncation), into four aligned ints. */
+    void storeTruncated (std::int32_t* aligned) const noexcept
+    {
+        _mm_store_si128 (reinterpret_cast<__m128i*> (aligned), _mm_cvttps_epi32 (v));
+    }
     static Mask greaterThan (FloatLanes a, FloatLanes b) noexcept { return { _mm_cmpgt_ps (a.v, b.v) }; }
 
     /** Lane-wise `mask ? a : b`. */
@@ -145,6 +154,22 @@ struct FloatLanes
     }
 
     static Mask greaterThan (FloatLanes a, FloatLanes b) noexcept { return lessThan (b, a); }
+
+    static Mask greaterOrEqual (FloatLanes a, FloatLanes b) noexcept
+    {
+        return { { a.v[0] >= b.v[0], a.v[1] >= b.v[1], a.v[2] >= b.v[2], a.v[3] >= b.v[3] } };
+    }
+
+    static Mask notEqual (FloatLanes a, FloatLanes b) noexcept
+    {
+        return { { a.v[0] != b.v[0], a.v[1] != b.v[1], a.v[2] != b.v[2], a.v[3] != b.v[3] } };
+    }
+
+    void storeTruncated (std::int32_t* out) const noexcept
+    {
+        for (int i = 0; i < size; ++i)
+            out[i] = static_cast<std::int32_t> (v[i]);
+    }
 
     static FloatLanes select (Mask mask, FloatLanes a, FloatLanes b) noexcept
     {

@@ -69,17 +69,15 @@ void VoiceFilterLanes::begin (int samples, int sections) noexcept
     numLanes = 0;
 }
 
-int VoiceFilterLanes::addLane (const float* input) noexcept
+int VoiceFilterLanes::addLane() noexcept
 {
-    if (numLanes >= maxLanes)
-        return -1;
+    return numLanes < maxLanes ? numLanes++ : -1;
+}
 
-    const int lane = numLanes++;
-
+void VoiceFilterLanes::setInput (int lane, const float* input) noexcept
+{
     for (int i = 0; i < numSamples; ++i)
         audio[i][lane] = input[i];
-
-    return lane;
 }
 
 void VoiceFilterLanes::setCoefficients (int lane, int subBlock, int section, const VoiceFilterSection& filter) noexcept

@@ -13,7 +13,7 @@ namespace Dunmoor::DSP
     arithmetic of VoiceFilterSection::filterSectionSample() and saturate(), operation for
     operation, so the output is bit for bit the one the filter stage computes on its own.
 
-    Use per run: begin(), then for every voice addLane() with its input, its coefficients for
+    Use per run: begin(), then for every voice addLane(), its input, its coefficients for
     every 8-sample sub-block (derived in order by the voice, as its stage would) and its
     states; then run(); then each voice takes its output and states back. Lanes hold one
     section or two in series (the 12 dB and the 24 dB slope); a run of both needs two objects.
@@ -35,8 +35,11 @@ public:
         lane; no lane is taken yet. */
     void begin (int numSamples, int numSections) noexcept;
 
-    /** Takes the next lane and copies its input (numSamples samples); -1 when all are taken. */
-    int addLane (const float* input) noexcept;
+    /** Takes the next lane; -1 when all are taken. Its input follows with setInput(). */
+    int addLane() noexcept;
+
+    /** Copies the lane's numSamples input samples. */
+    void setInput (int lane, const float* input) noexcept;
 
     /** The section's coefficients for one sub-block, as its updateCoefficients() left them. */
     void setCoefficients (int lane, int subBlock, int section, const VoiceFilterSection& filter) noexcept;

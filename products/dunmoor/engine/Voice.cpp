@@ -271,15 +271,16 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
-    if (renderModulators (n, left, right))
+    if (renderEnvelopes (n, left, right))
     {
+        lfoStage.process (n);
         oscillatorStage.process (n);
         filterStage.process (n);
         renderOutput (n, left, right);
     }
 }
 
-bool Voice::renderModulators (int n, float* left, float* right) noexcept
+bool Voice::renderEnvelopes (int n, float* left, float* right) noexcept
 {
     patchLoadedJob.runIfPending();
     updateParameters (n);
@@ -310,7 +311,6 @@ bool Voice::renderModulators (int n, float* left, float* right) noexcept
         updatePitch();
 
     envelopeStage.process (n);
-    lfoStage.process (n);
     return true;
 }
 

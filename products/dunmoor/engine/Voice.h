@@ -90,12 +90,12 @@ public:
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
     /** process() for one chunk of at most maxBlockSize samples, in parts, for a caller that
-        runs several voices' oscillators and filters together. renderModulators() runs the
-        parameters, envelopes and LFO; an idle voice is done there (both outputs cleared) and
-        returns false. Otherwise the caller renders the oscillators (their stage's process()
-        or planLane()) and the low-pass filter (process() or planLane()), then calls
+        runs several voices' LFOs, oscillators and filters together. renderEnvelopes() runs
+        the parameters and envelopes; an idle voice is done there (both outputs cleared) and
+        returns false. Otherwise the caller renders, in this order, the LFO, the oscillators
+        and the low-pass filter (each stage's process() or planLane()), then calls
         renderOutput(). */
-    bool renderModulators (int numSamples, float* left, float* right) noexcept;
+    bool renderEnvelopes (int numSamples, float* left, float* right) noexcept;
     void renderOutput (int numSamples, float* left, float* right) noexcept;
 
     void startNote (int note, float noteVelocity) override;

@@ -15,6 +15,7 @@ namespace
 
 void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept
 {
+    lfoLanes.begin (numSamples);
     oscillatorLanes.begin (numSamples);
     filterLanes[0].begin (numSamples, 1);
     filterLanes[1].begin (numSamples, 2);
@@ -28,28 +29,26 @@ void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, in
         const auto index = static_cast<size_t> (k);
 
         slot.buffers = synthVoice.buffersFor (position, numSamples);
-        slot.oscillatorLane = -1;
+        slot.lfoLane = slot.oscillatorLane = slot.filterLane = -1;
         slot.filterLanes = nullptr;
-        slot.filterLane = -1;
-        slot.sounding = voice.renderModulators (numSamples, slot.buffers.left, slot.buffers.right);
+        slot.sounding = voice.renderEnvelopes (numSamples, slot.buffers.left, slot.buffers.right);
 
         if (! slot.sounding)
             continue;
 
-        slot.oscillatorLane = voice.getOscillatorStage().planLane (numSamples, oscillatorLanes);
+        slot.lfoLane = voice.getLFOStage().planLane (numSamples, lfoLanes);
         copy (envelope1Blocks[index].data(), scratch.block (ScratchMemory::envelope1Block), numSamples);
+        copy (envelope2Blocks[index].data(), scratch.block (ScratchMemory::envelope2Block), numSamples);
 
-        if (slot.oscillatorLane < 0)
-        {
-            planFilter (voice, k, numSamples);
-        }
-        else
-        {
-            // The filter reads both after the oscillator lanes have run.
-            copy (envelope2Blocks[index].data(), scratch.block (ScratchMemory::envelope2Block), numSamples);
+        if (slot.lfoLane < 0)
             copy (lfoBlocks[index].data(), scratch.block (ScratchMemory::lfoBlock), numSamples);
-        }
     }
+
+    lfoLanes.run();
+
+    for (int k = 0; k < count; ++k)
+        if (slots[static_cast<size_t> (k)].sounding)
+            renderOscillatorsAndPlanFilter (voices[k]->getVoice(), k, numSamples);
 
     oscillatorLanes.run();
 
@@ -61,34 +60,59 @@ void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, in
             continue;
 
         auto& voice = voices[k]->getVoice();
-        auto& scratch = voice.getScratch();
-        copy (scratch.block (ScratchMemory::envelope2Block), envelope2Blocks[static_cast<size_t> (k)].data(), numSamples);
-        copy (scratch.block (ScratchMemory::lfoBlock), lfoBlocks[static_cast<size_t> (k)].data(), numSamples);
         voice.getOscillatorStage().finishLane (oscillatorLanes, slot.oscillatorLane);
-        planFilter (voice, k, numSamples);
+        feedFilter (voice, k, numSamples);
     }
 
     filterLanes[0].run();
     filterLanes[1].run();
 }
 
-void VoiceBatchRenderer::planFilter (Voice& voice, int k, int numSamples) noexcept
+void VoiceBatchRenderer::renderOscillatorsAndPlanFilter (Voice& voice, int k, int numSamples) noexcept
 {
     auto& slot = slots[static_cast<size_t> (k)];
+    auto& scratch = voice.getScratch();
+    const auto index = static_cast<size_t> (k);
+
+    // The scratch blocks hold the last voice's signals: this voice's go back first.
+    copy (scratch.block (ScratchMemory::envelope1Block), envelope1Blocks[index].data(), numSamples);
+    copy (scratch.block (ScratchMemory::envelope2Block), envelope2Blocks[index].data(), numSamples);
+
+    if (slot.lfoLane >= 0)
+        voice.getLFOStage().finishLane (lfoLanes, slot.lfoLane);
+    else
+        copy (scratch.block (ScratchMemory::lfoBlock), lfoBlocks[index].data(), numSamples);
+
     auto& filter = voice.getFilterStage();
     auto& lanes = filterLanes[static_cast<size_t> (filter.getNumSections() - 1)];
-
     slot.filterLane = filter.planLane (numSamples, lanes);
+    slot.filterLanes = slot.filterLane >= 0 ? &lanes : nullptr;
 
-    if (slot.filterLane >= 0)
+    if (slot.filterLanes == nullptr)
+        copy (lfoBlocks[index].data(), scratch.block (ScratchMemory::lfoBlock), numSamples);   // read when filtered alone
+
+    slot.oscillatorLane = voice.getOscillatorStage().planLane (numSamples, oscillatorLanes);
+
+    if (slot.oscillatorLane < 0)
+        feedFilter (voice, k, numSamples);
+}
+
+void VoiceBatchRenderer::feedFilter (Voice& voice, int k, int numSamples) noexcept
+{
+    const auto& slot = slots[static_cast<size_t> (k)];
+    auto& scratch = voice.getScratch();
+    const auto index = static_cast<size_t> (k);
+
+    if (slot.filterLanes != nullptr)
     {
-        slot.filterLanes = &lanes;
+        voice.getFilterStage().setLaneInput (*slot.filterLanes, slot.filterLane);
+        return;
     }
-    else
-    {
-        filter.process (numSamples);
-        copy (monoBlocks[static_cast<size_t> (k)].data(), voice.getScratch().block (ScratchMemory::monoBlock), numSamples);
-    }
+
+    copy (scratch.block (ScratchMemory::envelope2Block), envelope2Blocks[index].data(), numSamples);
+    copy (scratch.block (ScratchMemory::lfoBlock), lfoBlocks[index].data(), numSamples);
+    voice.getFilterStage().process (numSamples);
+    copy (monoBlocks[index].data(), scratch.block (ScratchMemory::monoBlock), numSamples);
 }
 
 void VoiceBatchRenderer::renderOutput (SynthVoice& synthVoice, int k, juce::AudioBuffer<float>& output,

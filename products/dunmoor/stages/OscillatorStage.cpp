@@ -879,6 +879,13 @@ void OscillatorStage::mixBlock (int n) noexcept
             noisePosition = start + run - 1;
             done += run;
         }
+
+        // The table is far larger than the cache and sixteen voices read it at different
+        // places, a few lines each per block: fetch this voice's next lines ahead.
+       #if defined(__GNUC__)
+        for (int ahead = 1; ahead <= n + 16; ahead += 16)
+            __builtin_prefetch (noiseTable + (noisePosition + ahead) % tableSize);
+       #endif
     }
 
     const auto b = getMixBalance();

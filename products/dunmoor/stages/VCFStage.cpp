@@ -205,7 +205,7 @@ int VCFStage::planLane (int numSamples, DSP::VoiceFilterLanes& lanes) noexcept
     if (audio == nullptr)
         return -1;
 
-    const int lane = lanes.addLane (audio);
+    const int lane = lanes.addLane();
 
     if (lane < 0)
         return -1;
@@ -248,6 +248,11 @@ int VCFStage::planLane (int numSamples, DSP::VoiceFilterLanes& lanes) noexcept
     }
 
     return lane;
+}
+
+void VCFStage::setLaneInput (DSP::VoiceFilterLanes& lanes, int lane) const noexcept
+{
+    lanes.setInput (lane, slope24 ? audio24 : audio12);
 }
 
 void VCFStage::finishLane (const DSP::VoiceFilterLanes& lanes, int lane) noexcept

@@ -55,11 +55,13 @@ public:
     void process (int numSamples) noexcept;
 
     /** process() for filters run side by side: derives the coefficients of every sub-block
-        now, in order, and hands them with the states and the mono block to a lane of `lanes`
-        (begun with numSamples and this stage's number of sections). After lanes.run(),
-        finishLane() writes the output into the mono block and takes the states back.
-        Returns the lane, or -1 (nothing taken) without blocks or a free lane. */
+        now, in order, and hands them with the states to a lane of `lanes` (begun with
+        numSamples and this stage's number of sections). The mono block follows with
+        setLaneInput() once it is rendered; after lanes.run(), finishLane() writes the output
+        into the mono block and takes the states back. Returns the lane, or -1 (nothing
+        taken) without blocks or a free lane. */
     int planLane (int numSamples, DSP::VoiceFilterLanes& lanes) noexcept;
+    void setLaneInput (DSP::VoiceFilterLanes& lanes, int lane) const noexcept;
     void finishLane (const DSP::VoiceFilterLanes& lanes, int lane) noexcept;
 
     /** 1 for the 12 dB slope, 2 for the 24 dB one. */

@@ -71,8 +71,9 @@ struct VoiceFilters
 
     void plan (DSP::VoiceFilterLanes& lanes, const float* audio, int numSamples)
     {
-        const int lane = lanes.addLane (audio);
+        const int lane = lanes.addLane();
         ASSERT_GE (lane, 0);
+        lanes.setInput (lane, audio);
 
         for (int b = 0; b * DSP::VoiceFilterLanes::subBlockSize < numSamples; ++b)
         {

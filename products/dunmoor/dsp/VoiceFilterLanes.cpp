@@ -14,40 +14,41 @@ namespace
     constexpr int width = Lanes::size;
     constexpr float tinyState = 1.0e-15f;   // as SallenKeyFilter::flushTinyStates()
 
-    struct OnePoleLanes
+    // What a one-pole leaves besides its state; only the last sample's is kept.
+    struct OnePoleOutputs
     {
-        Lanes state, highPass, blend, lowPass;
-
-        // SallenKeyFilter::OnePole::process, lane by lane.
-        void process (Lanes G, Lanes v) noexcept
-        {
-            const Lanes t = G * (v - state);
-            lowPass = state + t;
-            state = lowPass + t;
-            highPass = v - lowPass;
-            blend = lowPass + G * highPass;
-        }
+        Lanes highPass, blend, lowPass;
     };
 
-    struct SectionCoefficients
+    // SallenKeyFilter::OnePole::process, lane by lane.
+    inline Lanes onePole (Lanes G, Lanes v, Lanes& state, OnePoleOutputs& out) noexcept
     {
-        Lanes G, alpha0, beta1, beta2, k, inverseK, outputGain;
-    };
+        const Lanes t = G * (v - state);
+        out.lowPass = state + t;
+        state = out.lowPass + t;
+        out.highPass = v - out.lowPass;
+        out.blend = out.lowPass + G * out.highPass;
+        return out.blend;
+    }
 
     // VoiceFilterSection::filterSectionSample, lane by lane: one-poles 0 high-pass, 1 and 2
-    // low-pass.
-    inline Lanes sectionSample (OnePoleLanes* p, const SectionCoefficients& c, Lanes x) noexcept
+    // low-pass. The coefficients are read from memory where they are used: the registers are
+    // kept for the states of the interleaved chains.
+    inline Lanes sectionSample (Lanes* state, OnePoleOutputs* out, const float* G, const float* alpha0, const float* beta1,
+                                const float* beta2, const float* k, const float* inverseK, const float* outputGain, Lanes x) noexcept
     {
-        const Lanes f2 = c.beta2 * p[2].state;
-        const Lanes f1 = c.beta1 * p[0].state;
+        const Lanes g = Lanes::load (G);
+        const Lanes f2 = Lanes::load (beta2) * state[2];
+        const Lanes f1 = Lanes::load (beta1) * state[0];
 
-        p[1].process (c.G, x);
-        const Lanes u = c.alpha0 * (p[1].blend + f2 + f1);
-        p[2].process (c.G, u);
-        p[0].process (c.G, c.k * p[2].lowPass);
+        const Lanes blend1 = onePole (g, x, state[1], out[1]);
+        const Lanes u = Lanes::load (alpha0) * (blend1 + f2 + f1);
+        const Lanes blend2 = onePole (g, u, state[2], out[2]);
+        const Lanes kk = Lanes::load (k);
+        onePole (g, kk * out[2].lowPass, state[0], out[0]);
 
-        const Lanes y = Lanes::selectIfNonZero (c.k, c.inverseK * (c.k * p[2].blend), p[2].blend);
-        return c.outputGain * y;
+        const Lanes y = Lanes::selectIfNonZero (kk, Lanes::load (inverseK) * (kk * blend2), blend2);
+        return Lanes::load (outputGain) * y;
     }
 
     // saturate(), lane by lane.
@@ -151,67 +152,56 @@ void VoiceFilterLanes::clearUnusedLanes() noexcept
 template <int numRegisters, int sections>
 void VoiceFilterLanes::runWith() noexcept
 {
-    OnePoleLanes poles[static_cast<size_t> (numRegisters)][static_cast<size_t> (sections)][static_cast<size_t> (numOnePoles)];
+    Lanes state[static_cast<size_t> (numRegisters)][static_cast<size_t> (sections)][static_cast<size_t> (numOnePoles)];
 
     for (int r = 0; r < numRegisters; ++r)
         for (int s = 0; s < sections; ++s)
             for (int p = 0; p < numOnePoles; ++p)
-            {
-                const auto& from = states[s][p];
-                const int o = r * width;
-                poles[r][s][p] = { Lanes::load (from.state + o), Lanes::load (from.highPass + o),
-                                   Lanes::load (from.blend + o), Lanes::load (from.lowPass + o) };
-            }
+                state[r][s][p] = Lanes::load (states[s][p].state + r * width);
 
     const auto tiny = Lanes::broadcast (tinyState);
 
     for (int b = 0, start = 0; start < numSamples; ++b, start += subBlockSize)
     {
-        SectionCoefficients c[static_cast<size_t> (numRegisters)][static_cast<size_t> (sections)];
-
-        for (int r = 0; r < numRegisters; ++r)
-            for (int s = 0; s < sections; ++s)
-            {
-                const auto& from = coefficients[b][s];
-                const int o = r * width;
-                c[r][s] = { Lanes::load (from.G + o), Lanes::load (from.alpha0 + o), Lanes::load (from.beta1 + o),
-                            Lanes::load (from.beta2 + o), Lanes::load (from.k + o), Lanes::load (from.inverseK + o),
-                            Lanes::load (from.outputGain + o) };
-            }
-
         const int end = std::min (start + subBlockSize, numSamples);
 
         for (int i = start; i < end; ++i)
         {
             for (int r = 0; r < numRegisters; ++r)
             {
-                auto x = Lanes::load (&audio[i][r * width]);
+                const int o = r * width;
+                auto x = Lanes::load (&audio[i][o]);
 
                 for (int s = 0; s < sections; ++s)
-                    x = sectionSample (poles[r][s], c[r][s], x);
+                {
+                    const auto& c = coefficients[b][s];
+                    OnePoleOutputs out[numOnePoles];
+                    x = sectionSample (state[r][s], out, c.G + o, c.alpha0 + o, c.beta1 + o, c.beta2 + o, c.k + o,
+                                       c.inverseK + o, c.outputGain + o, x);
 
-                saturateLanes (x).store (&audio[i][r * width]);
+                    if (i == numSamples - 1)
+                        for (int p = 0; p < numOnePoles; ++p)
+                        {
+                            out[p].highPass.store (states[s][p].highPass + o);
+                            out[p].blend.store (states[s][p].blend + o);
+                            out[p].lowPass.store (states[s][p].lowPass + o);
+                        }
+                }
+
+                saturateLanes (x).store (&audio[i][o]);
             }
         }
 
-        for (auto& registerPoles : poles)
-            for (auto& sectionPoles : registerPoles)
-                for (auto& p : sectionPoles)
-                    p.state = Lanes::zeroIfBelow (p.state, Lanes::abs (p.state), tiny);
+        for (auto& registerStates : state)
+            for (auto& sectionStates : registerStates)
+                for (auto& p : sectionStates)
+                    p = Lanes::zeroIfBelow (p, Lanes::abs (p), tiny);
     }
 
     for (int r = 0; r < numRegisters; ++r)
         for (int s = 0; s < sections; ++s)
             for (int p = 0; p < numOnePoles; ++p)
-            {
-                auto& to = states[s][p];
-                const int o = r * width;
-                const auto& from = poles[r][s][p];
-                from.state.store (to.state + o);
-                from.highPass.store (to.highPass + o);
-                from.blend.store (to.blend + o);
-                from.lowPass.store (to.lowPass + o);
-            }
+                state[r][s][p].store (states[s][p].state + r * width);
 }
 
 void VoiceFilterLanes::run() noexcept

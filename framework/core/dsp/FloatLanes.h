@@ -197,4 +197,65 @@ struct FloatLanes
    #endif
 };
 
+/** Moves a block between the lanes' sample-major layout (sample i of lane l at
+    interleaved[i * interleavedStride + l]) and one row per lane (planar[l * planarStride + i]),
+    four lanes by four samples at a time. numLanes and both strides are multiples of 4 and
+    both pointers 16-byte aligned; any numSamples. Copies only, so bits are kept. */
+inline void lanesToRows (const float* interleaved, int interleavedStride, float* planar, int planarStride,
+                         int numLanes, int numSamples) noexcept
+{
+    int i = 0;
+
+   #if KORVANE_FLOAT_LANES_SSE2
+    for (; i + 4 <= numSamples; i += 4)
+        for (int l = 0; l < numLanes; l += 4)
+        {
+            const float* in = interleaved + i * interleavedStride + l;
+            auto r0 = _mm_load_ps (in);
+            auto r1 = _mm_load_ps (in + interleavedStride);
+            auto r2 = _mm_load_ps (in + 2 * interleavedStride);
+            auto r3 = _mm_load_ps (in + 3 * interleavedStride);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            float* out = planar + l * planarStride + i;
+            _mm_store_ps (out, r0);
+            _mm_store_ps (out + planarStride, r1);
+            _mm_store_ps (out + 2 * planarStride, r2);
+            _mm_store_ps (out + 3 * planarStride, r3);
+        }
+   #endif
+
+    for (; i < numSamples; ++i)
+        for (int l = 0; l < numLanes; ++l)
+            planar[l * planarStride + i] = interleaved[i * interleavedStride + l];
+}
+
+/** The reverse of lanesToRows(), with the same conditions. */
+inline void rowsToLanes (const float* planar, int planarStride, float* interleaved, int interleavedStride,
+                         int numLanes, int numSamples) noexcept
+{
+    int i = 0;
+
+   #if KORVANE_FLOAT_LANES_SSE2
+    for (; i + 4 <= numSamples; i += 4)
+        for (int l = 0; l < numLanes; l += 4)
+        {
+            const float* in = planar + l * planarStride + i;
+            auto r0 = _mm_load_ps (in);
+            auto r1 = _mm_load_ps (in + planarStride);
+            auto r2 = _mm_load_ps (in + 2 * planarStride);
+            auto r3 = _mm_load_ps (in + 3 * planarStride);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            float* out = interleaved + i * interleavedStride + l;
+            _mm_store_ps (out, r0);
+            _mm_store_ps (out + interleavedStride, r1);
+            _mm_store_ps (out + 2 * interleavedStride, r2);
+            _mm_store_ps (out + 3 * interleavedStride, r3);
+        }
+   #endif
+
+    for (; i < numSamples; ++i)
+        for (int l = 0; l < numLanes; ++l)
+            interleaved[i * interleavedStride + l] = planar[l * planarStride + i];
+}
+
 } // namespace korvane::dsp

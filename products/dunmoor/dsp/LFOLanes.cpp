@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Dunmoor::DSP
 {
@@ -55,8 +56,7 @@ LFO::LaneState LFOLanes::getState (int lane) const noexcept
 
 void LFOLanes::getOutput (int lane, float* output) const noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        output[i] = blocks[i][lane];
+    std::memcpy (output, rows[lane], sizeof (float) * static_cast<size_t> (numSamples));
 }
 
 template <int numRegisters>
@@ -145,6 +145,8 @@ void LFOLanes::run() noexcept
         case 3:  runWith<3>(); break;
         default: runWith<4>(); break;
     }
+
+    korvane::dsp::lanesToRows (&blocks[0][0], maxLanes, &rows[0][0], capacity, registers * width, numSamples);
 }
 
 } // namespace Dunmoor::DSP

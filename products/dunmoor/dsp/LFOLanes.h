@@ -58,6 +58,7 @@ private:
     alignas (16) float smoothings[maxLanes] {};
     alignas (16) float holdsDue[maxLanes] {};
     alignas (16) float blocks[capacity][maxLanes] {};
+    alignas (16) float rows[maxLanes][capacity] {};   // the blocks, one row per lane
 };
 
 } // namespace Dunmoor::DSP

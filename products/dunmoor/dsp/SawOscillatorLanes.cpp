@@ -3,6 +3,7 @@
 #include "core/dsp/FloatLanes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Dunmoor::DSP
 {
@@ -70,8 +71,7 @@ SawOscillatorLanes::Oscillator SawOscillatorLanes::getOscillator (int lane, int 
 
 void SawOscillatorLanes::getOutput (int lane, int index, float* output) const noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        output[i] = outputs[index][i][lane];
+    std::memcpy (output, rows[index][lane], sizeof (float) * static_cast<size_t> (numSamples));
 }
 
 template <int numRegisters>
@@ -130,6 +130,9 @@ void SawOscillatorLanes::run() noexcept
         case 3:  runWith<3>(); break;
         default: runWith<4>(); break;
     }
+
+    for (int o = 0; o < numOscillators; ++o)
+        korvane::dsp::lanesToRows (&outputs[o][0][0], maxLanes, &rows[o][0][0], capacity, registers * width, numSamples);
 }
 
 } // namespace Dunmoor::DSP

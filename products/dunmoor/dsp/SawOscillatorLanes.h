@@ -63,6 +63,7 @@ private:
     int numLanes = 0;
     State states[numOscillators] {};
     alignas (16) float outputs[numOscillators][capacity][maxLanes] {};
+    alignas (16) float rows[numOscillators][maxLanes][capacity] {};   // the outputs, one row per lane
 };
 
 } // namespace Dunmoor::DSP

@@ -77,8 +77,7 @@ int VoiceFilterLanes::addLane() noexcept
 
 void VoiceFilterLanes::setInput (int lane, const float* input) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        audio[i][lane] = input[i];
+    std::memcpy (rows[lane], input, sizeof (float) * static_cast<size_t> (numSamples));
 }
 
 void VoiceFilterLanes::setCoefficients (int lane, int subBlock, int section, const VoiceFilterSection& filter) noexcept
@@ -122,8 +121,7 @@ void VoiceFilterLanes::storeState (int lane, int section, VoiceFilterSection& fi
 
 void VoiceFilterLanes::getOutput (int lane, float* output) const noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        output[i] = audio[i][lane];
+    std::memcpy (output, rows[lane], sizeof (float) * static_cast<size_t> (numSamples));
 }
 
 void VoiceFilterLanes::clearUnusedLanes() noexcept
@@ -133,8 +131,7 @@ void VoiceFilterLanes::clearUnusedLanes() noexcept
 
     for (int lane = numLanes; lane < end; ++lane)
     {
-        for (int i = 0; i < numSamples; ++i)
-            audio[i][lane] = 0.0f;
+        std::fill (rows[lane], rows[lane] + numSamples, 0.0f);
 
         for (int b = 0; b < getNumSubBlocks(); ++b)
             for (int s = 0; s < numSections; ++s)
@@ -211,6 +208,7 @@ void VoiceFilterLanes::run() noexcept
 
     clearUnusedLanes();
     const int registers = (numLanes + width - 1) / width;
+    korvane::dsp::rowsToLanes (&rows[0][0], capacity, &audio[0][0], maxLanes, registers * width, numSamples);
 
     // The register count is a template argument so that every loop over registers unrolls.
     if (numSections == 1)
@@ -233,6 +231,8 @@ void VoiceFilterLanes::run() noexcept
             default: runWith<4, 2>(); break;
         }
     }
+
+    korvane::dsp::lanesToRows (&audio[0][0], maxLanes, &rows[0][0], capacity, registers * width, numSamples);
 }
 
 } // namespace Dunmoor::DSP

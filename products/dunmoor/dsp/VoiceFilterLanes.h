@@ -79,6 +79,7 @@ private:
     int numSections = 1;
     int numLanes = 0;
     alignas (16) float audio[capacity][maxLanes] {};
+    alignas (16) float rows[maxLanes][capacity] {};   // input and output, one row per lane
     Coefficients coefficients[maxSubBlocks][maxSections] {};
     OnePoleState states[maxSections][numOnePoles] {};
 };

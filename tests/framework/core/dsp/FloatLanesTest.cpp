@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -115,4 +116,34 @@ TEST (FloatLanes, ComparisonsSelectAndNegateAsCpp)
         const auto minus = -a.v[i];
         EXPECT_TRUE (sameBits (negated.v[i], minus) || (std::isnan (negated.v[i]) && std::isnan (minus)));
     }
+}
+
+// Both layouts hold the same samples after a move either way, the tail past the last group
+// of four included; lanes beyond numLanes are left alone.
+TEST (FloatLanes, LanesAndRowsMoveEverySampleToItsPlace)
+{
+    constexpr int lanes = 8, stride = 12, samples = 11, rowStride = 16;
+    alignas (16) float interleaved[samples * stride];
+    alignas (16) float rows[lanes * rowStride];
+    alignas (16) float back[samples * stride];
+
+    for (int i = 0; i < samples * stride; ++i)
+        interleaved[i] = static_cast<float> (i) + 0.5f;
+
+    std::fill (std::begin (rows), std::end (rows), -1.0f);
+    std::fill (std::begin (back), std::end (back), -1.0f);
+    korvane::dsp::lanesToRows (interleaved, stride, rows, rowStride, lanes, samples);
+    korvane::dsp::rowsToLanes (rows, rowStride, back, stride, lanes, samples);
+
+    for (int l = 0; l < lanes; ++l)
+        for (int i = 0; i < samples; ++i)
+        {
+            SCOPED_TRACE (testing::Message() << "lane " << l << ", sample " << i);
+            EXPECT_EQ (rows[l * rowStride + i], interleaved[i * stride + l]);
+            EXPECT_EQ (back[i * stride + l], interleaved[i * stride + l]);
+        }
+
+    for (int i = 0; i < samples; ++i)
+        for (int l = lanes; l < stride; ++l)
+            EXPECT_EQ (back[i * stride + l], -1.0f);
 }

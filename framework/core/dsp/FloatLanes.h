@@ -22,10 +22,12 @@ namespace korvane::dsp
     is bit for bit the scalar one as long as nothing contracts a multiply and an add (the
     baseline build has no FMA, and none is used here).
 
-    How an engine batches its voices with it (Dunmoor's voice filter does this, see
-    dunmoor/dsp/VoiceFilterLanes.h):
+    How an engine batches its voices with it (Dunmoor's LFOs, oscillators and filters do
+    this: dunmoor/dsp/*Lanes.h for the stages, dunmoor/engine/VoiceBatchRenderer.h for the
+    voice loop; Tarnex's voices can follow the same pattern):
     - Split the voice's render at the stage to batch: everything before it runs per voice as
-      before; so does everything after it.
+      before; so does everything after it. Signals a later part reads from memory the voices
+      share must be kept per voice in between.
     - Lay the batched signal out sample-major, one lane per voice (sample i of lane l at
       [i * numLanes + l]), so that each step is an aligned load and store.
     - Load each voice's coefficients and states into its lane before the run and store them

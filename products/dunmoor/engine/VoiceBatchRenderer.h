@@ -32,7 +32,7 @@ namespace Dunmoor
     The voices share one scratch memory, so each voice's envelope and LFO blocks are kept
     here between the parts and put back before a part that reads them.
 
-    Fixed storage (about 50 KB), no allocation; audio thread.
+    Fixed storage (about 85 KB, inside the synthesiser), no allocation; audio thread.
 */
 class VoiceBatchRenderer final
 {

@@ -59,7 +59,7 @@ void LFOLanes::getOutput (int lane, float* output) const noexcept
     std::memcpy (output, rows[lane], sizeof (float) * static_cast<size_t> (numSamples));
 }
 
-template <int numRegisters>
+template <int numRegisters, bool fading>
 void LFOLanes::runWith() noexcept
 {
     LFOLane lanes[static_cast<size_t> (numRegisters)];
@@ -83,9 +83,12 @@ void LFOLanes::runWith() noexcept
             auto& l = lanes[r];
 
             // LFO::nextSample, lane by lane.
-            const auto faded = l.fadePhase + l.fadeStep;
-            const auto fadeTarget = Lanes::select (Lanes::lessThan (faded, full), faded, full);   // std::min (full, faded)
-            l.fadePhase = Lanes::select (Lanes::lessThan (l.fadePhase, full), fadeTarget, l.fadePhase);
+            if constexpr (fading)
+            {
+                const auto faded = l.fadePhase + l.fadeStep;
+                const auto fadeTarget = Lanes::select (Lanes::lessThan (faded, full), faded, full);   // std::min (full, faded)
+                l.fadePhase = Lanes::select (Lanes::lessThan (l.fadePhase, full), fadeTarget, l.fadePhase);
+            }
 
             l.phase = l.phase + l.step;
             l.holdCounter = l.holdCounter + l.step;
@@ -95,8 +98,9 @@ void LFOLanes::runWith() noexcept
             l.due = Lanes::select (holdEnds, one, l.due);
             l.holdCounter = Lanes::select (holdEnds, zero, l.holdCounter);
 
-            const auto f = l.fadePhase / full;
-            const auto gain = f * f * f;
+            // Faded in, f is exactly 1 and so is its cube: the product below is the table value.
+            const auto f = fading ? l.fadePhase / full : one;
+            const auto gain = fading ? f * f * f : one;
 
             alignas (16) std::int32_t index[width];
             alignas (16) float read[width];
@@ -138,12 +142,22 @@ void LFOLanes::run() noexcept
         holdIntervals[lane] = 1.0f;
     }
 
-    switch (registers)
+    // Once every lane has faded in (the fade ends exactly on a full cycle), the fade is left out.
+    bool fading = false;
+
+    for (int lane = 0; lane < numLanes; ++lane)
+        fading = fading || ! (fadePhases[lane] == fullCycle);
+
+    switch (registers * 2 + (fading ? 1 : 0))
     {
-        case 1:  runWith<1>(); break;
-        case 2:  runWith<2>(); break;
-        case 3:  runWith<3>(); break;
-        default: runWith<4>(); break;
+        case 2:  runWith<1, false>(); break;
+        case 3:  runWith<1, true>(); break;
+        case 4:  runWith<2, false>(); break;
+        case 5:  runWith<2, true>(); break;
+        case 6:  runWith<3, false>(); break;
+        case 7:  runWith<3, true>(); break;
+        case 8:  runWith<4, false>(); break;
+        default: runWith<4, true>(); break;
     }
 
     korvane::dsp::lanesToRows (&blocks[0][0], maxLanes, &rows[0][0], capacity, registers * width, numSamples);

@@ -42,7 +42,7 @@ public:
     int getNumSamples() const noexcept { return numSamples; }
 
 private:
-    template <int numRegisters>
+    template <int numRegisters, bool fading>
     void runWith() noexcept;
 
     int numSamples = 0;

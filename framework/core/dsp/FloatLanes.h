@@ -23,8 +23,8 @@ namespace korvane::dsp
     baseline build has no FMA, and none is used here).
 
     How an engine batches its voices with it (Dunmoor's LFOs, oscillators and filters do
-    this: the Lanes classes in dunmoor/dsp for the stages, dunmoor/engine/VoiceBatchRenderer.h for the
-    voice loop; Tarnex's voices can follow the same pattern):
+    this: the Lanes classes in dunmoor/dsp for the stages, dunmoor/engine/VoiceBatchRenderer.h
+    for the voice loop; Tarnex's voices can follow the same pattern):
     - Split the voice's render at the stage to batch: everything before it runs per voice as
       before; so does everything after it. Signals a later part reads from memory the voices
       share must be kept per voice in between.

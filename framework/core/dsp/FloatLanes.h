@@ -199,6 +199,30 @@ struct FloatLanes
    #endif
 };
 
+/** Copies numSamples floats, four at a time (no alignment needed): for the short blocks of a
+    sub-block, where a library call costs more than the copy itself. */
+inline void copySamples (float* to, const float* from, int numSamples) noexcept
+{
+   #if KORVANE_FLOAT_LANES_SSE2
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (to + i, _mm_loadu_ps (from + i));
+
+    // At most three left; written out so that no loop turns into a library call.
+    switch (numSamples - i)
+    {
+        case 3:  to[i + 2] = from[i + 2]; [[fallthrough]];
+        case 2:  to[i + 1] = from[i + 1]; [[fallthrough]];
+        case 1:  to[i] = from[i]; break;
+        default: break;
+    }
+   #else
+    if (numSamples > 0)
+        std::memcpy (to, from, sizeof (float) * static_cast<size_t> (numSamples));
+   #endif
+}
+
 /** Moves a block between the lanes' sample-major layout (sample i of lane l at
     interleaved[i * interleavedStride + l]) and one row per lane (planar[l * planarStride + i]),
     four lanes by four samples at a time. numLanes and both strides are multiples of 4 and

@@ -56,7 +56,7 @@ LFO::LaneState LFOLanes::getState (int lane) const noexcept
 
 void LFOLanes::getOutput (int lane, float* output) const noexcept
 {
-    std::memcpy (output, rows[lane], sizeof (float) * static_cast<size_t> (numSamples));
+    korvane::dsp::copySamples (output, rows[lane], numSamples);
 }
 
 template <int numRegisters, bool fading>

@@ -71,7 +71,7 @@ SawOscillatorLanes::Oscillator SawOscillatorLanes::getOscillator (int lane, int 
 
 void SawOscillatorLanes::getOutput (int lane, int index, float* output) const noexcept
 {
-    std::memcpy (output, rows[index][lane], sizeof (float) * static_cast<size_t> (numSamples));
+    korvane::dsp::copySamples (output, rows[index][lane], numSamples);
 }
 
 template <int numRegisters>

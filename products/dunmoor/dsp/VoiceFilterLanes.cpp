@@ -77,7 +77,7 @@ int VoiceFilterLanes::addLane() noexcept
 
 void VoiceFilterLanes::setInput (int lane, const float* input) noexcept
 {
-    std::memcpy (rows[lane], input, sizeof (float) * static_cast<size_t> (numSamples));
+    korvane::dsp::copySamples (rows[lane], input, numSamples);
 }
 
 void VoiceFilterLanes::setCoefficients (int lane, int subBlock, int section, const VoiceFilterSection& filter) noexcept
@@ -121,7 +121,7 @@ void VoiceFilterLanes::storeState (int lane, int section, VoiceFilterSection& fi
 
 void VoiceFilterLanes::getOutput (int lane, float* output) const noexcept
 {
-    std::memcpy (output, rows[lane], sizeof (float) * static_cast<size_t> (numSamples));
+    korvane::dsp::copySamples (output, rows[lane], numSamples);
 }
 
 void VoiceFilterLanes::clearUnusedLanes() noexcept

@@ -1,5 +1,7 @@
 #include "dunmoor/engine/Voice.h"
 
+#include "core/dsp/FloatLanes.h"
+
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/engine/ModStreamLinker.h"
 #include "dunmoor/parameters/ParameterIds.h"
@@ -351,8 +353,8 @@ void Voice::renderOutput (int n, float* left, float* right) noexcept
     auto* blockRight = scratch.block (ScratchMemory::rightBlock);
     panningStage.applyPanLaw (mono, blockLeft, blockRight, n);
 
-    std::memcpy (left, blockLeft, sizeof (float) * static_cast<size_t> (n));
-    std::memcpy (right, blockRight, sizeof (float) * static_cast<size_t> (n));
+    korvane::dsp::copySamples (left, blockLeft, n);
+    korvane::dsp::copySamples (right, blockRight, n);
 
     wasActiveLastBlock = active;
 }

@@ -1,6 +1,6 @@
 #include "dunmoor/engine/VoiceBatchRenderer.h"
 
-#include <cstring>
+#include "core/dsp/FloatLanes.h"
 
 namespace Dunmoor
 {
@@ -9,7 +9,7 @@ namespace
 {
     void copy (float* to, const float* from, int numSamples) noexcept
     {
-        std::memcpy (to, from, sizeof (float) * static_cast<size_t> (numSamples));
+        korvane::dsp::copySamples (to, from, numSamples);
     }
 }
 

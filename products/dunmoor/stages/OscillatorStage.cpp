@@ -1,5 +1,7 @@
 #include "dunmoor/stages/OscillatorStage.h"
 
+#include "core/dsp/FloatLanes.h"
+
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
@@ -875,7 +877,7 @@ void OscillatorStage::mixBlock (int n) noexcept
         {
             const int start = noisePosition + 1 < tableSize ? noisePosition + 1 : 0;
             const int run = std::min (n - done, tableSize - start);
-            std::memcpy (noiseOutput + done, noiseTable + start, sizeof (float) * static_cast<size_t> (run));
+            korvane::dsp::copySamples (noiseOutput + done, noiseTable + start, run);
             noisePosition = start + run - 1;
             done += run;
         }

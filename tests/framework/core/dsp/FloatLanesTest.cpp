@@ -147,3 +147,23 @@ TEST (FloatLanes, LanesAndRowsMoveEverySampleToItsPlace)
         for (int l = lanes; l < stride; ++l)
             EXPECT_EQ (back[i * stride + l], -1.0f);
 }
+
+TEST (FloatLanes, CopySamplesCopiesExactlyTheCountAskedFor)
+{
+    for (int count = 0; count <= 9; ++count)
+    {
+        SCOPED_TRACE (count);
+        float from[12], to[12];
+
+        for (int i = 0; i < 12; ++i)
+        {
+            from[i] = static_cast<float> (i + 1);
+            to[i] = -1.0f;
+        }
+
+        korvane::dsp::copySamples (to + 1, from + 2, count);   // neither 16-byte aligned
+
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ (to[i], i >= 1 && i <= count ? from[i + 1] : -1.0f) << "at " << i;
+    }
+}

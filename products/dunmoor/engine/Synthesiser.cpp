@@ -651,7 +651,7 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
 
         int soundingVoices = 0;
 
-        batchRenderer.render (voiceList, output, position, chunk, [&] (SynthVoice& voice)
+        batchRenderer->render (voiceList, output, position, chunk, [&] (SynthVoice& voice)
         {
             if (voice.getVoice().isActive())
             {

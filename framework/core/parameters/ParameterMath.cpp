@@ -55,13 +55,44 @@ float snapToNearestValue (const std::vector<float>& values, float v)
     return values[std::min (lo, last)];
 }
 
+namespace
+{
+    // e^n for n = 0 to 88 as fastExp has always built it, one rounded multiplication by e at a
+    // time, and the reciprocals it divides by below zero: a table instead of the loop.
+    struct IntegerPowersOfE
+    {
+        static constexpr size_t size = 89;
+        float up[size] {};
+        float down[size] {};
+    };
+
+    constexpr IntegerPowersOfE makeIntegerPowersOfE()
+    {
+        constexpr double e = 2.718281828459045;
+        IntegerPowersOfE table;
+        table.up[0] = table.down[0] = 1.0f;
+
+        for (size_t i = 1; i < IntegerPowersOfE::size; ++i)
+        {
+            table.up[i] = static_cast<float> (static_cast<double> (table.up[i - 1]) * e);
+            table.down[i] = 1.0f / table.up[i];
+        }
+
+        return table;
+    }
+
+    constexpr IntegerPowersOfE integerPowers = makeIntegerPowersOfE();
+
+    const IntegerPowersOfE& integerPowersOfE() noexcept { return integerPowers; }
+}
+
 float fastExp (float x)
 {
     if (std::isnan (x))
         return x;
 
     // From |n| = 89 on, e^|n| is beyond the float range: the result is infinity above zero and
-    // zero below it. Answering here also keeps a huge argument from running the loop for ages.
+    // zero below it. Answering here also keeps the table index in range.
     if (x >= 89.0f)
         return std::numeric_limits<float>::infinity();
 
@@ -69,25 +100,12 @@ float fastExp (float x)
         return 0.0f;
 
     const float n = x > 0.0f ? std::floor (x) : std::ceil (x);
-    auto count = static_cast<int> (std::abs (n));
-
-    constexpr double e = 2.718281828459045;
-    float m = 1.0f;
-    const auto multiply = [&m] { m = static_cast<float> (static_cast<double> (m) * e); };
-
-    for (; count >= 8; count -= 8)
-    {
-        multiply(); multiply(); multiply(); multiply();
-        multiply(); multiply(); multiply(); multiply();
-    }
-
-    for (; count > 0; --count)
-        multiply();
-
+    const auto& powers = integerPowersOfE();
+    const auto count = static_cast<size_t> (std::abs (n));
     const float f = x - n;
     const float p = 1.0f + f * (1.0f + (f / 2.0f) * (1.0f + 0.333f * f * (1.0f + (f / 4.0f) * (1.0f + f / 5.0f))));
 
-    return x > 0.0f ? p * m : p * (1.0f / m);
+    return x > 0.0f ? p * powers.up[count] : p * powers.down[count];
 }
 
 } // namespace korvane

@@ -142,6 +142,41 @@ inline float LFO::nextSample (Running& r) noexcept
     return r.output;
 }
 
+const float* LFO::tableForWaveform() const noexcept
+{
+    switch (waveform)
+    {
+        case 0: return triangleTable;
+        case 1: return sineTable;
+        case 2: return rampTable;
+        case 3: return squareTable;
+        default: return nullptr;
+    }
+}
+
+bool LFO::getLaneState (LaneState& state) const noexcept
+{
+    const auto* table = tableForWaveform();
+
+    if (table == nullptr)
+        return false;
+
+    state = { phase, fadePhase, holdCounter, output,
+              fadeStep, std::max (0.0f, phaseStep), static_cast<float> (holdInterval), smoothing, table };
+    return true;
+}
+
+void LFO::setLaneResult (const LaneState& state, bool holdDue) noexcept
+{
+    phase = state.phase;
+    fadePhase = state.fadePhase;
+    holdCounter = state.holdCounter;
+    output = state.output;
+
+    if (holdDue)
+        holdSource.newValue = true;
+}
+
 float LFO::getNextSample() noexcept
 {
     Running r { phase, fadePhase, holdCounter, output };

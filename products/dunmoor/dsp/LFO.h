@@ -41,6 +41,21 @@ public:
     /** numSamples consecutive samples of getNextSample into the block, without a call each. */
     void render (float* block, int numSamples) noexcept;
 
+    /** What render() reads and moves on, for lanes that run several LFOs side by side. */
+    struct LaneState
+    {
+        float phase, fadePhase, holdCounter, output;   // moved on per sample
+        float fadeStep, step, holdInterval, smoothing; // fixed for the block
+        const float* table;                            // the waveform's table
+    };
+
+    /** The state for a lane; false (nothing to take) unless the waveform reads a table that
+        exists (triangle, sine, ramp or pulse): sample and hold steps its source per sample. */
+    bool getLaneState (LaneState& state) const noexcept;
+
+    /** Takes a lane's moved-on values back; holdDue: the hold counter ran out in the block. */
+    void setLaneResult (const LaneState& state, bool holdDue) noexcept;
+
     /** Moves the phase on by numSamples samples without producing output, as an idle voice
         does to keep a free-running LFO in time; fade, hold count and smoothing stand still. */
     void advancePhase (int numSamples) noexcept;
@@ -78,6 +93,8 @@ private:
     };
 
     float nextSample (Running& running) noexcept;
+    /** The table waveforms 0 to 3 read (null for sample and hold or a table not built). */
+    const float* tableForWaveform() const noexcept;
 
     const float* triangleTable = nullptr;
     const float* rampTable = nullptr;

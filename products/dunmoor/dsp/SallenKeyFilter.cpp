@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Dunmoor::DSP
 {
@@ -72,8 +73,12 @@ void SallenKeyFilter::updateCoefficients (int numSamples) noexcept
 void SallenKeyFilter::applyCutoffAndFeedback (float newCutoff, float newFeedback) noexcept
 {
     fc = newCutoff;
-    k = newFeedback;
-    inverseK = k != 0.0f ? 1.0f / k : 0.0f;
+    // The division only when k moved (a pure function of k, so bit for bit the same).
+    if (std::memcmp (&k, &newFeedback, sizeof (float)) != 0)
+    {
+        k = newFeedback;
+        inverseK = k != 0.0f ? 1.0f / k : 0.0f;
+    }
 
     if (fc != lastFc || k != lastK)
         calculateCoefficients();

@@ -83,7 +83,7 @@ public:
     /** How often the coefficients have been computed (for tests and diagnostics). */
     int getCoefficientUpdates() const noexcept       { return coefficientUpdates; }
 
-protected:
+    /** One trapezoidal one-pole of the filter; only `state` carries from sample to sample. */
     struct OnePole
     {
         float G = 0.0f;
@@ -102,6 +102,27 @@ protected:
         }
     };
 
+    /** What filterSample() reads besides the states (the three one-poles share G). */
+    struct SampleCoefficients
+    {
+        float G, alpha0, beta1, beta2, k, inverseK;
+    };
+
+    SampleCoefficients getSampleCoefficients() const noexcept { return { G, alpha0, beta1, beta2, k, inverseK }; }
+
+    /** The one-poles in the order high-pass, low-pass 1, low-pass 2, for loops that run
+        several filters side by side and load and store their states. */
+    OnePole& getOnePole (int index) noexcept
+    {
+        return index == 0 ? highPassSection : (index == 1 ? lowPassSection1 : lowPassSection2);
+    }
+
+    const OnePole& getOnePole (int index) const noexcept
+    {
+        return index == 0 ? highPassSection : (index == 1 ? lowPassSection1 : lowPassSection2);
+    }
+
+protected:
     /** Sets fc and k and recomputes the coefficients when either differs from the last ones. */
     void applyCutoffAndFeedback (float newCutoff, float newFeedback) noexcept;
 

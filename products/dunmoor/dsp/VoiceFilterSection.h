@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Dunmoor::DSP
 {
@@ -23,6 +25,9 @@ public:
 
     /** processSample inline, for the filter stage's per-sample loop. */
     float filterSectionSample (float x) noexcept { return outputGain * filterSample (x); }
+
+    /** The gain filterSectionSample() applies, as of the last updateCoefficients(). */
+    float getOutputGain() const noexcept { return outputGain; }
 
     /** Envelope 2 and LFO samples at the start of the current sub-block (may be null: 0). */
     const float* envelope = nullptr;
@@ -59,12 +64,21 @@ protected:
         return { r, e, c * cutoffScale + modulationOffset + envelopeScale * envelopeAmount * e + lfoScale * lfoAmount * l };
     }
 
-    /** 20 Hz x 1000^d, capped at 12 kHz. */
-    static float cutoffFor (float d) noexcept
+    /** 20 Hz x 1000^d, capped at 12 kHz. A settled filter asks for the same d sub-block
+        after sub-block, so the last result is reused while d stays the same. */
+    float cutoffFor (float d) noexcept
     {
         constexpr float ln1000 = 6.9077554f;
         constexpr float cutoffCap = 12000.0f;
-        return std::min (cutoffCap, 20.0f * korvane::fastExp (ln1000 * d));
+
+        if (! cutoffRemembered || ! sameBits (d, rememberedPosition))
+        {
+            cutoffRemembered = true;
+            rememberedPosition = d;
+            rememberedCutoff = std::min (cutoffCap, 20.0f * korvane::fastExp (ln1000 * d));
+        }
+
+        return rememberedCutoff;
     }
 
     /** Feedback factor from the resonance and the section's bracket (the factor at full
@@ -77,9 +91,33 @@ protected:
         applyCutoffAndFeedback (cutoff, feedback);
 
         // (1 - sqrt r) y + sqrt r * g y: the full-resonance level drop, faded in by the resonance.
-        const float root = std::sqrt (std::max (0.0f, resonance));
+        if (! rootRemembered || ! sameBits (resonance, rememberedResonance))
+        {
+            rootRemembered = true;
+            rememberedResonance = resonance;
+            rememberedRoot = std::sqrt (std::max (0.0f, resonance));
+        }
+
+        const float root = rememberedRoot;
         outputGain = (1.0f - root) + root * fullResonanceGain;
     }
+
+private:
+    static bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return x == y;
+    }
+
+    // Last inputs and results of the two pure functions above.
+    bool cutoffRemembered = false;
+    bool rootRemembered = false;
+    float rememberedPosition = 0.0f;
+    float rememberedCutoff = 0.0f;
+    float rememberedResonance = 0.0f;
+    float rememberedRoot = 0.0f;
 };
 
 } // namespace Dunmoor::DSP

@@ -129,37 +129,47 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     {
         const auto chunk = std::min (numSamples - done, bufferSize);
         const auto position = startSample + done;
-        const auto offset = position + chunk <= bufferSize ? position : 0;
-        auto* left = leftBuffer.data() + offset;
-        auto* right = rightBuffer.data() + offset;
+        const auto buffers = buffersFor (position, chunk);
 
-        voice.process (output, chunk, left, right);
-
-        if (! voice.isActive())
-        {
-            releaseJuceNote();
-            voice.getLFOStage().setDisplayValue (-1.0f);
-        }
-
-        if (numChannels == 2)
-        {
-            auto* out0 = output.getWritePointer (0, position);
-            auto* out1 = output.getWritePointer (1, position);
-
-            for (int i = 0; i < chunk; ++i)
-            {
-                out0[i] += left[i];
-                out1[i] += right[i];
-            }
-        }
-        else
-        {
-            auto* out0 = output.getWritePointer (0, position);
-
-            for (int i = 0; i < chunk; ++i)
-                out0[i] += left[i] + right[i];
-        }
-
+        voice.process (output, chunk, buffers.left, buffers.right);
+        finishChunk (output, position, chunk, buffers);
         done += chunk;
+    }
+}
+
+SynthVoice::ChunkBuffers SynthVoice::buffersFor (int position, int numSamples) noexcept
+{
+    const auto offset = position + numSamples <= bufferSize ? position : 0;
+    return { leftBuffer.data() + offset, rightBuffer.data() + offset };
+}
+
+void SynthVoice::finishChunk (juce::AudioBuffer<float>& output, int position, int chunk, ChunkBuffers buffers) noexcept
+{
+    const auto* left = buffers.left;
+    const auto* right = buffers.right;
+
+    if (! voice.isActive())
+    {
+        releaseJuceNote();
+        voice.getLFOStage().setDisplayValue (-1.0f);
+    }
+
+    if (output.getNumChannels() == 2)
+    {
+        auto* out0 = output.getWritePointer (0, position);
+        auto* out1 = output.getWritePointer (1, position);
+
+        for (int i = 0; i < chunk; ++i)
+        {
+            out0[i] += left[i];
+            out1[i] += right[i];
+        }
+    }
+    else
+    {
+        auto* out0 = output.getWritePointer (0, position);
+
+        for (int i = 0; i < chunk; ++i)
+            out0[i] += left[i] + right[i];
     }
 }

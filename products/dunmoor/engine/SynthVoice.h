@@ -40,6 +40,20 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     void setCurrentPlaybackSampleRate (double newRate) override;
 
+    /** Where a chunk of at most bufferSize samples at `position` of the synthesiser's buffer
+        is rendered before it is added (renderNextBlock() and the batch renderer). */
+    struct ChunkBuffers
+    {
+        float* left;
+        float* right;
+    };
+
+    ChunkBuffers buffersFor (int position, int numSamples) noexcept;
+
+    /** Ends a chunk rendered into buffersFor(): a voice gone idle gives up its note, and
+        left and right are added into output (a buffer with at least one channel). */
+    void finishChunk (juce::AudioBuffer<float>& output, int position, int numSamples, ChunkBuffers buffers) noexcept;
+
     void setNoteStack (korvane::NoteStack* stack) override;
     void setSubBlockSize (int numSamples) override   { subBlockSize.store (numSamples); }
     void setReused (bool reused) override            { setRetrigger (reused); }

@@ -651,18 +651,16 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
 
         int soundingVoices = 0;
 
-        for (auto* voice : voiceList)
+        batchRenderer->render (voiceList, output, position, chunk, [&] (SynthVoice& voice)
         {
-            voice->renderNextBlock (output, position, chunk);
-
-            if (voice->getVoice().isActive())
+            if (voice.getVoice().isActive())
             {
                 ++soundingVoices;
 
                 if (tap != nullptr)
-                    juce::FloatVectorOperations::add (tap, voice->getVoice().getMonoBlock(), tapCount);
+                    juce::FloatVectorOperations::add (tap, voice.getVoice().getMonoBlock(), tapCount);
             }
-        }
+        });
 
         if (tap != nullptr && soundingVoices > 0)
             juce::FloatVectorOperations::multiply (tap, 1.0f / static_cast<float> (soundingVoices), tapCount);

@@ -10,6 +10,7 @@
 #include "dunmoor/engine/ModStreamLinker.h"
 #include "dunmoor/engine/ScratchMemory.h"
 #include "dunmoor/engine/SynthVoice.h"
+#include "dunmoor/engine/VoiceBatchRenderer.h"
 #include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
@@ -172,6 +173,7 @@ private:
 
     std::vector<GlobalStage*> globalStages;
     std::vector<SynthVoice*> voiceList;
+    std::unique_ptr<VoiceBatchRenderer> batchRenderer = std::make_unique<VoiceBatchRenderer>();   // large: kept off the object
     std::atomic<int> activeMidiChannel { 0 };
     std::atomic<bool> midiChannelChanged { false };
     bool silent = true;

@@ -1,5 +1,7 @@
 #include "dunmoor/engine/Voice.h"
 
+#include "core/dsp/FloatLanes.h"
+
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/engine/ModStreamLinker.h"
 #include "dunmoor/parameters/ParameterIds.h"
@@ -271,6 +273,17 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
+    if (renderEnvelopes (n, left, right))
+    {
+        lfoStage.process (n);
+        oscillatorStage.process (n);
+        filterStage.process (n);
+        renderOutput (n, left, right);
+    }
+}
+
+bool Voice::renderEnvelopes (int n, float* left, float* right) noexcept
+{
     patchLoadedJob.runIfPending();
     updateParameters (n);
 
@@ -290,7 +303,7 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
         envelopeStage.process (n);
         lfoStage.advanceIdle (n);
         wasActiveLastBlock = active;
-        return;
+        return false;
     }
 
     if (! wasActiveLastBlock)
@@ -300,10 +313,11 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
         updatePitch();
 
     envelopeStage.process (n);
-    lfoStage.process (n);
-    oscillatorStage.process (n);
-    filterStage.process (n);
+    return true;
+}
 
+void Voice::renderOutput (int n, float* left, float* right) noexcept
+{
     if (hpfStage.isOn())
         hpfStage.process (n);
 
@@ -339,8 +353,8 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
     auto* blockRight = scratch.block (ScratchMemory::rightBlock);
     panningStage.applyPanLaw (mono, blockLeft, blockRight, n);
 
-    std::memcpy (left, blockLeft, sizeof (float) * static_cast<size_t> (n));
-    std::memcpy (right, blockRight, sizeof (float) * static_cast<size_t> (n));
+    korvane::dsp::copySamples (left, blockLeft, n);
+    korvane::dsp::copySamples (right, blockRight, n);
 
     wasActiveLastBlock = active;
 }

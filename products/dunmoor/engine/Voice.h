@@ -89,6 +89,15 @@ public:
         rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
+    /** process() for one chunk of at most maxBlockSize samples, in parts, for a caller that
+        runs several voices' LFOs, oscillators and filters together. renderEnvelopes() runs
+        the parameters and envelopes; an idle voice is done there (both outputs cleared) and
+        returns false. Otherwise the caller renders, in this order, the LFO, the oscillators
+        and the low-pass filter (each stage's process() or planLane()), then calls
+        renderOutput(). */
+    bool renderEnvelopes (int numSamples, float* left, float* right) noexcept;
+    void renderOutput (int numSamples, float* left, float* right) noexcept;
+
     void startNote (int note, float noteVelocity) override;
     void releaseNote() override;
     /** Like releaseNote(), but both envelopes cut to silence quickly (voice stealing). */

@@ -84,6 +84,33 @@ void LFOStage::LfoTempoListener::tempoChanged (float bpm)
     stage.lfo.setTempo (bpm);
 }
 
+int LFOStage::planLane (int numSamples, DSP::LFOLanes& lanes) noexcept
+{
+    jassert (numSamples == lanes.getNumSamples());
+    DSP::LFO::LaneState state;
+
+    if (lfo.getOutputBlock() == nullptr || numSamples <= 0 || ! lfo.getLaneState (state))
+    {
+        process (numSamples);
+        return -1;
+    }
+
+    const int lane = lanes.addLane (state);
+
+    if (lane < 0)
+        process (numSamples);
+
+    return lane;
+}
+
+void LFOStage::finishLane (const DSP::LFOLanes& lanes, int lane) noexcept
+{
+    auto* block = lfo.getOutputBlock();
+    lfo.setLaneResult (lanes.getState (lane), lanes.holdDue (lane));
+    lanes.getOutput (lane, block);
+    setDisplayValue (block[0]);
+}
+
 void LFOStage::process (int numSamples) noexcept
 {
     auto* block = lfo.getOutputBlock();

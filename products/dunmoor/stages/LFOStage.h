@@ -6,6 +6,7 @@
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/dsp/LFO.h"
+#include "dunmoor/dsp/LFOLanes.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
 #include "dunmoor/xmod/Parameter.h"
 
@@ -52,6 +53,12 @@ public:
     /** Writes numSamples LFO samples into the LFO's output block and keeps the first as the
         display value. */
     void process (int numSamples) noexcept;
+
+    /** process() for LFOs run side by side: a table waveform goes to a lane of `lanes` (begun
+        with numSamples), whose index is returned; after lanes.run(), finishLane() writes the
+        block and takes the state back. Otherwise the block is rendered here and -1 returned. */
+    int planLane (int numSamples, DSP::LFOLanes& lanes) noexcept;
+    void finishLane (const DSP::LFOLanes& lanes, int lane) noexcept;
 
     /** Keeps the phase moving for numSamples samples without output (idle voice). */
     void advanceIdle (int numSamples) noexcept { lfo.advancePhase (numSamples); }

@@ -1,5 +1,7 @@
 #include "dunmoor/stages/OscillatorStage.h"
 
+#include "core/dsp/FloatLanes.h"
+
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
@@ -469,7 +471,7 @@ float OscillatorStage::getNoiseGain() const noexcept  { return sum (noiseLevel, 
 //==============================================================================
 // The per-sample helpers of process() are forced inline: otherwise each costs a call per
 // sample and oscillator.
-forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept
+forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, float fmInput, int sample, bool rememberPower) noexcept
 {
     if (static_cast<float> (osc.glideCounter) < bank.glideLength)
     {
@@ -485,7 +487,7 @@ forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, f
                  + osc.env2[sample] * osc.envelopeDepth * osc.envelopeDepthScale
                  + (osc.currentPitch + osc.pitchOffset + osc.secondPitchOffset - 69.0f) / 12.0f;
 
-    auto frequency = exp2Polynomial (e) * bank.referenceFrequency;
+    auto frequency = (rememberPower ? rememberedPower (osc, e) : exp2Polynomial (e)) * bank.referenceFrequency;
 
     if (index == osc2)
         frequency *= 1.0f + std::abs (fmInput) * bank.subFmAmount * bank.fmScale;
@@ -498,6 +500,22 @@ forcedinline void OscillatorStage::applyFrequency (Oscillator& osc, int index, f
     const auto j = std::clamp (static_cast<int> (frequency * tableScale), 0, tableSize - 1);
     osc.outputGain = 1.0f - (bank.quarterSineTable != nullptr ? bank.quarterSineTable[j] : 0.0f);
     osc.frequency = frequency * osc.frequencyFactor;
+}
+
+float OscillatorStage::rememberedPower (Oscillator& osc, float e) noexcept
+{
+    // A steady pitch asks for the same power block after block; the polynomial is pure.
+    std::uint32_t bits;
+    std::memcpy (&bits, &e, sizeof (bits));
+
+    if (! osc.powerRemembered || bits != osc.rememberedExponentBits)
+    {
+        osc.rememberedPower = exp2Polynomial (e);
+        osc.rememberedExponentBits = bits;
+        osc.powerRemembered = true;
+    }
+
+    return osc.rememberedPower;
 }
 
 bool OscillatorStage::hasSteadyPitch (const Oscillator& osc, int index) const noexcept
@@ -610,18 +628,146 @@ void OscillatorStage::renderSynced (Oscillator& slave, const Oscillator& master,
     }
 }
 
+namespace
+{
+    // What one sample of a steady saw or sine oscillator reads and moves on, in registers.
+    struct SteadyOscillator
+    {
+        float phase, dt, gain, sawValue, sineValue;
+        float* output;
+    };
+
+    template <bool isSine>
+    forcedinline float steadyValue (SteadyOscillator& o, const float* sineTable) noexcept
+    {
+        if constexpr (isSine)
+            return o.sineValue = interpolate (sineTable, o.phase);
+        else
+            return o.sawValue = -((2.0f * o.phase - 1.0f) - polyBlep (o.phase, o.dt));
+    }
+}
+
+bool OscillatorStage::canRenderSteady (bool steady1, bool steady2, bool steadySub) const noexcept
+{
+    const auto plain = [] (const Oscillator& osc) { return osc.waveform == saw || osc.waveform == sine; };
+
+    return steady1 && steady2 && steadySub && ! bank.sync
+        && plain (getOscillator (osc1)) && plain (getOscillator (osc2)) && plain (getOscillator (subOsc));
+}
+
+void OscillatorStage::renderSteady (int n) noexcept
+{
+    const bool s1 = getOscillator (osc1).waveform == sine;
+    const bool s2 = getOscillator (osc2).waveform == sine;
+    const bool sS = getOscillator (subOsc).waveform == sine;
+
+    switch ((s1 ? 4 : 0) | (s2 ? 2 : 0) | (sS ? 1 : 0))
+    {
+        case 0:  renderSteadyWith<false, false, false> (n); break;
+        case 1:  renderSteadyWith<false, false, true> (n); break;
+        case 2:  renderSteadyWith<false, true, false> (n); break;
+        case 3:  renderSteadyWith<false, true, true> (n); break;
+        case 4:  renderSteadyWith<true, false, false> (n); break;
+        case 5:  renderSteadyWith<true, false, true> (n); break;
+        case 6:  renderSteadyWith<true, true, false> (n); break;
+        default: renderSteadyWith<true, true, true> (n); break;
+    }
+}
+
+// The general loop for the common case (pitches fixed for the block, no sync, no pulse), with
+// the oscillators in registers: the stores into the output blocks could alias the members,
+// which kept every phase in memory. Same operations in the same order, so the same samples.
+template <bool sine1, bool sine2, bool sineSub>
+void OscillatorStage::renderSteadyWith (int n) noexcept
+{
+    const auto load = [this] (const Oscillator& osc)
+    {
+        return SteadyOscillator { osc.phase, osc.frequency * bank.reciprocalSampleRate, osc.outputGain,
+                                  osc.sawValue, osc.sineValue, osc.output };
+    };
+
+    auto a = load (getOscillator (osc1));
+    auto b = load (getOscillator (osc2));
+    auto c = load (getOscillator (subOsc));
+    const auto* table = bank.sineTable;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto v1 = steadyValue<sine1> (a, table);
+        const auto vSub = steadyValue<sineSub> (c, table);
+        const auto v2 = steadyValue<sine2> (b, table);
+
+        b.phase = wrapDown (b.phase + b.dt);
+        a.phase = wrapDown (a.phase + a.dt);
+        c.phase = wrapDown (c.phase + c.dt);
+
+        a.output[i] = a.gain * v1;
+        c.output[i] = c.gain * vSub;
+        b.output[i] = b.gain * v2;
+    }
+
+    const auto store = [] (Oscillator& osc, const SteadyOscillator& o)
+    {
+        osc.phase = o.phase;
+        osc.sawValue = o.sawValue;
+        osc.sineValue = o.sineValue;
+    };
+
+    store (getOscillator (osc1), a);
+    store (getOscillator (osc2), b);
+    store (getOscillator (subOsc), c);
+}
+
+bool OscillatorStage::hasBlocks() const noexcept
+{
+    return mixOutput != nullptr && noiseOutput != nullptr && getOscillator (osc1).output != nullptr
+        && getOscillator (osc2).output != nullptr && getOscillator (subOsc).output != nullptr;
+}
+
+OscillatorStage::Steadiness OscillatorStage::prepareBlock() noexcept
+{
+    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
+    // per-sample evaluation would repeat the same arithmetic on the same operands.
+    Steadiness steady;
+    steady.osc1 = hasSteadyPitch (getOscillator (osc1), osc1);
+    steady.osc2 = hasSteadyPitch (getOscillator (osc2), osc2);
+    steady.sub = hasSteadyPitch (getOscillator (subOsc), subOsc);
+
+    if (steady.osc1)
+        applyFrequency (getOscillator (osc1), osc1, 0.0f, 0, true);
+    if (steady.osc2)
+        applyFrequency (getOscillator (osc2), osc2, 0.0f, 0, true);
+    if (steady.sub)
+        applyFrequency (getOscillator (subOsc), subOsc, 0.0f, 0, true);
+
+    return steady;
+}
+
 void OscillatorStage::process (int numSamples) noexcept
 {
-    auto& o1 = getOscillator (osc1);
-    auto& o2 = getOscillator (osc2);
-    auto& sub = getOscillator (subOsc);
-
-    if (numSamples <= 0 || mixOutput == nullptr || noiseOutput == nullptr
-        || o1.output == nullptr || o2.output == nullptr || sub.output == nullptr)
+    if (numSamples <= 0 || ! hasBlocks())
         return;
 
     const auto n = std::min (numSamples, maxBlockSize);
+    renderOscillators (n, prepareBlock());
+    mixBlock (n);
+}
+
+void OscillatorStage::renderOscillators (int n, Steadiness steady) noexcept
+{
+    if (canRenderSteady (steady.osc1, steady.osc2, steady.sub))
+    {
+        renderSteady (n);
+        return;
+    }
+
+    auto& o1 = getOscillator (osc1);
+    auto& o2 = getOscillator (osc2);
+    auto& sub = getOscillator (subOsc);
     const auto step = bank.reciprocalSampleRate;
+    const bool steady1 = steady.osc1;
+    const bool steady2 = steady.osc2;
+    const bool steadySub = steady.sub;
 
     auto write = [] (Oscillator& osc, int i)
     {
@@ -633,19 +779,6 @@ void OscillatorStage::process (int numSamples) noexcept
             default:    break;
         }
     };
-
-    // An oscillator whose pitch nothing moves during this block gets its frequency once: the
-    // per-sample evaluation would repeat the same arithmetic on the same operands.
-    const bool steady1 = hasSteadyPitch (o1, osc1);
-    const bool steady2 = hasSteadyPitch (o2, osc2);
-    const bool steadySub = hasSteadyPitch (sub, subOsc);
-
-    if (steady1)
-        applyFrequency (o1, osc1, 0.0f, 0);
-    if (steady2)
-        applyFrequency (o2, osc2, 0.0f, 0);
-    if (steadySub)
-        applyFrequency (sub, subOsc, 0.0f, 0);
 
     for (int i = 0; i < n; ++i)
     {
@@ -684,16 +817,77 @@ void OscillatorStage::process (int numSamples) noexcept
         write (sub, i);
         write (o2, i);
     }
+}
 
+int OscillatorStage::planLane (int numSamples, DSP::SawOscillatorLanes& lanes) noexcept
+{
+    jassert (numSamples == lanes.getNumSamples());
+
+    if (numSamples <= 0 || ! hasBlocks())
+        return -1;
+
+    const auto n = std::min (numSamples, maxBlockSize);
+    const auto steady = prepareBlock();
+    const auto isSaw = [] (const Oscillator& osc) { return osc.waveform == saw; };
+    const int lane = canRenderSteady (steady.osc1, steady.osc2, steady.sub) && isSaw (getOscillator (osc1))
+                     && isSaw (getOscillator (osc2)) && isSaw (getOscillator (subOsc)) && n == numSamples
+                         ? lanes.addLane() : -1;
+
+    if (lane < 0)
+    {
+        renderOscillators (n, steady);
+        mixBlock (n);
+        return -1;
+    }
+
+    for (int index = 0; index < DSP::SawOscillatorLanes::numOscillators; ++index)
+    {
+        const auto& osc = getOscillator (index);
+        lanes.setOscillator (lane, index, { osc.phase, osc.frequency * bank.reciprocalSampleRate, osc.outputGain, osc.sawValue });
+    }
+
+    return lane;
+}
+
+void OscillatorStage::finishLane (const DSP::SawOscillatorLanes& lanes, int lane) noexcept
+{
+    for (int index = 0; index < DSP::SawOscillatorLanes::numOscillators; ++index)
+    {
+        auto& osc = getOscillator (index);
+        const auto state = lanes.getOscillator (lane, index);
+        osc.phase = state.phase;
+        osc.sawValue = state.sawValue;
+        lanes.getOutput (lane, index, osc.output);
+    }
+
+    mixBlock (lanes.getNumSamples());
+}
+
+void OscillatorStage::mixBlock (int n) noexcept
+{
+    const auto& sub = getOscillator (subOsc);
+    const auto& o1 = getOscillator (osc1);
+    const auto& o2 = getOscillator (osc2);
     bank.previousSubSample = sub.output[n - 1];
 
     if (noiseTable != nullptr)
     {
-        for (int i = 0; i < n; ++i)
+        // The position steps by one and wraps to 0: the block is at most a few runs of the table.
+        for (int done = 0; done < n;)
         {
-            noisePosition = noisePosition + 1 < tableSize ? noisePosition + 1 : 0;
-            noiseOutput[i] = noiseTable[noisePosition];
+            const int start = noisePosition + 1 < tableSize ? noisePosition + 1 : 0;
+            const int run = std::min (n - done, tableSize - start);
+            korvane::dsp::copySamples (noiseOutput + done, noiseTable + start, run);
+            noisePosition = start + run - 1;
+            done += run;
         }
+
+        // The table is far larger than the cache and sixteen voices read it at different
+        // places, a few lines each per block: fetch this voice's next lines ahead.
+       #if defined(__GNUC__)
+        for (int ahead = 1; ahead <= n + 16; ahead += 16)
+            __builtin_prefetch (noiseTable + (noisePosition + ahead) % tableSize);
+       #endif
     }
 
     const auto b = getMixBalance();

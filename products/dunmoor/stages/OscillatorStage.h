@@ -4,12 +4,14 @@
 #include "core/macros/MacroManager.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
+#include "dunmoor/dsp/SawOscillatorLanes.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
 #include "dunmoor/xmod/Parameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 
 namespace Dunmoor::DSP
 {
@@ -93,6 +95,9 @@ public:
         float envelopeDepthScale = 1.0f;
         float lfoDepthScale = 1.0f;
         float pulseWidthScale = 1.0f;
+        bool powerRemembered = false;          // the stage's own cache of 2^e
+        std::uint32_t rememberedExponentBits = 0;
+        float rememberedPower = 0.0f;
     };
 
     struct Bank
@@ -151,6 +156,13 @@ public:
         filled. */
     void process (int numSamples) noexcept;
 
+    /** process() for oscillators run side by side: a block of steady saws without sync goes
+        to a lane of `lanes` (begun with numSamples), whose index is returned; after
+        lanes.run(), finishLane() takes the oscillators back and mixes. Any other block is
+        rendered here and then, as by process(), and -1 returned. */
+    int planLane (int numSamples, DSP::SawOscillatorLanes& lanes) noexcept;
+    void finishLane (const DSP::SawOscillatorLanes& lanes, int lane) noexcept;
+
     // Performance contributions (written by the modulation stage).
     /** Stores the amount only; the contribution follows with the next set...Contribution(). */
     void setVelocityAmount (int destination, float amount) noexcept;
@@ -205,12 +217,30 @@ private:
     void updateLfoDepth (int first) noexcept;
     void updatePulseWidth (int first) noexcept;
     void selectPwmSource (int first, int source) noexcept;
-    void applyFrequency (Oscillator& osc, int index, float fmInput, int sample) noexcept;
+    /** rememberPower: reuse the last 2^e while e stays the same (steady pitches). */
+    void applyFrequency (Oscillator& osc, int index, float fmInput, int sample, bool rememberPower = false) noexcept;
+    static float rememberedPower (Oscillator& osc, float e) noexcept;
     /** True when the oscillator's frequency cannot change within the coming block. */
     bool hasSteadyPitch (const Oscillator& osc, int index) const noexcept;
     void renderPlain (Oscillator& osc, int sample, bool advancePhase) noexcept;
     void renderSynced (Oscillator& osc2, const Oscillator& osc1, int sample) noexcept;
     float pulseWidthAt (Oscillator& osc, float phase, int sample) noexcept;
+    struct Steadiness
+    {
+        bool osc1 = false, osc2 = false, sub = false;
+    };
+
+    bool hasBlocks() const noexcept;
+    /** Which pitches stay fixed for the block; their frequencies are computed now. */
+    Steadiness prepareBlock() noexcept;
+    void renderOscillators (int numSamples, Steadiness steady) noexcept;
+    /** Keeps the sub's last sample, fills the noise block and mixes into the mix block. */
+    void mixBlock (int numSamples) noexcept;
+    /** True when process() can take renderSteady(): steady pitches, no sync, saw or sine. */
+    bool canRenderSteady (bool steady1, bool steady2, bool steadySub) const noexcept;
+    void renderSteady (int numSamples) noexcept;
+    template <bool sine1, bool sine2, bool sineSub>
+    void renderSteadyWith (int numSamples) noexcept;
 
     Bank bank;
     DSP::Wavetables* wavetables;

@@ -196,6 +196,80 @@ void VCFStage::process (int numSamples) noexcept
     }
 }
 
+int VCFStage::planLane (int numSamples, DSP::VoiceFilterLanes& lanes) noexcept
+{
+    jassert (numSamples == lanes.getNumSamples() && getNumSections() == lanes.getNumSections());
+
+    float* audio = slope24 ? audio24 : audio12;
+
+    if (audio == nullptr)
+        return -1;
+
+    const int lane = lanes.addLane();
+
+    if (lane < 0)
+        return -1;
+
+    const float* envelope = slope24 ? envelope24 : envelope12;
+    const float* lfo = slope24 ? lfo24 : lfo12;
+
+    // The same updates in the same order as process(); only the samples are left to the lanes.
+    for (int start = 0, block = 0; start < numSamples; start += subBlockSize, ++block)
+    {
+        const int n = std::min (subBlockSize, numSamples - start);
+
+        const auto update = [&] (DSP::VoiceFilterSection& section, int index)
+        {
+            section.envelope = envelope != nullptr ? envelope + start : nullptr;
+            section.lfo = lfo != nullptr ? lfo + start : nullptr;
+            section.updateCoefficients (n);
+            lanes.setCoefficients (lane, block, index, section);
+        };
+
+        if (slope24)
+        {
+            update (sections24[0], 0);
+            update (sections24[1], 1);
+        }
+        else
+        {
+            update (section12, 0);
+        }
+    }
+
+    if (slope24)
+    {
+        lanes.loadState (lane, 0, sections24[0]);
+        lanes.loadState (lane, 1, sections24[1]);
+    }
+    else
+    {
+        lanes.loadState (lane, 0, section12);
+    }
+
+    return lane;
+}
+
+void VCFStage::setLaneInput (DSP::VoiceFilterLanes& lanes, int lane) const noexcept
+{
+    lanes.setInput (lane, slope24 ? audio24 : audio12);
+}
+
+void VCFStage::finishLane (const DSP::VoiceFilterLanes& lanes, int lane) noexcept
+{
+    if (slope24)
+    {
+        lanes.storeState (lane, 0, sections24[0]);
+        lanes.storeState (lane, 1, sections24[1]);
+        lanes.getOutput (lane, audio24);
+    }
+    else
+    {
+        lanes.storeState (lane, 0, section12);
+        lanes.getOutput (lane, audio12);
+    }
+}
+
 void VCFStage::setFrequencyModulation (const ModulationContribution& contribution) noexcept
 {
     if (contribution.destination != ModulationDestination::filterFreq)

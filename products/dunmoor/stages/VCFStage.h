@@ -7,6 +7,7 @@
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/dsp/Filter_12.h"
 #include "dunmoor/dsp/Filter_24.h"
+#include "dunmoor/dsp/VoiceFilterLanes.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
 #include "dunmoor/stages/ModulationTargets.h"
 #include "dunmoor/xmod/Parameter.h"
@@ -31,6 +32,7 @@ class VCFStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProc
 {
 public:
     static constexpr int subBlockSize = 8;
+    static_assert (subBlockSize == DSP::VoiceFilterLanes::subBlockSize);
 
     /** The state, the tempo unit (not null) and the macro manager must outlive the stage. */
     VCFStage (juce::AudioProcessorValueTreeState& state, korvane::ohm::mppi::TimeUnit* unit,
@@ -51,6 +53,19 @@ public:
 
     /** Filters numSamples samples of the mono block in place. */
     void process (int numSamples) noexcept;
+
+    /** process() for filters run side by side: derives the coefficients of every sub-block
+        now, in order, and hands them with the states to a lane of `lanes` (begun with
+        numSamples and this stage's number of sections). The mono block follows with
+        setLaneInput() once it is rendered; after lanes.run(), finishLane() writes the output
+        into the mono block and takes the states back. Returns the lane, or -1 (nothing
+        taken) without blocks or a free lane. */
+    int planLane (int numSamples, DSP::VoiceFilterLanes& lanes) noexcept;
+    void setLaneInput (DSP::VoiceFilterLanes& lanes, int lane) const noexcept;
+    void finishLane (const DSP::VoiceFilterLanes& lanes, int lane) noexcept;
+
+    /** 1 for the 12 dB slope, 2 for the 24 dB one. */
+    int getNumSections() const noexcept                          { return slope24 ? 2 : 1; }
 
     /** A performance control's modulation of the cutoff ("...DestAmountFilterFreq"): stores
         its amount and contribution and gives every section the sum of the three

@@ -1,5 +1,7 @@
 #include "dunmoor/effects/Reverb.h"
 
+#include "core/dsp/PositiveSilence.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,13 +65,35 @@ void Reverb::processPiece (const float* inL, const float* inR, int predelaySampl
                            float modFrequency, float modDepth, float size, float damping,
                            float* outL, float* outR, int numSamples) noexcept
 {
-    leftPredelay.process (inL, outL, numSamples, predelaySamples);
-
-    if (outR != nullptr)
-        rightPredelay.process (inR, outR, numSamples, predelaySamples);
+    using korvane::dsp::isPositiveSilence;
 
     float* const gains = gainScratch.get();
     float* const mod = modulationScratch.get();
+    const bool stereo = outR != nullptr;
+
+    // +0 in and nothing left ringing: the lines would only write +0 over +0 and give +0.
+    if (isPositiveSilence (inL, numSamples) && leftPredelay.isSilent() && leftTank.isSilent()
+        && (! stereo || (isPositiveSilence (inR, numSamples) && rightPredelay.isSilent() && rightTank.isSilent())))
+    {
+        modulation.process (modFrequency, mod, numSamples);   // the sweep runs free
+        leftPredelay.skipSilence (numSamples);
+        leftTank.skipSilence (numSamples);
+        std::fill (outL, outL + numSamples, 0.0f);
+
+        if (stereo)
+        {
+            rightPredelay.skipSilence (numSamples);
+            rightTank.skipSilence (numSamples);
+            std::fill (outR, outR + numSamples, 0.0f);
+        }
+
+        return;
+    }
+
+    leftPredelay.process (inL, outL, numSamples, predelaySamples);
+
+    if (stereo)
+        rightPredelay.process (inR, outR, numSamples, predelaySamples);
 
     std::fill (gains, gains + numSamples, gain);
 
@@ -79,10 +103,11 @@ void Reverb::processPiece (const float* inL, const float* inR, int predelaySampl
     for (int i = 0; i < numSamples; ++i)
         mod[i] *= swingSeconds;
 
-    leftTank.process (outL, size, gains, mod, damping, -channelOffsetSeconds, numSamples);
-
-    if (outR != nullptr)
-        rightTank.process (outR, size, gains, mod, damping, channelOffsetSeconds, numSamples);
+    if (stereo)
+        ReverbTank::process (leftTank, rightTank, outL, outR, size, gains, mod, damping, -channelOffsetSeconds,
+                             channelOffsetSeconds, numSamples);
+    else
+        leftTank.process (outL, size, gains, mod, damping, -channelOffsetSeconds, numSamples);
 }
 
 } // namespace Dunmoor::DSP

@@ -1,28 +1,10 @@
 #include "tarnex/effects/ReverbNetwork.h"
 
+#include "core/dsp/PositiveSilence.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
-namespace
-{
-
-/** True when every sample's bits are 0 (+0; a -0 would come out of the lines as +0). */
-bool isPositiveSilence (const float* x, int n) noexcept
-{
-    std::uint32_t bits = 0;
-
-    for (int i = 0; i < n; ++i)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, x + i, sizeof b);
-        bits |= b;
-    }
-
-    return bits == 0;
-}
-
-} // namespace
+using korvane::dsp::isPositiveSilence;
 
 void KV_ReverbNetwork::prepare (float newSampleRate)
 {

@@ -1,5 +1,6 @@
 #include "EffectFixture.h"
 
+#include "dunmoor/effects/Reverb.h"
 #include "dunmoor/effects/ReverbStage.h"
 #include "core/dsp/ReverbTank.h"
 #include "dunmoor/parameters/ParameterIds.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -319,3 +322,50 @@ TEST (ReverbStage, SampleRateChangeRecomputesTheNetwork)
 }
 
 } // namespace
+
+// A silent network skips its +0 input; one fed -0 (which it must process) writes the same +0
+// into its lines. After the same burst, both sound the same, bit for bit: the skip moved every
+// line, head and the sweep on exactly as processing would. Stereo and mono.
+TEST (Reverb, SkippingSilenceSoundsExactlyLikeProcessingIt)
+{
+    constexpr int block = 256;
+    constexpr int silence = 62 * block;   // longer than the lines and the predelay
+    constexpr int sound = 24 * block;
+
+    for (const bool stereo : { true, false })
+    {
+        SCOPED_TRACE (stereo ? "stereo" : "mono");
+        Dunmoor::DSP::Reverb skipping, processing;
+        skipping.setSampleRate (48000.0f);
+        processing.setSampleRate (48000.0f);
+
+        std::vector<float> positiveZeros (block, 0.0f), negativeZeros (block, -0.0f);
+        std::vector<float> outL (block), outR (block), otherL (block), otherR (block);
+        std::vector<float> burst (static_cast<size_t> (sound), 0.0f);
+        juce::Random random (17);
+
+        for (int i = 0; i < sound / 4; ++i)
+            burst[static_cast<size_t> (i)] = random.nextFloat() * 1.2f - 0.6f;
+
+        const auto run = [&] (const float* in, float* l, float* r, Dunmoor::DSP::Reverb& reverb)
+        { reverb.process (in, stereo ? in : nullptr, 0.03f, 0.8f, 0.7f, 1.0f, 0.3f, 0.4f, l, stereo ? r : nullptr, block); };
+
+        for (int done = 0; done < silence; done += block)
+        {
+            run (positiveZeros.data(), outL.data(), outR.data(), skipping);
+            run (negativeZeros.data(), otherL.data(), otherR.data(), processing);
+        }
+
+        for (int done = 0; done < sound; done += block)
+        {
+            run (burst.data() + done, outL.data(), outR.data(), skipping);
+            run (burst.data() + done, otherL.data(), otherR.data(), processing);
+            ASSERT_EQ (std::memcmp (outL.data(), otherL.data(), sizeof (float) * block), 0) << done;
+
+            if (stereo)
+                ASSERT_EQ (std::memcmp (outR.data(), otherR.data(), sizeof (float) * block), 0) << done;
+        }
+
+        EXPECT_GT (std::abs (outL[block / 2]), 0.0f);
+    }
+}

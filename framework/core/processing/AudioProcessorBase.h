@@ -65,6 +65,9 @@ public:
     float getSampleRate() const noexcept                                   { return sampleRate; }
     const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
 
+    /** True while a binding waits in either queue: the next pass has something to deliver. */
+    bool hasQueuedChanges() const noexcept { return ! changeQueue.isEmpty() || ! rampQueue.isEmpty(); }
+
     /** Queues one binding (from any thread); a binding already pending stays where it is. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
 

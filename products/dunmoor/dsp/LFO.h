@@ -2,6 +2,8 @@
 
 #include "core/dsp/Basic_LFO.h"
 
+#include <cstdint>
+
 namespace Dunmoor::DSP
 {
 
@@ -41,9 +43,14 @@ public:
     /** numSamples consecutive samples of getNextSample into the block, without a call each. */
     void render (float* block, int numSamples) noexcept;
 
-    /** Moves the phase on by numSamples samples without producing output, as an idle voice
-        does to keep a free-running LFO in time; fade, hold count and smoothing stand still. */
-    void advancePhase (int numSamples) noexcept;
+    /** Moves the phase on by numSamples samples without producing output, as a sleeping voice
+        does to keep a free-running LFO in time; fade, hold count and smoothing stand still.
+        The phase lands on exactly the value that numSamples single steps give, in a number
+        of operations that grows with the float exponents crossed, not with numSamples. */
+    void advancePhase (std::int64_t numSamples) noexcept;
+
+    /** The phase that numSamples single steps of `step` (0 or more) leave from `phase`. */
+    static float phaseAfter (float phase, float step, std::int64_t numSamples) noexcept;
 
     /** Per-voice variation: the rate scale multiplies the cycle length, the delay scale the
         fade length. Both take effect at once. */
@@ -78,6 +85,12 @@ private:
     };
 
     float nextSample (Running& running) noexcept;
+
+    static float phaseAfterStep (float phase, float step) noexcept;
+    /** Steps taken at once (at most limit) while every step moves the phase by the same amount. */
+    static std::int64_t steadyRun (float& phase, float step, std::int64_t limit) noexcept;
+    /** Samples from 0 back to 0 for a step above 0 and below the full cycle (-1: never). */
+    static std::int64_t cycleSteps (float step) noexcept;
 
     const float* triangleTable = nullptr;
     const float* rampTable = nullptr;

@@ -31,6 +31,9 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
     const auto note = juce::jlimit (0, 127, midiNoteNumber);
     const bool idle = ! voice.isActive();
 
+    // Everything below reads and resets the voice's settings and phases.
+    voice.wake();
+
     voice.setNote (note);
 
     if (voice.isRetriggering())
@@ -118,6 +121,7 @@ void SynthVoice::setCurrentPlaybackSampleRate (double newRate)
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
     const auto numChannels = output.getNumChannels();
+    skippedLastRender = false;
 
     if (numChannels <= 0 || startSample < 0 || numSamples <= 0
         || startSample + numSamples > output.getNumSamples())
@@ -133,7 +137,18 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         auto* left = leftBuffer.data() + offset;
         auto* right = rightBuffer.data() + offset;
 
+        const bool wasAsleep = voice.isAsleep();
         voice.process (output, chunk, left, right);
+
+        // A sleeping voice writes nothing: its buffers hold nothing of this range.
+        if (wasAsleep && voice.isAsleep())
+        {
+            skippedLastRender = true;
+            done += chunk;
+            continue;
+        }
+
+        skippedLastRender = false;
 
         if (! voice.isActive())
         {

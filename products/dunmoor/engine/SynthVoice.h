@@ -51,6 +51,8 @@ public:
     const Dunmoor::Voice& getVoice() const noexcept  { return voice; }
     const float* getLeftBuffer() const noexcept      { return leftBuffer.data(); }
     const float* getRightBuffer() const noexcept     { return rightBuffer.data(); }
+    /** The last renderNextBlock call found the voice asleep and added nothing to the output. */
+    bool addedNothing() const noexcept               { return skippedLastRender; }
     /** Zeroes both output buffers (done by the synthesiser after construction). */
     void clearBuffers() noexcept;
 
@@ -59,6 +61,7 @@ private:
 
     korvane::NoteStack* noteStack = nullptr;
     std::atomic<int> subBlockSize { 32 };
+    bool skippedLastRender = false;
     Dunmoor::Voice voice;
     std::array<float, static_cast<size_t> (bufferSize)> leftBuffer {};
     std::array<float, static_cast<size_t> (bufferSize)> rightBuffer {};

@@ -18,6 +18,20 @@ constexpr int retriggerMode = korvane::SynthesiserBase::monoRetrigger;
 
 bool isMidiNote (int note) noexcept { return note >= 0 && note <= 127; }
 
+// What an awake silent voice adds: +0 where SynthVoice adds its two channels.
+void addZero (juce::AudioBuffer<float>& output, int start, int numSamples) noexcept
+{
+    const auto channels = output.getNumChannels() == 2 ? 2 : 1;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* data = output.getWritePointer (ch, start);
+
+        for (int i = 0; i < numSamples; ++i)
+            data[i] += 0.0f;
+    }
+}
+
 float velocityOf (const juce::MidiMessage& message) noexcept
 {
     return static_cast<float> (juce::jmin (127, static_cast<int> (message.getVelocity()))) / 127.0f;
@@ -651,9 +665,27 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
 
         int soundingVoices = 0;
 
+        // An awake voice adds even its silence, and x + 0 turns -0 into +0. A sleeping voice
+        // adds nothing, so it does that once for the voices since the last one that added.
+        bool mayHoldNegativeZero = false;
+        bool anyAsleep = false;
+
         for (auto* voice : voiceList)
         {
             voice->renderNextBlock (output, position, chunk);
+
+            if (! voice->addedNothing())
+                mayHoldNegativeZero = true;
+            else
+            {
+                anyAsleep = true;
+
+                if (mayHoldNegativeZero)
+                {
+                    addZero (output, position, chunk);
+                    mayHoldNegativeZero = false;
+                }
+            }
 
             if (voice->getVoice().isActive())
             {
@@ -663,6 +695,10 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
                     juce::FloatVectorOperations::add (tap, voice->getVoice().getMonoBlock(), tapCount);
             }
         }
+
+        // Writing voices clear the buffer's "cleared" flag, which later stages read.
+        if (anyAsleep && output.getNumChannels() > 0)
+            output.getWritePointer (0, position);
 
         if (tap != nullptr && soundingVoices > 0)
             juce::FloatVectorOperations::multiply (tap, 1.0f / static_cast<float> (soundingVoices), tapCount);

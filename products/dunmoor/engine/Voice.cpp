@@ -271,6 +271,20 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
+    if (asleep)
+    {
+        // A loaded patch snaps the filters: that needs the voice's settings up to date.
+        if (! patchLoadedJob.pending.load())
+        {
+            sleptSamples += n;
+            ++sleptPasses;
+            sleptPassLength = n;
+            return;
+        }
+
+        wake();
+    }
+
     patchLoadedJob.runIfPending();
     updateParameters (n);
 
@@ -290,6 +304,7 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
         envelopeStage.process (n);
         lfoStage.advanceIdle (n);
         wasActiveLastBlock = active;
+        asleep = canSleep();
         return;
     }
 
@@ -343,6 +358,44 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
     std::memcpy (right, blockRight, sizeof (float) * static_cast<size_t> (n));
 
     wasActiveLastBlock = active;
+}
+
+bool Voice::canSleep() const noexcept
+{
+    // Only the LFO phase and the parameter passes still move in a silent voice whose
+    // envelopes rest; wake() makes up for both.
+    return ! active && envelopeStage.getEnvelope1().isAtRest() && envelopeStage.getEnvelope2().isAtRest();
+}
+
+bool Voice::hasParameterWork() const noexcept
+{
+    const korvane::AudioProcessorBase* owners[] = {
+        this, &envelopeStage, &filterStage, &lfoStage, &oscillatorStage,
+        &macroStage, &modulationStage, &panningStage, &hpfStage
+    };
+
+    for (const auto* stage : owners)
+        if (stage->hasQueuedChanges())
+            return true;
+
+    return ! macroStage.lanesAtRest();
+}
+
+void Voice::wake() noexcept
+{
+    if (! asleep)
+        return;
+
+    asleep = false;
+
+    // The settings first, so the phase moves on at the rate now set: a change that arrived
+    // during the sleep was taken in one pass after it in an awake voice.
+    for (std::int64_t pass = 0; pass < sleptPasses && hasParameterWork(); ++pass)
+        updateParameters (sleptPassLength);
+
+    lfoStage.advanceIdle (sleptSamples);
+    sleptSamples = 0;
+    sleptPasses = 0;
 }
 
 //==============================================================================

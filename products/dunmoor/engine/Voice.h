@@ -25,6 +25,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 #include <tuple>
 
 class SynthVoice;
@@ -88,6 +89,14 @@ public:
     /** Renders numSamples into left and right. Blocks longer than the scratch blocks are
         rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
+
+    /** A sleeping voice (silent, both envelopes at rest, no key) renders nothing and runs no
+        parameter passes; wake() brings it up to date: the passes it skipped run until nothing
+        is left to deliver, and the LFO phase moves on by the samples slept, landing where
+        sample-by-sample stepping would have put it. The owner calls wake() before it starts
+        a note on the voice. Audio thread. */
+    void wake() noexcept;
+    bool isAsleep() const noexcept { return asleep; }
 
     void startNote (int note, float noteVelocity) override;
     void releaseNote() override;
@@ -185,6 +194,9 @@ private:
     void registerWithLinker();
     void setBlockPointers();
     void processChunk (int numSamples, float* left, float* right) noexcept;
+    bool canSleep() const noexcept;
+    /** A pass would deliver a change or move a ramp or a macro lane. */
+    bool hasParameterWork() const noexcept;
     void keyboardModeChanged (float value);
     void portamentoChanged (float value);
     void retargetLevel() noexcept;
@@ -246,6 +258,10 @@ private:
     bool retrigger = false;
     bool legatoRelease = false;
     bool autoglide = false;
+    bool asleep = false;
+    std::int64_t sleptSamples = 0;
+    std::int64_t sleptPasses = 0;
+    int sleptPassLength = 0;
     korvane::upb::PatchManager* patchManager = nullptr;
     korvane::PendingCallback patchLoadedJob;
 

@@ -37,6 +37,9 @@ public:
         Other macro indices and values that are not numbers are ignored. */
     void setSequencerMacroValue (float value, int macroIndex, int rampLength);
 
+    /** Neither lane ramps and both macros hold their lane's value: a pass would change nothing. */
+    bool lanesAtRest() const noexcept;
+
     Dunmoor::MacroParameter& getMacro (int macroIndex) noexcept;
     const juce::SmoothedValue<float>& getLane (int macroIndex) const noexcept;
     int getVoiceIndex() const noexcept { return voiceIndex; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Dunmoor
 {
@@ -30,6 +32,20 @@ void addZero (juce::AudioBuffer<float>& output, int start, int numSamples) noexc
         for (int i = 0; i < numSamples; ++i)
             data[i] += 0.0f;
     }
+}
+
+bool isAllZero (const float* data, int numSamples) noexcept
+{
+    std::uint32_t bits = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::uint32_t word;
+        std::memcpy (&word, data + i, sizeof word);
+        bits |= word;
+    }
+
+    return (bits & 0x7fffffffu) == 0;
 }
 
 float velocityOf (const juce::MidiMessage& message) noexcept
@@ -669,12 +685,18 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
         // adds nothing, so it does that once for the voices since the last one that added.
         bool mayHoldNegativeZero = false;
         bool anyAsleep = false;
+        const bool hasChannels = output.getNumChannels() > 0;
 
         for (auto* voice : voiceList)
         {
-            voice->renderNextBlock (output, position, chunk);
+            // A sleeping voice only counts the chunk; the call into it would be most of the
+            // cost of an idle instance.
+            const bool slept = hasChannels && voice->getVoice().sleepThrough (chunk);
 
-            if (! voice->addedNothing())
+            if (! slept)
+                voice->renderNextBlock (output, position, chunk);
+
+            if (! slept && ! voice->addedNothing())
                 mayHoldNegativeZero = true;
             else
             {
@@ -685,6 +707,8 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
                     addZero (output, position, chunk);
                     mayHoldNegativeZero = false;
                 }
+
+                continue;
             }
 
             if (voice->getVoice().isActive())
@@ -697,7 +721,7 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
         }
 
         // Writing voices clear the buffer's "cleared" flag, which later stages read.
-        if (anyAsleep && output.getNumChannels() > 0)
+        if (anyAsleep && hasChannels)
             output.getWritePointer (0, position);
 
         if (tap != nullptr && soundingVoices > 0)
@@ -720,6 +744,11 @@ void Synthesiser::updateSilenceState (const juce::AudioBuffer<float>& output, in
         for (int ch = 0; ch < output.getNumChannels(); ++ch)
         {
             const auto* data = output.getReadPointer (ch, start);
+
+            // Exact zeros (either sign) sum to a level of exactly 0: no need for the sum.
+            if (isAllZero (data, count))
+                continue;
+
             double sum = 0.0;
 
             for (int i = 0; i < count; ++i)

@@ -271,19 +271,11 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
-    if (asleep)
-    {
-        // A loaded patch snaps the filters: that needs the voice's settings up to date.
-        if (! patchLoadedJob.pending.load())
-        {
-            sleptSamples += n;
-            ++sleptPasses;
-            sleptPassLength = n;
-            return;
-        }
+    if (sleepThrough (n))
+        return;
 
-        wake();
-    }
+    // A loaded patch snaps the filters: that needs the voice's settings up to date.
+    wake();
 
     patchLoadedJob.runIfPending();
     updateParameters (n);

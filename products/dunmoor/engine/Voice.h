@@ -98,6 +98,20 @@ public:
     void wake() noexcept;
     bool isAsleep() const noexcept { return asleep; }
 
+    /** For a sleeping voice the owner may call this instead of process(): it counts the
+        block and returns true, or returns false when the voice must render (it is awake,
+        or a loaded patch waits for it). */
+    bool sleepThrough (int numSamples) noexcept
+    {
+        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed))
+            return false;
+
+        sleptSamples += numSamples;
+        ++sleptPasses;
+        sleptPassLength = numSamples;
+        return true;
+    }
+
     void startNote (int note, float noteVelocity) override;
     void releaseNote() override;
     /** Like releaseNote(), but both envelopes cut to silence quickly (voice stealing). */

@@ -67,6 +67,9 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
 
 void SynthVoice::stopNote (float, bool allowTailOff)
 {
+    // A fade set on a sleeping voice must meet the voice as an awake one would.
+    voice.wake();
+
     const bool holdsForLegato = voice.hasLegatoRelease() && noteStack != nullptr && noteStack->size() >= 2
                                 && ! voice.isRetriggering();
 

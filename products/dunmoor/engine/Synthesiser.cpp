@@ -682,8 +682,9 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
         int soundingVoices = 0;
 
         // An awake voice adds even its silence, and x + 0 turns -0 into +0. A sleeping voice
-        // adds nothing, so it does that once for the voices since the last one that added.
-        bool mayHoldNegativeZero = false;
+        // adds nothing, so it does that once for what came before it (the buffer as given,
+        // or the voices since the last one that added).
+        bool mayHoldNegativeZero = true;
         bool anyAsleep = false;
         const bool hasChannels = output.getNumChannels() > 0;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace dunmoor_synth_test;
 using Env = Dunmoor::DSP::Envelope1;
 
@@ -630,6 +633,103 @@ TEST_F (SynthesiserTest, RenderingAndNoteRoutingAllocateNothing)
     }
 
     EXPECT_EQ (counter.allocations(), 0u);
+}
+
+
+//==============================================================================
+namespace sleep_test
+{
+float stepped (float phase, float step, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        phase += step;
+
+        if (phase >= 65536.0f)
+            phase = 0.0f;
+    }
+
+    return phase;
+}
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool allAsleep (SynthRig& r)
+{
+    for (auto* voice : r.synth.getVoiceList())
+        if (! voice->getVoice().isAsleep())
+            return false;
+
+    return true;
+}
+} // namespace sleep_test
+
+TEST_F (SynthesiserTest, SleepingVoiceWakesWithTheLfoPhaseAndSettingsOfAnAwakeOne)
+{
+    using namespace sleep_test;
+    r.useCleanSine();
+    r.set (Ids::LfoRetrig, 0.0f);   // free running: the phase carries over into the note
+    r.deliver (400);
+    r.render (64);   // the voices' first pass takes the settings; then they fall asleep
+    ASSERT_TRUE (allAsleep (r));
+
+    auto& lfo = r.voice (0).getVoice().getLFOStage().getLFO();
+    const auto startPhase = lfo.getPhase();
+    const auto step = lfo.getPhaseStep();
+    ASSERT_GT (step, 0.0f);
+
+    // Slept through many LFO cycles, in sub-blocks of several lengths.
+    constexpr int slept = 64 * 3000 + 37 * 100;
+    r.render (64 * 3000);
+    r.render (37 * 100, 37);
+    EXPECT_EQ (lfo.getPhase(), startPhase) << "a sleeping voice does not step";
+
+    r.key (60, true);
+    ASSERT_TRUE (r.voice (0).isVoiceActive());
+    EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (stepped (startPhase, step, slept)));
+
+    // A change made while the voice sleeps has landed when it wakes.
+    r.key (60, false);
+    r.render (48000 * 4);
+    ASSERT_TRUE (allAsleep (r));
+    const auto rateBefore = lfo.getRate();
+    r.set (Ids::LfoSpeed, 2.0f);
+    r.render (64 * 20);
+    EXPECT_EQ (lfo.getRate(), rateBefore);
+
+    r.key (62, true);
+    EXPECT_NEAR (lfo.getRate(), 2.0f, 1e-4f);
+    EXPECT_GT (rms (r.render (4800).left), 0.05) << "the woken voice sounds";
+}
+
+TEST_F (SynthesiserTest, SleepingVoicesLeaveTheOutputAsAddedSilenceWould)
+{
+    using namespace sleep_test;
+    r.render (256);
+    ASSERT_TRUE (allAsleep (r));
+
+    // Silence added to a sample changes only the sign of a negative zero; sleeping voices
+    // add nothing but must leave the same bits.
+    const float pattern[] = { -0.0f, 0.0f, 1.5f, -2.0f, 1.0e-30f, -1.0e-30f, 3.0e38f, -0.0f };
+    constexpr int n = 64;
+    juce::AudioBuffer<float> buffer (2, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (ch, i, pattern[i % 8]);
+
+    r.synth.renderNextBlock (buffer, {}, 0, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (bitsOf (buffer.getSample (ch, i)), bitsOf (pattern[i % 8] + 0.0f)) << ch << " " << i;
+
+    EXPECT_FALSE (buffer.hasBeenCleared());
 }
 
 } // namespace

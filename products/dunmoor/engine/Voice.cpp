@@ -271,11 +271,24 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
-    if (sleepThrough (n))
-        return;
+    if (asleep)
+    {
+        if (sleepThrough (n))
+            return;
 
-    // A loaded patch snaps the filters: that needs the voice's settings up to date.
-    wake();
+        // A loaded patch snaps the filters: that needs the voice's settings up to date. A
+        // change that reaches the LFO takes this block's pass, as in an awake voice; the
+        // passes skipped so far stay owed to the next wake().
+        if (patchLoadedJob.pending.load())
+        {
+            wake();
+        }
+        else
+        {
+            asleep = false;
+            settleLfo();
+        }
+    }
 
     patchLoadedJob.runIfPending();
     updateParameters (n);
@@ -373,6 +386,12 @@ bool Voice::hasParameterWork() const noexcept
     return ! macroStage.lanesAtRest();
 }
 
+void Voice::settleLfo() noexcept
+{
+    lfoStage.advanceIdle (sleptSamples);
+    sleptSamples = 0;
+}
+
 void Voice::wake() noexcept
 {
     if (! asleep)
@@ -380,13 +399,13 @@ void Voice::wake() noexcept
 
     asleep = false;
 
-    // The settings first, so the phase moves on at the rate now set: a change that arrived
-    // during the sleep was taken in one pass after it in an awake voice.
+    // The phase first, at the rate that held while asleep (anything that changes it wakes
+    // the voice for its block); then the settings that arrived meanwhile.
+    settleLfo();
+
     for (std::int64_t pass = 0; pass < sleptPasses && hasParameterWork(); ++pass)
         updateParameters (sleptPassLength);
 
-    lfoStage.advanceIdle (sleptSamples);
-    sleptSamples = 0;
     sleptPasses = 0;
 }
 
@@ -466,18 +485,23 @@ void Voice::reset()
 //==============================================================================
 void Voice::setSampleRate (float newSampleRate)
 {
+    settleLfo();
+
     XModdedProcessor::setSampleRate (newSampleRate);
     forEach (allStages(), [newSampleRate] (auto& stage) { stage.setSampleRate (newSampleRate); });
 }
 
 void Voice::setVelocity (float newVelocity)
 {
+    settleLfo();   // the rate offsets follow the performance values
+
     XModdedProcessor::setVelocity (newVelocity);
     forEach (performanceStages(), [newVelocity] (auto& stage) { stage.setVelocity (newVelocity); });
 }
 
 void Voice::setAftertouch (float newAftertouch)
 {
+    settleLfo();
     const auto v = newAftertouch / 127.0f;
     XModdedProcessor::setAftertouch (v);
     forEach (performanceStages(), [v] (auto& stage) { stage.setAftertouch (v); });
@@ -485,6 +509,7 @@ void Voice::setAftertouch (float newAftertouch)
 
 void Voice::setControlWheel (float newControlWheel)
 {
+    settleLfo();
     const auto v = newControlWheel / 127.0f;
     XModdedProcessor::setControlWheel (v);
     forEach (performanceStages(), [v] (auto& stage) { stage.setControlWheel (v); });
@@ -530,6 +555,8 @@ void Voice::wakeModulators()
 
 void Voice::tempoChanged (float bpm)
 {
+    settleLfo();
+
     XModdedProcessor::tempoChanged (bpm);
     forEach (modulatedStages(), [bpm] (auto& stage) { stage.tempoChanged (bpm); });
 }

@@ -91,19 +91,23 @@ public:
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
     /** A sleeping voice (silent, both envelopes at rest, no key) renders nothing and runs no
-        parameter passes; wake() brings it up to date: the passes it skipped run until nothing
-        is left to deliver, and the LFO phase moves on by the samples slept, landing where
-        sample-by-sample stepping would have put it. The owner calls wake() before it starts
-        a note on the voice. Audio thread. */
+        parameter passes. Only its LFO phase moves on in that state; it is brought up to date,
+        exactly as sample-by-sample stepping would leave it, before anything can change the
+        LFO's rate: a queued change of the LFO or modulation stage or of the voice's own
+        settings, a moving macro lane, a performance value, tempo or rate, or the next note.
+        wake() also runs the skipped passes until nothing is left to deliver; the owner calls
+        it before it starts or stops a note on the voice. Audio thread. */
     void wake() noexcept;
     bool isAsleep() const noexcept { return asleep; }
 
     /** For a sleeping voice the owner may call this instead of process(): it counts the
-        block and returns true, or returns false when the voice must render (it is awake,
-        or a loaded patch waits for it). */
+        block and returns true, or returns false when the voice must render the block as an
+        awake voice (it is awake, its LFO rate may change, or a loaded patch waits). */
     bool sleepThrough (int numSamples) noexcept
     {
-        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed))
+        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed)
+            || lfoStage.hasQueuedChanges() || modulationStage.hasQueuedChanges() || hasQueuedChanges()
+            || ! macroStage.lanesAtRest())
             return false;
 
         sleptSamples += numSamples;
@@ -209,6 +213,8 @@ private:
     void setBlockPointers();
     void processChunk (int numSamples, float* left, float* right) noexcept;
     bool canSleep() const noexcept;
+    /** Moves the LFO phase on by the samples slept so far, at the rate that held meanwhile. */
+    void settleLfo() noexcept;
     /** A pass would deliver a change or move a ramp or a macro lane. */
     bool hasParameterWork() const noexcept;
     void keyboardModeChanged (float value);

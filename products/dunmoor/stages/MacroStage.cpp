@@ -48,13 +48,6 @@ const juce::SmoothedValue<float>& MacroStage::getLane (int macroIndex) const noe
     return macroIndex == 1 ? lane2 : lane1;
 }
 
-bool MacroStage::lanesAtRest() const noexcept
-{
-    return ! lane1.isSmoothing() && ! lane2.isSmoothing()
-        && lane1.getCurrentValue() == macro1.sequencerModulation
-        && lane2.getCurrentValue() == macro2.sequencerModulation;
-}
-
 void MacroStage::setSequencerMacroValue (float value, int macroIndex, int rampLength)
 {
     if ((macroIndex != 0 && macroIndex != 1) || ! std::isfinite (value))

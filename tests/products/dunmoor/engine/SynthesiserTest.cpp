@@ -693,17 +693,38 @@ TEST_F (SynthesiserTest, SleepingVoiceWakesWithTheLfoPhaseAndSettingsOfAnAwakeOn
     ASSERT_TRUE (r.voice (0).isVoiceActive());
     EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (stepped (startPhase, step, slept)));
 
-    // A change made while the voice sleeps has landed when it wakes.
+    // A change of the LFO's rate made while the voice sleeps is taken in the very block an
+    // awake voice takes it, so the phase goes on at each block's rate without a seam.
     r.key (60, false);
     r.render (48000 * 4);
-    ASSERT_TRUE (allAsleep (r));
+    auto& voice = r.voice (0).getVoice();
+    ASSERT_TRUE (voice.isAsleep());
+    voice.wake();
+    auto expected = lfo.getPhase();
     const auto rateBefore = lfo.getRate();
+
+    const auto renderTracking = [&] (int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            r.render (64);
+            expected = stepped (expected, lfo.getPhaseStep(), 64);   // the rate the block ran at
+        }
+    };
+
+    renderTracking (10);
+    EXPECT_TRUE (voice.isAsleep());
     r.set (Ids::LfoSpeed, 2.0f);
-    r.render (64 * 20);
-    EXPECT_EQ (lfo.getRate(), rateBefore);
+    renderTracking (1);
+    EXPECT_NE (lfo.getRate(), rateBefore) << "taken before any note";
+    renderTracking (30);
+    EXPECT_TRUE (voice.isAsleep()) << "asleep again once the change has landed";
+    EXPECT_NEAR (lfo.getRate(), 2.0f, 1e-4f);
+
+    voice.wake();
+    EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (expected));
 
     r.key (62, true);
-    EXPECT_NEAR (lfo.getRate(), 2.0f, 1e-4f);
     EXPECT_GT (rms (r.render (4800).left), 0.05) << "the woken voice sounds";
 }
 

@@ -276,18 +276,8 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
         if (sleepThrough (n))
             return;
 
-        // A loaded patch snaps the filters: that needs the voice's settings up to date. A
-        // change that reaches the LFO takes this block's pass, as in an awake voice; the
-        // passes skipped so far stay owed to the next wake().
-        if (patchLoadedJob.pending.load())
-        {
-            wake();
-        }
-        else
-        {
-            asleep = false;
-            settleLfo();
-        }
+        // Something to deliver or a loaded patch: this block runs as in an awake voice.
+        wake();
     }
 
     patchLoadedJob.runIfPending();
@@ -367,23 +357,9 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
 
 bool Voice::canSleep() const noexcept
 {
-    // Only the LFO phase and the parameter passes still move in a silent voice whose
-    // envelopes rest; wake() makes up for both.
+    // Only the LFO phase still moves in a silent voice whose envelopes rest and whose passes
+    // deliver nothing; wake() makes up for it.
     return ! active && envelopeStage.getEnvelope1().isAtRest() && envelopeStage.getEnvelope2().isAtRest();
-}
-
-bool Voice::hasParameterWork() const noexcept
-{
-    const korvane::AudioProcessorBase* owners[] = {
-        this, &envelopeStage, &filterStage, &lfoStage, &oscillatorStage,
-        &macroStage, &modulationStage, &panningStage, &hpfStage
-    };
-
-    for (const auto* stage : owners)
-        if (stage->hasQueuedChanges())
-            return true;
-
-    return ! macroStage.lanesAtRest();
 }
 
 void Voice::settleLfo() noexcept
@@ -394,19 +370,9 @@ void Voice::settleLfo() noexcept
 
 void Voice::wake() noexcept
 {
-    if (! asleep)
-        return;
-
+    // The passes skipped while asleep had nothing to deliver: only the phase is owed.
     asleep = false;
-
-    // The phase first, at the rate that held while asleep (anything that changes it wakes
-    // the voice for its block); then the settings that arrived meanwhile.
     settleLfo();
-
-    for (std::int64_t pass = 0; pass < sleptPasses && hasParameterWork(); ++pass)
-        updateParameters (sleptPassLength);
-
-    sleptPasses = 0;
 }
 
 //==============================================================================

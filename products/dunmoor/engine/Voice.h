@@ -90,29 +90,25 @@ public:
         rendered in consecutive chunks of at most maxBlockSize. The buffer is not read. */
     void process (juce::AudioBuffer<float>& output, int numSamples, float* left, float* right) noexcept;
 
-    /** A sleeping voice (silent, both envelopes at rest, no key) renders nothing and runs no
-        parameter passes. Only its LFO phase moves on in that state; it is brought up to date,
-        exactly as sample-by-sample stepping would leave it, before anything can change the
-        LFO's rate: a queued change of the LFO or modulation stage or of the voice's own
-        settings, a moving macro lane, a performance value, tempo or rate, or the next note.
-        wake() also runs the skipped passes until nothing is left to deliver; the owner calls
-        it before it starts or stops a note on the voice. Audio thread. */
+    /** A sleeping voice (silent, both envelopes at rest, no key, nothing queued) renders
+        nothing and skips its parameter passes, which would deliver nothing. Only its LFO phase
+        moves on in that state; it is brought up to date, exactly as sample-by-sample stepping
+        would leave it, before anything can change the LFO's rate. A queued change, a moving
+        macro lane or a loaded patch makes the voice render that block as an awake voice does;
+        a performance value, tempo or rate and the next note settle the phase first. The owner
+        calls wake() before it starts or stops a note on the voice. Audio thread. */
     void wake() noexcept;
     bool isAsleep() const noexcept { return asleep; }
 
     /** For a sleeping voice the owner may call this instead of process(): it counts the
         block and returns true, or returns false when the voice must render the block as an
-        awake voice (it is awake, its LFO rate may change, or a loaded patch waits). */
+        awake voice (it is awake, a pass would deliver something, or a loaded patch waits). */
     bool sleepThrough (int numSamples) noexcept
     {
-        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed)
-            || lfoStage.hasQueuedChanges() || modulationStage.hasQueuedChanges() || hasQueuedChanges()
-            || ! macroStage.lanesAtRest())
+        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed) || hasParameterWork())
             return false;
 
         sleptSamples += numSamples;
-        ++sleptPasses;
-        sleptPassLength = numSamples;
         return true;
     }
 
@@ -215,8 +211,15 @@ private:
     bool canSleep() const noexcept;
     /** Moves the LFO phase on by the samples slept so far, at the rate that held meanwhile. */
     void settleLfo() noexcept;
+
     /** A pass would deliver a change or move a ramp or a macro lane. */
-    bool hasParameterWork() const noexcept;
+    bool hasParameterWork() const noexcept
+    {
+        return hasQueuedChanges() || envelopeStage.hasQueuedChanges() || filterStage.hasQueuedChanges()
+            || lfoStage.hasQueuedChanges() || oscillatorStage.hasQueuedChanges() || macroStage.hasQueuedChanges()
+            || modulationStage.hasQueuedChanges() || panningStage.hasQueuedChanges() || hpfStage.hasQueuedChanges()
+            || ! macroStage.lanesAtRest();
+    }
     void keyboardModeChanged (float value);
     void portamentoChanged (float value);
     void retargetLevel() noexcept;
@@ -280,8 +283,6 @@ private:
     bool autoglide = false;
     bool asleep = false;
     std::int64_t sleptSamples = 0;
-    std::int64_t sleptPasses = 0;
-    int sleptPassLength = 0;
     korvane::upb::PatchManager* patchManager = nullptr;
     korvane::PendingCallback patchLoadedJob;
 

@@ -724,6 +724,21 @@ TEST_F (SynthesiserTest, SleepingVoiceWakesWithTheLfoPhaseAndSettingsOfAnAwakeOn
     voice.wake();
     EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (expected));
 
+    // Any other setting too reaches a sleeping voice as it reaches an awake one.
+    r.render (64);
+    ASSERT_TRUE (voice.isAsleep());
+    r.set (Ids::FilterFrequency, 0.25f);
+    r.render (64 * 30);
+    EXPECT_TRUE (voice.isAsleep());
+    const korvane::Parameter* cutoff = nullptr;
+
+    for (auto* binding : voice.getFilterStage().getParameters())
+        if (binding->getParameterId() == Ids::FilterFrequency)
+            cutoff = binding;
+
+    ASSERT_NE (cutoff, nullptr);
+    EXPECT_NEAR (cutoff->getRamp().current, 0.25f, 1e-5f);
+
     r.key (62, true);
     EXPECT_GT (rms (r.render (4800).left), 0.05) << "the woken voice sounds";
 }

@@ -66,7 +66,11 @@ void AudioProcessorBase::connectQueues (Parameter& binding)
 {
     Parameter* const pointer = &binding;
     binding.setQueueCallbacks ([this, pointer] { queueChangeFromHost (pointer); },
-                               [this, pointer] { queueParameter (rampQueue, pointer); },
+                               [this, pointer]
+                               {
+                                   queueParameter (rampQueue, pointer);
+                                   raiseQueueNotice();
+                               },
                                &processingThread);
 }
 
@@ -84,6 +88,13 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, float numSam
 void AudioProcessorBase::queueChangeFromHost (Parameter* binding) noexcept
 {
     changeQueue.push (binding);
+    raiseQueueNotice();
+}
+
+void AudioProcessorBase::raiseQueueNotice() noexcept
+{
+    if (queueNotice != nullptr)
+        queueNotice->store (true, std::memory_order_release);
 }
 
 void AudioProcessorBase::noteProcessingThread() noexcept

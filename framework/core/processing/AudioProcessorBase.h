@@ -68,6 +68,12 @@ public:
     /** True while a binding waits in either queue: the next pass has something to deliver. */
     bool hasQueuedChanges() const noexcept { return ! changeQueue.isEmpty() || ! rampQueue.isEmpty(); }
 
+    /** A flag that every push onto this base's queues raises after the push: an owner that
+        skips passes while nothing is queued can read one flag for many bases instead of
+        their queues. The owner clears it before the pass that drains them. Null: none. Set
+        it before the audio thread runs; the flag must outlive the base. */
+    void setQueueNotice (std::atomic<bool>* notice) noexcept { queueNotice = notice; }
+
     /** Queues one binding (from any thread); a binding already pending stays where it is. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
 
@@ -87,7 +93,10 @@ private:
     void queueChangeFromHost (Parameter* binding) noexcept;
     void noteProcessingThread() noexcept;
 
+    void raiseQueueNotice() noexcept;
+
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+    std::atomic<bool>* queueNotice = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
 };

@@ -49,7 +49,9 @@ public:
         of operations that grows with the float exponents crossed, not with numSamples. */
     void advancePhase (std::int64_t numSamples) noexcept;
 
-    /** The phase that numSamples single steps of `step` (0 or more) leave from `phase`. */
+    /** The phase that numSamples single steps of `step` (0 or more) leave from `phase`.
+        Any phase kept this way (add the step, restart at 0 once the cycle is full) can sleep
+        and catch up with it, bit for bit: the voice engines' free-running modulators alike. */
     static float phaseAfter (float phase, float step, std::int64_t numSamples) noexcept;
 
     /** Per-voice variation: the rate scale multiplies the cycle length, the delay scale the

@@ -137,6 +137,14 @@ Voice::Voice (ScratchMemory& scratchMemory, juce::AudioProcessorValueTreeState& 
     setBlockPointers();
     oscillatorStage.resetOscillators();
 
+    korvane::AudioProcessorBase* const owners[] = {
+        this, &envelopeStage, &filterStage, &lfoStage, &oscillatorStage,
+        &macroStage, &modulationStage, &panningStage, &hpfStage
+    };
+
+    for (auto* owner : owners)
+        owner->setQueueNotice (&queueNotice);
+
     // Until the first tuning arrives the voices play at concert pitch, never at 0 Hz.
     oscillatorStage.setReferenceFrequency (defaultReferenceFrequency);
 
@@ -281,6 +289,9 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
     }
 
     patchLoadedJob.runIfPending();
+
+    // Cleared before the drain: a push from now on raises it again for the next block.
+    queueNotice.store (false);
     updateParameters (n);
 
     active = envelopeStage.getEnvelope1().state != DSP::Envelope1::idleState;

@@ -212,13 +212,12 @@ private:
     /** Moves the LFO phase on by the samples slept so far, at the rate that held meanwhile. */
     void settleLfo() noexcept;
 
-    /** A pass would deliver a change or move a ramp or a macro lane. */
+    /** A pass might deliver a change or move a ramp or a macro lane. Every push onto the
+        voice's queues and its stages' raises one notice, so a sleeping voice reads a flag,
+        not eighteen queues. */
     bool hasParameterWork() const noexcept
     {
-        return hasQueuedChanges() || envelopeStage.hasQueuedChanges() || filterStage.hasQueuedChanges()
-            || lfoStage.hasQueuedChanges() || oscillatorStage.hasQueuedChanges() || macroStage.hasQueuedChanges()
-            || modulationStage.hasQueuedChanges() || panningStage.hasQueuedChanges() || hpfStage.hasQueuedChanges()
-            || ! macroStage.lanesAtRest();
+        return queueNotice.load (std::memory_order_acquire) || ! macroStage.lanesAtRest();
     }
     void keyboardModeChanged (float value);
     void portamentoChanged (float value);
@@ -283,6 +282,7 @@ private:
     bool autoglide = false;
     bool asleep = false;
     std::int64_t sleptSamples = 0;
+    std::atomic<bool> queueNotice { true };
     korvane::upb::PatchManager* patchManager = nullptr;
     korvane::PendingCallback patchLoadedJob;
 

@@ -48,6 +48,8 @@ void LFO::setSampleRate (float newSampleRate) noexcept
 
 void LFO::setRate (float period) noexcept
 {
+    // Every change of the step comes through here: deferred samples run at the old one.
+    catchUpPhase();
     rate = period;
     auto effective = period;
     const auto offset = rateOffsetVelocity + rateOffsetAftertouch;
@@ -91,7 +93,29 @@ void LFO::setRateOffsets (float velocityOffset, float aftertouchOffset) noexcept
 
 void LFO::advancePhase (std::int64_t numSamples) noexcept
 {
-    phase = phaseAfter (phase, std::max (0.0f, phaseStep), numSamples);
+    deferPhase (numSamples);
+    catchUpPhase();
+}
+
+void LFO::catchUpPhase() noexcept
+{
+    if (deferredSamples <= 0)
+        return;
+
+    phase = phaseAfter (phase, std::max (0.0f, phaseStep), deferredSamples);
+    deferredSamples = 0;
+}
+
+void LFO::reset() noexcept
+{
+    deferredSamples = 0;
+    korvane::Basic_LFO::reset();
+}
+
+void LFO::resetPhase() noexcept
+{
+    deferredSamples = 0;
+    korvane::Basic_LFO::resetPhase();
 }
 
 float LFO::phaseAfterStep (float phase, float step) noexcept
@@ -249,6 +273,7 @@ inline float LFO::nextSample (Running& r) noexcept
 
 float LFO::getNextSample() noexcept
 {
+    catchUpPhase();
     Running r { phase, fadePhase, holdCounter, output };
     const auto value = nextSample (r);
     phase = r.phase;
@@ -260,6 +285,8 @@ float LFO::getNextSample() noexcept
 
 void LFO::render (float* block, int numSamples) noexcept
 {
+    catchUpPhase();
+
     // The running values stay in locals: the stores into the block could alias the members.
     Running r { phase, fadePhase, holdCounter, output };
 

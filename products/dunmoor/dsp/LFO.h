@@ -49,6 +49,14 @@ public:
         of operations that grows with the float exponents crossed, not with numSamples. */
     void advancePhase (std::int64_t numSamples) noexcept;
 
+    /** Counts numSamples samples for the phase without stepping it yet, as a sleeping voice
+        does. The phase catches up, bit for bit, before the rate changes and before it is
+        read, stepped or reset, so it is always where single steps would have put it. */
+    void deferPhase (std::int64_t numSamples) noexcept { deferredSamples += numSamples; }
+
+    void reset() noexcept override;
+    void resetPhase() noexcept override;
+
     /** The phase that numSamples single steps of `step` (0 or more) leave from `phase`.
         Any phase kept this way (add the step, restart at 0 once the cycle is full) can sleep
         and catch up with it, bit for bit: the voice engines' free-running modulators alike. */
@@ -73,7 +81,10 @@ public:
     float getCycleLength() const noexcept { return cycleLength; }
     float getPhaseStep() const noexcept   { return phaseStep; }
     float getFadeLength() const noexcept  { return fadeLength; }
-    float getPhase() const noexcept       { return phase; }
+    float getPhase() const noexcept
+    {
+        return deferredSamples > 0 ? phaseAfter (phase, phaseStep > 0.0f ? phaseStep : 0.0f, deferredSamples) : phase;
+    }
     float getFadePhase() const noexcept   { return fadePhase; }
     float getOutput() const noexcept      { return output; }
     float getRateScale() const noexcept   { return rateScale; }
@@ -87,6 +98,8 @@ private:
     };
 
     float nextSample (Running& running) noexcept;
+
+    void catchUpPhase() noexcept;
 
     static float phaseAfterStep (float phase, float step) noexcept;
     /** Steps taken at once (at most limit) while every step moves the phase by the same amount. */
@@ -102,6 +115,7 @@ private:
     float delayScale = 1.0f;
     float rateOffsetVelocity = 0.0f;
     float rateOffsetAftertouch = 0.0f;
+    std::int64_t deferredSamples = 0;
 };
 
 } // namespace Dunmoor::DSP

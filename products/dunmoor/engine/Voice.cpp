@@ -369,21 +369,15 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
 bool Voice::canSleep() const noexcept
 {
     // Only the LFO phase still moves in a silent voice whose envelopes rest and whose passes
-    // deliver nothing; wake() makes up for it.
+    // deliver nothing, and the LFO catches up on its own.
     return ! active && envelopeStage.getEnvelope1().isAtRest() && envelopeStage.getEnvelope2().isAtRest();
-}
-
-void Voice::settleLfo() noexcept
-{
-    lfoStage.advanceIdle (sleptSamples);
-    sleptSamples = 0;
 }
 
 void Voice::wake() noexcept
 {
-    // The passes skipped while asleep had nothing to deliver: only the phase is owed.
+    // The passes skipped while asleep had nothing to deliver, and the LFO phase catches up
+    // by itself: waking only ends the skipping.
     asleep = false;
-    settleLfo();
 }
 
 //==============================================================================
@@ -462,23 +456,18 @@ void Voice::reset()
 //==============================================================================
 void Voice::setSampleRate (float newSampleRate)
 {
-    settleLfo();
-
     XModdedProcessor::setSampleRate (newSampleRate);
     forEach (allStages(), [newSampleRate] (auto& stage) { stage.setSampleRate (newSampleRate); });
 }
 
 void Voice::setVelocity (float newVelocity)
 {
-    settleLfo();   // the rate offsets follow the performance values
-
     XModdedProcessor::setVelocity (newVelocity);
     forEach (performanceStages(), [newVelocity] (auto& stage) { stage.setVelocity (newVelocity); });
 }
 
 void Voice::setAftertouch (float newAftertouch)
 {
-    settleLfo();
     const auto v = newAftertouch / 127.0f;
     XModdedProcessor::setAftertouch (v);
     forEach (performanceStages(), [v] (auto& stage) { stage.setAftertouch (v); });
@@ -486,7 +475,6 @@ void Voice::setAftertouch (float newAftertouch)
 
 void Voice::setControlWheel (float newControlWheel)
 {
-    settleLfo();
     const auto v = newControlWheel / 127.0f;
     XModdedProcessor::setControlWheel (v);
     forEach (performanceStages(), [v] (auto& stage) { stage.setControlWheel (v); });
@@ -532,8 +520,6 @@ void Voice::wakeModulators()
 
 void Voice::tempoChanged (float bpm)
 {
-    settleLfo();
-
     XModdedProcessor::tempoChanged (bpm);
     forEach (modulatedStages(), [bpm] (auto& stage) { stage.tempoChanged (bpm); });
 }

@@ -92,11 +92,11 @@ public:
 
     /** A sleeping voice (silent, both envelopes at rest, no key, nothing queued) renders
         nothing and skips its parameter passes, which would deliver nothing. Only its LFO phase
-        moves on in that state; it is brought up to date, exactly as sample-by-sample stepping
-        would leave it, before anything can change the LFO's rate. A queued change, a moving
-        macro lane or a loaded patch makes the voice render that block as an awake voice does;
-        a performance value, tempo or rate and the next note settle the phase first. The owner
-        calls wake() before it starts or stops a note on the voice. Audio thread. */
+        moves on in that state: the LFO defers the samples and catches up, exactly as
+        sample-by-sample stepping would leave it, before its rate changes or its phase is
+        used. A queued change, a moving macro lane or a loaded patch makes the voice render
+        that block as an awake voice does. The owner calls wake() before it starts or stops
+        a note on the voice. Audio thread. */
     void wake() noexcept;
     bool isAsleep() const noexcept { return asleep; }
 
@@ -108,7 +108,7 @@ public:
         if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed) || hasParameterWork())
             return false;
 
-        sleptSamples += numSamples;
+        lfoStage.getLFO().deferPhase (numSamples);
         return true;
     }
 
@@ -209,8 +209,6 @@ private:
     void setBlockPointers();
     void processChunk (int numSamples, float* left, float* right) noexcept;
     bool canSleep() const noexcept;
-    /** Moves the LFO phase on by the samples slept so far, at the rate that held meanwhile. */
-    void settleLfo() noexcept;
 
     /** A pass might deliver a change or move a ramp or a macro lane. Every push onto the
         voice's queues and its stages' raises one notice, so a sleeping voice reads a flag,
@@ -281,7 +279,6 @@ private:
     bool legatoRelease = false;
     bool autoglide = false;
     bool asleep = false;
-    std::int64_t sleptSamples = 0;
     std::atomic<bool> queueNotice { true };
     korvane::upb::PatchManager* patchManager = nullptr;
     korvane::PendingCallback patchLoadedJob;

@@ -1,4 +1,5 @@
 #include "dunmoor/dsp/LFO.h"
+#include "dunmoor/dsp/Wavetables.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,49 @@ TEST (LfoPhaseTest, SplitJumpsEqualOneJump)
         split = LFO::phaseAfter (split, step, count);
 
     EXPECT_EQ (bitsOf (split), bitsOf (steppedOneByOne (1234.5f, step, 17 + 4096 + 100'000 + 3)));
+}
+
+// A deferring LFO (a sleeping voice's) against one stepped at once, through the changes
+// that move the step or the phase: rate, tempo with sync, rate offsets, a phase reset.
+TEST (LfoPhaseTest, DeferredSamplesRunAtTheRateThatHeldThem)
+{
+    auto tables = Dunmoor::DSP::Wavetables::getShared();
+    LFO deferring (*tables), stepped (*tables);
+
+    for (auto* lfo : { &deferring, &stepped })
+    {
+        lfo->setSampleRate (48000.0f);
+        lfo->setRate (0.37f);
+    }
+
+    const auto both = [&] (auto&& change) { change (deferring); change (stepped); };
+    const auto idle = [&] (int n) { deferring.deferPhase (n); stepped.advancePhase (n); };
+    const auto same = [&] { EXPECT_EQ (bitsOf (deferring.getPhase()), bitsOf (stepped.getPhase())); };
+
+    idle (70'001);
+    same();
+    both ([] (LFO& l) { l.setRate (2.5f); });
+    idle (12'345);
+    both ([] (LFO& l) { l.setSync (true); });
+    idle (999);
+    both ([] (LFO& l) { l.setTempo (97.0f); });
+    idle (48'000);
+    both ([] (LFO& l) { l.setRateOffsets (0.2f, 0.1f); });
+    idle (31);
+    same();
+
+    float a[64], b[64];
+    deferring.render (a, 64);
+    stepped.render (b, 64);
+
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (bitsOf (a[i]), bitsOf (b[i])) << i;
+
+    idle (5'000);
+    both ([] (LFO& l) { l.resetPhase(); });
+    EXPECT_EQ (deferring.getPhase(), 0.0f) << "a reset drops what was deferred";
+    idle (100);
+    same();
 }
 
 } // namespace

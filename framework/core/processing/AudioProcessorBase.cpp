@@ -81,16 +81,24 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, float numSam
 void AudioProcessorBase::queueChange (Parameter& binding) noexcept
 {
     changeQueue.push (&binding);
+    raiseQueueNotice();
 }
 
 void AudioProcessorBase::queueRampContinuation (Parameter& binding) noexcept
 {
     rampQueue.push (&binding);
+    raiseQueueNotice();
 }
 
 bool AudioProcessorBase::isProcessingThread() const noexcept
 {
     return processingThread.load() == juce::Thread::getCurrentThreadId();
+}
+
+void AudioProcessorBase::raiseQueueNotice() noexcept
+{
+    if (queueNotice != nullptr)
+        queueNotice->store (true, std::memory_order_release);
 }
 
 void AudioProcessorBase::noteProcessingThread() noexcept

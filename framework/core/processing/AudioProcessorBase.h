@@ -65,6 +65,15 @@ public:
     float getSampleRate() const noexcept                                   { return sampleRate; }
     const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
 
+    /** True while a binding waits in either queue: the next pass has something to deliver. */
+    bool hasQueuedChanges() const noexcept { return ! changeQueue.isEmpty() || ! rampQueue.isEmpty(); }
+
+    /** A flag that every push onto this base's queues raises after the push: an owner that
+        skips passes while nothing is queued can read one flag for many bases instead of
+        their queues. The owner clears it before the pass that drains them. Null: none. Set
+        it before the audio thread runs; the flag must outlive the base. */
+    void setQueueNotice (std::atomic<bool>* notice) noexcept { queueNotice = notice; }
+
     /** Queues one binding (from any thread); a binding already pending stays where it is. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
 
@@ -88,7 +97,10 @@ private:
 
     void noteProcessingThread() noexcept;
 
+    void raiseQueueNotice() noexcept;
+
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+    std::atomic<bool>* queueNotice = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)
 };

@@ -68,6 +68,9 @@ public:
             && ((state == idleState && level == 0.0f) || (state == sustainState && level == sustainLevel));
     }
 
+    /** Idle at level 0 with the velocity gain at rest: nothing moves until the next note. */
+    bool isAtRest() const noexcept { return state == idleState && isHolding(); }
+
     /** What advance() returns while the envelope holds (the resting gain times the level). */
     float holdingSample() const noexcept { return velocityGain.getTargetValue() * (state == idleState ? 0.0f : level); }
 

@@ -48,6 +48,8 @@ void LFO::setSampleRate (float newSampleRate) noexcept
 
 void LFO::setRate (float period) noexcept
 {
+    // Every change of the step comes through here: deferred samples run at the old one.
+    catchUpPhase();
     rate = period;
     auto effective = period;
     const auto offset = rateOffsetVelocity + rateOffsetAftertouch;
@@ -89,17 +91,144 @@ void LFO::setRateOffsets (float velocityOffset, float aftertouchOffset) noexcept
     setRate (rate);
 }
 
-void LFO::advancePhase (int numSamples) noexcept
+void LFO::advancePhase (std::int64_t numSamples) noexcept
 {
-    const auto step = std::max (0.0f, phaseStep);
+    deferPhase (numSamples);
+    catchUpPhase();
+}
 
-    for (int i = 0; i < numSamples; ++i)
+void LFO::catchUpPhase() noexcept
+{
+    if (deferredSamples <= 0)
+        return;
+
+    phase = phaseAfter (phase, std::max (0.0f, phaseStep), deferredSamples);
+    deferredSamples = 0;
+}
+
+void LFO::reset() noexcept
+{
+    deferredSamples = 0;
+    korvane::Basic_LFO::reset();
+}
+
+void LFO::resetPhase() noexcept
+{
+    deferredSamples = 0;
+    korvane::Basic_LFO::resetPhase();
+}
+
+float LFO::phaseAfterStep (float phase, float step) noexcept
+{
+    phase += step;
+    return phase >= fullCycle ? 0.0f : phase;
+}
+
+std::int64_t LFO::steadyRun (float& phase, float step, std::int64_t limit) noexcept
+{
+    // Between two powers of two every float is a multiple of one ulp, so the rounded sum
+    // phase + step moves by a fixed multiple of it: always, or (when step sits exactly half
+    // an ulp off) from the second step on. Once two consecutive moves agree, every further
+    // step adds the same amount until the sum would reach the next power of two, which is
+    // at most the full cycle, so no wrap can fall inside the run.
+    if (! (phase > 0.0f) || limit < 2)
+        return 0;
+
+    int exponent = 0;
+    std::frexp (phase, &exponent);
+    const auto top = static_cast<double> (std::ldexp (1.0f, exponent));
+    const auto p1 = phase + step;
+    const auto p2 = p1 + step;
+
+    if (! (static_cast<double> (p2) < top) || p2 - p1 != p1 - phase)
+        return 0;
+
+    const auto move = static_cast<double> (p1 - phase);
+    const auto start = static_cast<double> (p1);
+
+    // A step below half an ulp no longer moves the phase at all.
+    if (move == 0.0)
+        return limit;
+
+    // Moves after the first step whose result stays below the next power of two; the
+    // estimate is corrected in exact double arithmetic (every term is a short multiple of
+    // the ulp).
+    auto moves = static_cast<std::int64_t> (std::ceil ((top - start) / move)) - 1;
+    moves = std::clamp<std::int64_t> (moves, 0, limit - 1);
+
+    while (moves > 0 && start + static_cast<double> (moves) * move >= top)
+        --moves;
+
+    while (moves < limit - 1 && start + static_cast<double> (moves + 1) * move < top)
+        ++moves;
+
+    phase = static_cast<float> (start + static_cast<double> (moves) * move);
+    return moves + 1;
+}
+
+float LFO::phaseAfter (float phase, float step, std::int64_t numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return phase;
+
+    // Every sample completes the cycle, or none moves the phase on.
+    if (step >= fullCycle)
+        return 0.0f;
+
+    if (! (step > 0.0f))
+        return phaseAfterStep (phase, step);
+
+    std::int64_t period = 0;
+
+    while (numSamples > 0)
     {
-        phase += step;
+        if (const auto run = steadyRun (phase, step, numSamples); run > 0)
+        {
+            numSamples -= run;
+            continue;
+        }
 
-        if (phase >= fullCycle)
-            phase = 0.0f;
+        phase = phaseAfterStep (phase, step);
+        --numSamples;
+
+        // From 0 the phase repeats itself every period samples: whole periods are skipped.
+        if (phase == 0.0f && period == 0 && numSamples > 0)
+        {
+            period = cycleSteps (step);
+
+            if (period > 0)
+                numSamples %= period;
+        }
     }
+
+    return phase;
+}
+
+std::int64_t LFO::cycleSteps (float step) noexcept
+{
+    // Samples from 0 until the phase is back at 0; step is above 0 and below the full cycle.
+    // -1 when the phase comes to a halt on the way (a step too small for the ulp).
+    constexpr auto unbounded = std::numeric_limits<std::int64_t>::max();
+    float phase = 0.0f;
+    std::int64_t count = 0;
+
+    do
+    {
+        if (const auto run = steadyRun (phase, step, unbounded); run > 0)
+        {
+            if (run == unbounded)
+                return -1;
+
+            count += run;
+            continue;
+        }
+
+        phase = phaseAfterStep (phase, step);
+        ++count;
+    }
+    while (phase != 0.0f);
+
+    return count;
 }
 
 inline float LFO::nextSample (Running& r) noexcept
@@ -154,13 +283,14 @@ const float* LFO::tableForWaveform() const noexcept
     }
 }
 
-bool LFO::getLaneState (LaneState& state) const noexcept
+bool LFO::getLaneState (LaneState& state) noexcept
 {
     const auto* table = tableForWaveform();
 
     if (table == nullptr)
         return false;
 
+    catchUpPhase();
     state = { phase, fadePhase, holdCounter, output,
               fadeStep, std::max (0.0f, phaseStep), static_cast<float> (holdInterval), smoothing, table };
     return true;
@@ -179,6 +309,7 @@ void LFO::setLaneResult (const LaneState& state, bool holdDue) noexcept
 
 float LFO::getNextSample() noexcept
 {
+    catchUpPhase();
     Running r { phase, fadePhase, holdCounter, output };
     const auto value = nextSample (r);
     phase = r.phase;
@@ -190,6 +321,8 @@ float LFO::getNextSample() noexcept
 
 void LFO::render (float* block, int numSamples) noexcept
 {
+    catchUpPhase();
+
     // The running values stay in locals: the stores into the block could alias the members.
     Running r { phase, fadePhase, holdCounter, output };
 

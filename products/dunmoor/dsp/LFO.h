@@ -2,6 +2,8 @@
 
 #include "core/dsp/Basic_LFO.h"
 
+#include <cstdint>
+
 namespace Dunmoor::DSP
 {
 
@@ -50,15 +52,31 @@ public:
     };
 
     /** The state for a lane; false (nothing to take) unless the waveform reads a table that
-        exists (triangle, sine, ramp or pulse): sample and hold steps its source per sample. */
-    bool getLaneState (LaneState& state) const noexcept;
+        exists (triangle, sine, ramp or pulse): sample and hold steps its source per sample.
+        A deferred phase is caught up first. */
+    bool getLaneState (LaneState& state) noexcept;
 
     /** Takes a lane's moved-on values back; holdDue: the hold counter ran out in the block. */
     void setLaneResult (const LaneState& state, bool holdDue) noexcept;
 
-    /** Moves the phase on by numSamples samples without producing output, as an idle voice
-        does to keep a free-running LFO in time; fade, hold count and smoothing stand still. */
-    void advancePhase (int numSamples) noexcept;
+    /** Moves the phase on by numSamples samples without producing output, as a sleeping voice
+        does to keep a free-running LFO in time; fade, hold count and smoothing stand still.
+        The phase lands on exactly the value that numSamples single steps give, in a number
+        of operations that grows with the float exponents crossed, not with numSamples. */
+    void advancePhase (std::int64_t numSamples) noexcept;
+
+    /** Counts numSamples samples for the phase without stepping it yet, as a sleeping voice
+        does. The phase catches up, bit for bit, before the rate changes and before it is
+        read, stepped or reset, so it is always where single steps would have put it. */
+    void deferPhase (std::int64_t numSamples) noexcept { deferredSamples += numSamples; }
+
+    void reset() noexcept override;
+    void resetPhase() noexcept override;
+
+    /** The phase that numSamples single steps of `step` (0 or more) leave from `phase`.
+        Any phase kept this way (add the step, restart at 0 once the cycle is full) can sleep
+        and catch up with it, bit for bit: the voice engines' free-running modulators alike. */
+    static float phaseAfter (float phase, float step, std::int64_t numSamples) noexcept;
 
     /** Per-voice variation: the rate scale multiplies the cycle length, the delay scale the
         fade length. Both take effect at once. */
@@ -79,7 +97,10 @@ public:
     float getCycleLength() const noexcept { return cycleLength; }
     float getPhaseStep() const noexcept   { return phaseStep; }
     float getFadeLength() const noexcept  { return fadeLength; }
-    float getPhase() const noexcept       { return phase; }
+    float getPhase() const noexcept
+    {
+        return deferredSamples > 0 ? phaseAfter (phase, phaseStep > 0.0f ? phaseStep : 0.0f, deferredSamples) : phase;
+    }
     float getFadePhase() const noexcept   { return fadePhase; }
     float getOutput() const noexcept      { return output; }
     float getRateScale() const noexcept   { return rateScale; }
@@ -96,6 +117,14 @@ private:
     /** The table waveforms 0 to 3 read (null for sample and hold or a table not built). */
     const float* tableForWaveform() const noexcept;
 
+    void catchUpPhase() noexcept;
+
+    static float phaseAfterStep (float phase, float step) noexcept;
+    /** Steps taken at once (at most limit) while every step moves the phase by the same amount. */
+    static std::int64_t steadyRun (float& phase, float step, std::int64_t limit) noexcept;
+    /** Samples from 0 back to 0 for a step above 0 and below the full cycle (-1: never). */
+    static std::int64_t cycleSteps (float step) noexcept;
+
     const float* triangleTable = nullptr;
     const float* rampTable = nullptr;
     float holdCounter = 0.0f;
@@ -104,6 +133,7 @@ private:
     float delayScale = 1.0f;
     float rateOffsetVelocity = 0.0f;
     float rateOffsetAftertouch = 0.0f;
+    std::int64_t deferredSamples = 0;
 };
 
 } // namespace Dunmoor::DSP

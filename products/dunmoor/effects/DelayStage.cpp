@@ -1,5 +1,6 @@
 #include "dunmoor/effects/DelayStage.h"
 
+#include "dunmoor/effects/ModulatorRest.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <algorithm>
@@ -83,7 +84,9 @@ void DelayStage::process (int start, int numSamples, juce::AudioBuffer<float>& b
 
     if (state.getTarget() == 0.0f)
     {
-        clearModulatorTriggers();
+        if (! modulatorsAtRest ({ &feedback, &level }))
+            clearModulatorTriggers();
+
         return;
     }
 

@@ -1,6 +1,8 @@
 #include "dunmoor/effects/Distortion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Dunmoor::DSP
 {
@@ -8,6 +10,24 @@ namespace Dunmoor::DSP
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
+
+std::uint32_t bitsOf (float value) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Every sample is +0 (not -0: processing turns some of those into +0).
+bool isPositiveZero (const float* samples, int n) noexcept
+{
+    std::uint32_t bits = 0;
+
+    for (int i = 0; i < n; ++i)
+        bits |= bitsOf (samples[i]);
+
+    return bits == 0;
+}
 } // namespace
 
 float Distortion::maximumToneCoefficient() noexcept
@@ -28,12 +48,14 @@ void Distortion::prepareToPlay (float newSampleRate, int newBlockSize)
 
     driveBuffer.assign (static_cast<size_t> (blockSize), driveValue);
     wetBuffer.assign (static_cast<size_t> (blockSize), 0.0f);
+    resting = false;
 }
 
 void Distortion::setDrive (float drive) noexcept
 {
     driveValue = drive;
     std::fill (driveBuffer.begin(), driveBuffer.end(), drive);
+    resting = false;
 }
 
 void Distortion::setToneFrequency (float hz) noexcept
@@ -44,6 +66,8 @@ void Distortion::setToneFrequency (float hz) noexcept
 
 void Distortion::updateToneCoefficients() noexcept
 {
+    resting = false;
+
     // pi * f / fs exceeds the stable range of the one-pole below about 31.4 kHz.
     for (auto* filter : { &toneFilter1, &toneFilter2 })
     {
@@ -57,6 +81,7 @@ void Distortion::resetFilterStates() noexcept
     toneFilter1.state = 0.0f;
     toneFilter2.state = 0.0f;
     waveshaper.reset();
+    resting = false;
 }
 
 Waveshaper::Curve Distortion::curve() const noexcept
@@ -75,10 +100,40 @@ void Distortion::process (float* samples, int n) noexcept
     if (! isPrepared() || samples == nullptr)
         return;
 
+    // Each sample is processed in turn with constant settings, so a state that one sample of
+    // +0 leaves unchanged (putting out +0) stays unchanged through any run of +0.
+    const bool silentInput = isPositiveZero (samples, n);
+
+    if (resting && silentInput)
+        return;
+
     const int slice = std::min (blockSize, Waveshaper::capacity);
 
     for (int done = 0; done < n; done += slice)
         processSlice (samples + done, std::min (slice, n - done));
+
+    resting = silentInput && restsOnSilence();
+}
+
+bool Distortion::restsOnSilence() noexcept
+{
+    const auto shaperStates = waveshaper.getFilterStates();
+    const auto tone1 = toneFilter1.state;
+    const auto tone2 = toneFilter2.state;
+
+    float sample = 0.0f;
+    processSlice (&sample, 1);
+
+    const auto after = waveshaper.getFilterStates();
+    const bool unchanged = std::memcmp (&after, &shaperStates, sizeof after) == 0
+                        && bitsOf (toneFilter1.state) == bitsOf (tone1)
+                        && bitsOf (toneFilter2.state) == bitsOf (tone2)
+                        && bitsOf (sample) == 0;
+
+    waveshaper.setFilterStates (shaperStates);
+    toneFilter1.state = tone1;
+    toneFilter2.state = tone2;
+    return unchanged;
 }
 
 void Distortion::processSlice (float* samples, int n) noexcept

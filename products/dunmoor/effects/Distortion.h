@@ -39,8 +39,8 @@ public:
     /** Sets the tone frequency and both tone coefficients from it. */
     void setToneFrequency (float hz) noexcept;
 
-    void setType (int newType) noexcept { type = newType; }
-    void setMix (float newMix) noexcept { mix = newMix; }
+    void setType (int newType) noexcept { type = newType; resting = false; }
+    void setMix (float newMix) noexcept { mix = newMix; resting = false; }
 
     /** Zeroes the tone states and the waveshaper's filter states. */
     void resetFilterStates() noexcept;
@@ -59,6 +59,11 @@ public:
     }
     bool isPrepared() const noexcept              { return ! wetBuffer.empty(); }
 
+    /** True once the channel's states are known to stay as they are on input of +0 while
+        putting out +0: further blocks of +0 are then left untouched without running the
+        oversampled waveshaper, which gives the very bits processing them would. */
+    bool isRestingOnSilence() const noexcept      { return resting; }
+
     /** The largest tone coefficient: the top of the tone range at 44.1 kHz. Beyond it the
         one-pole boosts its highest frequencies more, and from 2 on it diverges. */
     static float maximumToneCoefficient() noexcept;
@@ -66,6 +71,9 @@ public:
 private:
     void updateToneCoefficients() noexcept;
     void processSlice (float* samples, int n) noexcept;
+    /** Runs one sample of +0 on a copy of the states' timeline: true when it leaves every
+        state bit for bit as it was and puts out +0. The states are restored either way. */
+    bool restsOnSilence() noexcept;
     Waveshaper::Curve curve() const noexcept;
 
     std::vector<float> driveBuffer;
@@ -79,6 +87,7 @@ private:
     OnePole toneFilter1;
     OnePole toneFilter2;
     float driveValue = 0.0f;   // what the drive buffer holds, refilled when it is resized
+    bool resting = false;
 };
 
 } // namespace Dunmoor::DSP

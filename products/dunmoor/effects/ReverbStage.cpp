@@ -1,5 +1,6 @@
 #include "dunmoor/effects/ReverbStage.h"
 
+#include "dunmoor/effects/ModulatorRest.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <BinaryData.h>
@@ -77,7 +78,9 @@ void ReverbStage::process (int start, int numSamples, juce::AudioBuffer<float>& 
 
     if (state.getTarget() == 0.0f)
     {
-        clearModulatorTriggers();
+        if (! modulatorsAtRest ({ &mix, &decay, &modulationFrequency, &modulationDepth, &damping }))
+            clearModulatorTriggers();
+
         return;
     }
 

@@ -36,6 +36,11 @@ public:
 
     static float shape (Curve curve, float x) noexcept;
 
+    /** The states of both filter cascades: all that one call hands on to the next. */
+    struct FilterStates;
+    FilterStates getFilterStates() const noexcept;
+    void setFilterStates (const FilterStates& states) noexcept;
+
     int getFactor() const noexcept              { return factor; }
     float getFilterCoefficient() const noexcept { return upFilter.coefficient; }
     std::size_t getBufferBytes() const noexcept
@@ -62,6 +67,13 @@ private:
         std::array<Stage, 4> stages {};
     };
 
+public:
+    struct FilterStates
+    {
+        std::array<FilterCascade::Stage, 4> up, down;
+    };
+
+private:
     void upsample (int n) noexcept;
     void antiAliasFilter (int n) noexcept;
 
@@ -75,5 +87,16 @@ private:
     std::vector<float> preGainBuffer;
     std::vector<float> oversampledBuffer;
 };
+
+inline Waveshaper::FilterStates Waveshaper::getFilterStates() const noexcept
+{
+    return { upFilter.stages, downFilter.stages };
+}
+
+inline void Waveshaper::setFilterStates (const FilterStates& states) noexcept
+{
+    upFilter.stages = states.up;
+    downFilter.stages = states.down;
+}
 
 } // namespace Dunmoor::DSP

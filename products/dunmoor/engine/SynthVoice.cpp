@@ -31,6 +31,9 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
     const auto note = juce::jlimit (0, 127, midiNoteNumber);
     const bool idle = ! voice.isActive();
 
+    // Everything below reads and resets the voice's settings and phases.
+    voice.wake();
+
     voice.setNote (note);
 
     if (voice.isRetriggering())
@@ -64,6 +67,9 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
 
 void SynthVoice::stopNote (float, bool allowTailOff)
 {
+    // A fade set on a sleeping voice must meet the voice as an awake one would.
+    voice.wake();
+
     const bool holdsForLegato = voice.hasLegatoRelease() && noteStack != nullptr && noteStack->size() >= 2
                                 && ! voice.isRetriggering();
 
@@ -130,10 +136,15 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         const auto chunk = std::min (numSamples - done, bufferSize);
         const auto position = startSample + done;
         const auto buffers = buffersFor (position, chunk);
-
+        const bool wasAsleep = voice.isAsleep();
         voice.process (output, chunk, buffers.left, buffers.right);
-        finishChunk (output, position, chunk, buffers);
         done += chunk;
+
+        // A sleeping voice writes nothing: its buffers hold nothing of this range.
+        if (wasAsleep && voice.isAsleep())
+            continue;
+
+        finishChunk (output, position, chunk, buffers);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Dunmoor
 {
@@ -17,6 +19,34 @@ constexpr int legatoMode = korvane::SynthesiserBase::monoLegato;
 constexpr int retriggerMode = korvane::SynthesiserBase::monoRetrigger;
 
 bool isMidiNote (int note) noexcept { return note >= 0 && note <= 127; }
+
+// What an awake silent voice adds: +0 where SynthVoice adds its two channels.
+void addZero (juce::AudioBuffer<float>& output, int start, int numSamples) noexcept
+{
+    const auto channels = output.getNumChannels() == 2 ? 2 : 1;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        auto* data = output.getWritePointer (ch, start);
+
+        for (int i = 0; i < numSamples; ++i)
+            data[i] += 0.0f;
+    }
+}
+
+bool isAllZero (const float* data, int numSamples) noexcept
+{
+    std::uint32_t bits = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::uint32_t word;
+        std::memcpy (&word, data + i, sizeof word);
+        bits |= word;
+    }
+
+    return (bits & 0x7fffffffu) == 0;
+}
 
 float velocityOf (const juce::MidiMessage& message) noexcept
 {
@@ -135,6 +165,8 @@ void Synthesiser::connectVoicesToNoteStack()
 
     voiceList.clear();
     voiceList.reserve (static_cast<size_t> (voices.size()));
+    awakeVoices.clear();
+    awakeVoices.reserve (static_cast<size_t> (voices.size()));
 
     for (auto* voice : voices)
         if (auto* synthVoice = dynamic_cast<SynthVoice*> (voice))
@@ -651,8 +683,24 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
 
         int soundingVoices = 0;
 
-        batchRenderer->render (voiceList, output, position, chunk, [&] (SynthVoice& voice)
+        // A sleeping voice only counts the chunk; the call into it would be most of the cost
+        // of an idle instance.
+        const bool hasChannels = output.getNumChannels() > 0;
+        bool anyAsleep = false;
+        awakeVoices.clear();
+
+        for (auto* voice : voiceList)
         {
+            if (hasChannels && voice->getVoice().sleepThrough (chunk))
+                anyAsleep = true;
+            else
+                awakeVoices.push_back (voice);   // within the capacity reserved for every voice
+        }
+
+        batchRenderer->render (awakeVoices, output, position, chunk, [&] (SynthVoice& voice)
+        {
+            anyAsleep = anyAsleep || voice.getVoice().isAsleep();   // may have added nothing
+
             if (voice.getVoice().isActive())
             {
                 ++soundingVoices;
@@ -661,6 +709,12 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSampl
                     juce::FloatVectorOperations::add (tap, voice.getVoice().getMonoBlock(), tapCount);
             }
         });
+
+        // A sleeping voice adds nothing where an awake one adds its silence, and x + 0 turns
+        // -0 into +0 wherever in the sum it comes: one +0 added after the others gives the
+        // same bits. The write also clears the buffer's "cleared" flag, as a voice's would.
+        if (anyAsleep && hasChannels)
+            addZero (output, position, chunk);
 
         if (tap != nullptr && soundingVoices > 0)
             juce::FloatVectorOperations::multiply (tap, 1.0f / static_cast<float> (soundingVoices), tapCount);
@@ -682,6 +736,11 @@ void Synthesiser::updateSilenceState (const juce::AudioBuffer<float>& output, in
         for (int ch = 0; ch < output.getNumChannels(); ++ch)
         {
             const auto* data = output.getReadPointer (ch, start);
+
+            // Exact zeros (either sign) sum to a level of exactly 0: no need for the sum.
+            if (isAllZero (data, count))
+                continue;
+
             double sum = 0.0;
 
             for (int i = 0; i < count; ++i)

@@ -173,6 +173,7 @@ private:
 
     std::vector<GlobalStage*> globalStages;
     std::vector<SynthVoice*> voiceList;
+    std::vector<SynthVoice*> awakeVoices;   // this chunk's voices that render, in voice order
     std::unique_ptr<VoiceBatchRenderer> batchRenderer = std::make_unique<VoiceBatchRenderer>();   // large: kept off the object
     std::atomic<int> activeMidiChannel { 0 };
     std::atomic<bool> midiChannelChanged { false };

@@ -139,6 +139,14 @@ Voice::Voice (ScratchMemory& scratchMemory, juce::AudioProcessorValueTreeState& 
     setBlockPointers();
     oscillatorStage.resetOscillators();
 
+    korvane::AudioProcessorBase* const owners[] = {
+        this, &envelopeStage, &filterStage, &lfoStage, &oscillatorStage,
+        &macroStage, &modulationStage, &panningStage, &hpfStage
+    };
+
+    for (auto* owner : owners)
+        owner->setQueueNotice (&queueNotice);
+
     // Until the first tuning arrives the voices play at concert pitch, never at 0 Hz.
     oscillatorStage.setReferenceFrequency (defaultReferenceFrequency);
 
@@ -273,6 +281,11 @@ void Voice::process (juce::AudioBuffer<float>&, int numSamples, float* left, flo
 
 void Voice::processChunk (int n, float* left, float* right) noexcept
 {
+    // A sleeping voice with nothing to deliver only counts the block; with something to
+    // deliver or a loaded patch, renderEnvelopes wakes it and the block runs as awake.
+    if (asleep && sleepThrough (n))
+        return;
+
     if (renderEnvelopes (n, left, right))
     {
         lfoStage.process (n);
@@ -284,7 +297,13 @@ void Voice::processChunk (int n, float* left, float* right) noexcept
 
 bool Voice::renderEnvelopes (int n, float* left, float* right) noexcept
 {
+    if (asleep)
+        wake();
+
     patchLoadedJob.runIfPending();
+
+    // Cleared before the drain: a push from now on raises it again for the next block.
+    queueNotice.store (false);
     updateParameters (n);
 
     active = envelopeStage.getEnvelope1().state != DSP::Envelope1::idleState;
@@ -303,6 +322,7 @@ bool Voice::renderEnvelopes (int n, float* left, float* right) noexcept
         envelopeStage.process (n);
         lfoStage.advanceIdle (n);
         wasActiveLastBlock = active;
+        asleep = canSleep();
         return false;
     }
 
@@ -357,6 +377,20 @@ void Voice::renderOutput (int n, float* left, float* right) noexcept
     korvane::dsp::copySamples (right, blockRight, n);
 
     wasActiveLastBlock = active;
+}
+
+bool Voice::canSleep() const noexcept
+{
+    // Only the LFO phase still moves in a silent voice whose envelopes rest and whose passes
+    // deliver nothing, and the LFO catches up on its own.
+    return ! active && envelopeStage.getEnvelope1().isAtRest() && envelopeStage.getEnvelope2().isAtRest();
+}
+
+void Voice::wake() noexcept
+{
+    // The passes skipped while asleep had nothing to deliver, and the LFO phase catches up
+    // by itself: waking only ends the skipping.
+    asleep = false;
 }
 
 //==============================================================================

@@ -25,6 +25,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 #include <tuple>
 
 class SynthVoice;
@@ -91,12 +92,34 @@ public:
 
     /** process() for one chunk of at most maxBlockSize samples, in parts, for a caller that
         runs several voices' LFOs, oscillators and filters together. renderEnvelopes() runs
-        the parameters and envelopes; an idle voice is done there (both outputs cleared) and
-        returns false. Otherwise the caller renders, in this order, the LFO, the oscillators
+        the parameters and envelopes (waking a sleeping voice first); an idle voice is done
+        there (both outputs cleared) and returns false. Otherwise the caller renders, in this order, the LFO, the oscillators
         and the low-pass filter (each stage's process() or planLane()), then calls
         renderOutput(). */
     bool renderEnvelopes (int numSamples, float* left, float* right) noexcept;
     void renderOutput (int numSamples, float* left, float* right) noexcept;
+
+    /** A sleeping voice (silent, both envelopes at rest, no key, nothing queued) renders
+        nothing and skips its parameter passes, which would deliver nothing. Only its LFO phase
+        moves on in that state: the LFO defers the samples and catches up, exactly as
+        sample-by-sample stepping would leave it, before its rate changes or its phase is
+        used. A queued change, a moving macro lane or a loaded patch makes the voice render
+        that block as an awake voice does. The owner calls wake() before it starts or stops
+        a note on the voice. Audio thread. */
+    void wake() noexcept;
+    bool isAsleep() const noexcept { return asleep; }
+
+    /** For a sleeping voice the owner may call this instead of process(): it counts the
+        block and returns true, or returns false when the voice must render the block as an
+        awake voice (it is awake, a pass would deliver something, or a loaded patch waits). */
+    bool sleepThrough (int numSamples) noexcept
+    {
+        if (! asleep || patchLoadedJob.pending.load (std::memory_order_relaxed) || hasParameterWork())
+            return false;
+
+        lfoStage.getLFO().deferPhase (numSamples);
+        return true;
+    }
 
     void startNote (int note, float noteVelocity) override;
     void releaseNote() override;
@@ -194,6 +217,15 @@ private:
     void registerWithLinker();
     void setBlockPointers();
     void processChunk (int numSamples, float* left, float* right) noexcept;
+    bool canSleep() const noexcept;
+
+    /** A pass might deliver a change or move a ramp or a macro lane. Every push onto the
+        voice's queues and its stages' raises one notice, so a sleeping voice reads a flag,
+        not eighteen queues. */
+    bool hasParameterWork() const noexcept
+    {
+        return queueNotice.load (std::memory_order_acquire) || ! macroStage.lanesAtRest();
+    }
     void keyboardModeChanged (float value);
     void portamentoChanged (float value);
     void retargetLevel() noexcept;
@@ -255,6 +287,8 @@ private:
     bool retrigger = false;
     bool legatoRelease = false;
     bool autoglide = false;
+    bool asleep = false;
+    std::atomic<bool> queueNotice { true };
     korvane::upb::PatchManager* patchManager = nullptr;
     korvane::PendingCallback patchLoadedJob;
 

@@ -66,7 +66,7 @@ void SequencerStage::processQueuedParameters (int numSamples)
     korvane::AudioProcessorBase::processQueuedParameters (numSamples);
 
     for (auto* r : records)
-        if (r != nullptr && r->changed.exchange (false))
+        if (r != nullptr && r->changed.load() && r->changed.exchange (false))   // no locked exchange while unchanged
             r->callback (r->value.load());
 }
 

@@ -14,6 +14,8 @@
 
 #include <atomic>
 
+#include <cstdint>
+
 namespace Dunmoor::DSP
 {
 class Wavetables;
@@ -61,7 +63,7 @@ public:
     void finishLane (const DSP::LFOLanes& lanes, int lane) noexcept;
 
     /** Keeps the phase moving for numSamples samples without output (idle voice). */
-    void advanceIdle (int numSamples) noexcept { lfo.advancePhase (numSamples); }
+    void advanceIdle (std::int64_t numSamples) noexcept { lfo.advancePhase (numSamples); }
 
     // Rate modulation from velocity and aftertouch (written by the modulation stage).
     void setVelocityRateAmount (float amount) noexcept   { velocityRateAmount = amount; }

@@ -37,6 +37,14 @@ public:
         Other macro indices and values that are not numbers are ignored. */
     void setSequencerMacroValue (float value, int macroIndex, int rampLength);
 
+    /** Neither lane ramps and both macros hold their lane's value: a pass would change nothing. */
+    bool lanesAtRest() const noexcept
+    {
+        return ! lane1.isSmoothing() && ! lane2.isSmoothing()
+            && lane1.getCurrentValue() == macro1.sequencerModulation
+            && lane2.getCurrentValue() == macro2.sequencerModulation;
+    }
+
     Dunmoor::MacroParameter& getMacro (int macroIndex) noexcept;
     const juce::SmoothedValue<float>& getLane (int macroIndex) const noexcept;
     int getVoiceIndex() const noexcept { return voiceIndex; }

@@ -145,6 +145,38 @@ void BM_ProcessorIdle (benchmark::State& state)
 
 BENCHMARK (BM_ProcessorIdle)->Unit (benchmark::kMicrosecond);
 
+/** No key held with every effect on, after a note has sounded and its tails have died away. */
+void BM_ProcessorIdleAllEffects (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makePrepared (sampleRate, blockSize);
+
+    for (const auto* id : { "DistortionState", "ChorusState", "DelayState", "ReverbState" })
+        setPlain (*processor, id, 1.0f);
+    setPlain (*processor, "DistortionMix", 0.5f);
+    setPlain (*processor, "ChorusMix", 0.5f);
+    setPlain (*processor, "DelayFeedback", 0.5f);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 40, 0.8f), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 40), blockSize / 2);
+
+    // A minute of tails: the note, its release, the delay's repeats and the reverb's decay.
+    processor->processBlock (buffer, midi);
+    midi.clear();
+    for (int i = 0; i < static_cast<int> (60.0 * sampleRate) / blockSize; ++i)
+        processor->processBlock (buffer, midi);
+
+    renderBlocks (state, *processor, midi, blockSize, sampleRate);
+    processor.reset();
+}
+
+BENCHMARK (BM_ProcessorIdleAllEffects)->Unit (benchmark::kMicrosecond);
+
 /** Heap held by one prepared instance (the processor object included), measured as the
     allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
     for each further instance in the same process (what is shared is not counted again).

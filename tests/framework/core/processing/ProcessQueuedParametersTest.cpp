@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -44,6 +45,36 @@ struct ProcessQueuedParameters : testing::Test, korvane::test::ProcessingBaseFix
 
     std::vector<float> delivered;
 };
+
+TEST_F (ProcessQueuedParameters, EveryPushRaisesTheQueueNoticeUntilItsOwnerClearsIt)
+{
+    std::atomic<bool> notice { false };
+    base->setQueueNotice (&notice);
+    korvane::RampedQueueableParameter binding;
+    base->initialiseParameter (binding, recorder(), "a");
+    EXPECT_FALSE (notice.load()) << "initialising pushes nothing";
+
+    processor.setNormalised ("a", 0.8f);
+    EXPECT_TRUE (notice.load()) << "a host change";
+    EXPECT_TRUE (base->hasQueuedChanges());
+
+    // The ramp re-queues itself in the drain: that push raises the notice again.
+    notice.store (false);
+    EXPECT_FALSE (drain().empty());
+    EXPECT_TRUE (notice.load()) << "a running ramp";
+
+    int passes = 0;
+
+    for (; base->hasQueuedChanges() && passes < 10; ++passes)
+    {
+        notice.store (false);
+        drain();
+    }
+
+    EXPECT_LT (passes, 10);
+    EXPECT_FALSE (notice.load()) << "a landed ramp pushes nothing";
+    base->setQueueNotice (nullptr);
+}
 
 TEST_F (ProcessQueuedParameters, AQueueableChangeArrivesAsFourStepsInThreeCalls)
 {

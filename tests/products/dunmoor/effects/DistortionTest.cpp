@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -309,6 +311,87 @@ TEST (DistortionStage, StateSwitchIsPolled)
     EXPECT_TRUE (rig.stage.isOn());
     rig.set ("DistortionState", 0.0f);
     EXPECT_FALSE (rig.stage.isOn());
+}
+
+namespace resting_test
+{
+// One channel fed a burst, a long silence and a second burst in 64-sample blocks.
+std::vector<float> run (Dunmoor::DSP::Distortion& channel, float silence, bool& restedInSilence)
+{
+    juce::Random random (7);
+    std::vector<float> out;
+    restedInSilence = false;
+
+    const auto block = [&] (bool burst)
+    {
+        float samples[64];
+
+        for (auto& s : samples)
+            s = burst ? random.nextFloat() * 1.6f - 0.8f : silence;
+
+        channel.process (samples, 64);
+        out.insert (out.end(), std::begin (samples), std::end (samples));
+    };
+
+    for (int i = 0; i < 8; ++i)
+        block (true);
+
+    for (int i = 0; i < 750; ++i)
+        block (false);
+
+    restedInSilence = channel.isRestingOnSilence();
+
+    for (int i = 0; i < 8; ++i)
+        block (true);
+
+    return out;
+}
+} // namespace resting_test
+
+// After a run of +0 the channel stops running its waveshaper; it must give what a channel that
+// keeps running gives (one fed -0, which never rests and differs at most in the sign of zero).
+TEST (Distortion, RestsOnSilenceAndResumesAsAChannelThatKeptRunning)
+{
+    const juce::ScopedNoDenormals noDenormals;   // as the stage runs it: the tails reach zero
+    int restedTypes = 0;
+
+    for (int type = 0; type < 4; ++type)
+    {
+        SCOPED_TRACE (type);
+        Dunmoor::DSP::Distortion resting, running;
+
+        for (auto* channel : { &resting, &running })
+        {
+            channel->prepareToPlay (48000.0f, 64);
+            channel->setDrive (0.6f);
+            channel->setToneFrequency (3000.0f);
+            channel->setType (type);
+            channel->setMix (0.8f);
+        }
+
+        bool rested = false, runningRested = false;
+        const auto a = resting_test::run (resting, 0.0f, rested);
+        const auto b = resting_test::run (running, -0.0f, runningRested);
+
+        EXPECT_FALSE (runningRested);
+        ASSERT_EQ (a.size(), b.size());
+
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ (a[i], b[i]) << i;
+
+        // The tail may also settle into a cycle just above zero; once it is exactly silent
+        // (the last silent block of the running channel) the resting one must have stopped.
+        const auto lastSilent = b.begin() + 64 * (8 + 750);
+        const bool silentTail = std::all_of (lastSilent - 64, lastSilent, [] (float x) { return x == 0.0f; });
+        EXPECT_EQ (rested, silentTail);
+        restedTypes += rested ? 1 : 0;
+
+        // A changed setting ends the rest: the next silent block runs the channel again.
+        resting.setDrive (0.3f);
+        EXPECT_FALSE (resting.isRestingOnSilence());
+    }
+
+    EXPECT_GE (restedTypes, 2);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace dunmoor_synth_test;
 using Env = Dunmoor::DSP::Envelope1;
 
@@ -630,6 +633,140 @@ TEST_F (SynthesiserTest, RenderingAndNoteRoutingAllocateNothing)
     }
 
     EXPECT_EQ (counter.allocations(), 0u);
+}
+
+
+//==============================================================================
+namespace sleep_test
+{
+float stepped (float phase, float step, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        phase += step;
+
+        if (phase >= 65536.0f)
+            phase = 0.0f;
+    }
+
+    return phase;
+}
+
+std::uint32_t bitsOf (float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool allAsleep (SynthRig& r)
+{
+    for (auto* voice : r.synth.getVoiceList())
+        if (! voice->getVoice().isAsleep())
+            return false;
+
+    return true;
+}
+} // namespace sleep_test
+
+TEST_F (SynthesiserTest, SleepingVoiceWakesWithTheLfoPhaseAndSettingsOfAnAwakeOne)
+{
+    using namespace sleep_test;
+    r.useCleanSine();
+    r.set (Ids::LfoRetrig, 0.0f);   // free running: the phase carries over into the note
+    r.deliver (400);
+    r.render (64 * 4);   // the voices take the settings, then fall asleep
+    ASSERT_TRUE (allAsleep (r));
+
+    auto& lfo = r.voice (0).getVoice().getLFOStage().getLFO();
+    r.voice (0).getVoice().wake();
+    const auto startPhase = lfo.getPhase();
+    const auto step = lfo.getPhaseStep();
+    ASSERT_GT (step, 0.0f);
+
+    // Slept through many LFO cycles, in sub-blocks of several lengths.
+    constexpr int slept = 64 * 3000 + 37 * 100;
+    r.render (64 * 3000);
+    r.render (37 * 100, 37);
+    EXPECT_TRUE (allAsleep (r));
+
+    r.key (60, true);
+    ASSERT_TRUE (r.voice (0).isVoiceActive());
+    EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (stepped (startPhase, step, slept)));
+
+    // A change of the LFO's rate made while the voice sleeps is taken in the very block an
+    // awake voice takes it, so the phase goes on at each block's rate without a seam.
+    r.key (60, false);
+    r.render (48000 * 4);
+    auto& voice = r.voice (0).getVoice();
+    ASSERT_TRUE (voice.isAsleep());
+    voice.wake();
+    auto expected = lfo.getPhase();
+    const auto rateBefore = lfo.getRate();
+
+    const auto renderTracking = [&] (int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            r.render (64);
+            expected = stepped (expected, lfo.getPhaseStep(), 64);   // the rate the block ran at
+        }
+    };
+
+    renderTracking (10);
+    EXPECT_TRUE (voice.isAsleep());
+    r.set (Ids::LfoSpeed, 2.0f);
+    renderTracking (1);
+    EXPECT_NE (lfo.getRate(), rateBefore) << "taken before any note";
+    renderTracking (30);
+    EXPECT_TRUE (voice.isAsleep()) << "asleep again once the change has landed";
+    EXPECT_NEAR (lfo.getRate(), 2.0f, 1e-4f);
+
+    voice.wake();
+    EXPECT_EQ (bitsOf (lfo.getPhase()), bitsOf (expected));
+
+    // Any other setting too reaches a sleeping voice as it reaches an awake one.
+    r.render (64);
+    ASSERT_TRUE (voice.isAsleep());
+    r.set (Ids::FilterFrequency, 0.25f);
+    r.render (64 * 30);
+    EXPECT_TRUE (voice.isAsleep());
+    const korvane::Parameter* cutoff = nullptr;
+
+    for (auto* binding : voice.getFilterStage().getParameters())
+        if (binding->getParameterId() == Ids::FilterFrequency)
+            cutoff = binding;
+
+    ASSERT_NE (cutoff, nullptr);
+    EXPECT_NEAR (cutoff->getRamp().current, 0.25f, 1e-5f);
+
+    r.key (62, true);
+    EXPECT_GT (rms (r.render (4800).left), 0.05) << "the woken voice sounds";
+}
+
+TEST_F (SynthesiserTest, SleepingVoicesLeaveTheOutputAsAddedSilenceWould)
+{
+    using namespace sleep_test;
+    r.render (256);
+    ASSERT_TRUE (allAsleep (r));
+
+    // Silence added to a sample changes only the sign of a negative zero; sleeping voices
+    // add nothing but must leave the same bits.
+    const float pattern[] = { -0.0f, 0.0f, 1.5f, -2.0f, 1.0e-30f, -1.0e-30f, 3.0e38f, -0.0f };
+    constexpr int n = 64;
+    juce::AudioBuffer<float> buffer (2, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (ch, i, pattern[i % 8]);
+
+    r.synth.renderNextBlock (buffer, {}, 0, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (bitsOf (buffer.getSample (ch, i)), bitsOf (pattern[i % 8] + 0.0f)) << ch << " " << i;
+
+    EXPECT_FALSE (buffer.hasBeenCleared());
 }
 
 } // namespace

@@ -136,11 +136,62 @@ bool Distortion::restsOnSilence() noexcept
     return unchanged;
 }
 
+void Distortion::process (Distortion& left, Distortion& right, float* l, float* r, int n) noexcept
+{
+    if (! left.isPrepared() || ! right.isPrepared() || l == nullptr || r == nullptr
+        || left.blockSize != right.blockSize)
+    {
+        left.process (l, n);
+        right.process (r, n);
+        return;
+    }
+
+    const bool silentLeft = isPositiveZero (l, n);
+    const bool silentRight = isPositiveZero (r, n);
+
+    // A resting channel is left alone; the other runs on its own.
+    if (left.resting && silentLeft)
+    {
+        right.process (r, n);
+        return;
+    }
+
+    if (right.resting && silentRight)
+    {
+        left.process (l, n);
+        return;
+    }
+
+    const int slice = std::min (left.blockSize, Waveshaper::capacity);
+
+    for (int done = 0; done < n; done += slice)
+        processSlices (left, right, l + done, r + done, std::min (slice, n - done));
+
+    left.resting = silentLeft && left.restsOnSilence();
+    right.resting = silentRight && right.restsOnSilence();
+}
+
+void Distortion::processSlices (Distortion& left, Distortion& right, float* l, float* r, int n) noexcept
+{
+    const float* const input[] = { l, r };
+    const Waveshaper::Curve curves[] = { left.curve(), right.curve() };
+    const float* const drive[] = { left.driveBuffer.data(), right.driveBuffer.data() };
+    float* const wet[] = { left.wetBuffer.data(), right.wetBuffer.data() };
+    Waveshaper::process (left.waveshaper, right.waveshaper, input, curves, drive, wet, n);
+
+    left.applyTone (l, n);
+    right.applyTone (r, n);
+}
+
 void Distortion::processSlice (float* samples, int n) noexcept
 {
-    float* wet = wetBuffer.data();
-    waveshaper.process (samples, curve(), driveBuffer.data(), wet, n);
+    waveshaper.process (samples, curve(), driveBuffer.data(), wetBuffer.data(), n);
+    applyTone (samples, n);
+}
 
+void Distortion::applyTone (float* samples, int n) noexcept
+{
+    float* wet = wetBuffer.data();
     const float c1 = toneFilter1.coefficient;
     const float c2 = toneFilter2.coefficient;
     const double rest1 = 1.0 - static_cast<double> (c1);

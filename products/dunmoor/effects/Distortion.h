@@ -33,6 +33,9 @@ public:
         Does nothing before prepareToPlay. */
     void process (float* samples, int n) noexcept;
 
+    /** Both channels at once: the same bits as left.process (l, n) and right.process (r, n). */
+    static void process (Distortion& left, Distortion& right, float* l, float* r, int n) noexcept;
+
     /** Every sample of the drive buffer becomes this value (0 .. 1; pre-gain 1 .. 60). */
     void setDrive (float drive) noexcept;
 
@@ -71,6 +74,8 @@ public:
 private:
     void updateToneCoefficients() noexcept;
     void processSlice (float* samples, int n) noexcept;
+    static void processSlices (Distortion& left, Distortion& right, float* l, float* r, int n) noexcept;
+    void applyTone (float* samples, int n) noexcept;
     /** Runs one sample of +0 on a copy of the states' timeline: true when it leaves every
         state bit for bit as it was and puts out +0. The states are restored either way. */
     bool restsOnSilence() noexcept;

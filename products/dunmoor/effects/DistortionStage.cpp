@@ -48,10 +48,11 @@ void DistortionStage::process (juce::AudioBuffer<float>& buffer, int start, int 
     if (numChannels == 0 || numSamples <= 0 || start < 0 || start + numSamples > buffer.getNumSamples())
         return;
 
-    channels[0].process (buffer.getWritePointer (0, start), numSamples);
-
     if (numChannels > 1)
-        channels[1].process (buffer.getWritePointer (1, start), numSamples);
+        DSP::Distortion::process (channels[0], channels[1], buffer.getWritePointer (0, start),
+                                  buffer.getWritePointer (1, start), numSamples);
+    else
+        channels[0].process (buffer.getWritePointer (0, start), numSamples);
 }
 
 void DistortionStage::setDrive (float value) noexcept

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+ #define DUNMOOR_CASCADE_WAVEFRONT 1
+#else
+ #define DUNMOOR_CASCADE_WAVEFRONT 0
+#endif
+
 namespace Dunmoor::DSP
 {
 
@@ -10,6 +17,133 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr double cutoffHz = 17500.0;
+
+#if DUNMOOR_CASCADE_WAVEFRONT
+
+/** A cascade's four stages side by side in one register, skewed by one sample per stage: at
+    step t stage s works on sample t - s, whose input stage s - 1 produced at step t - 1.
+    Each stage does exactly its scalar arithmetic, so the results are the same bits, but the
+    four recursions run in parallel instead of one after another. */
+struct Wavefront
+{
+    __m128 low, high, band;
+
+    template <typename Stages>
+    static Wavefront load (const Stages& s) noexcept
+    {
+        return { _mm_setr_ps (s[0].low, s[1].low, s[2].low, s[3].low),
+                 _mm_setr_ps (s[0].high, s[1].high, s[2].high, s[3].high),
+                 _mm_setr_ps (s[0].band, s[1].band, s[2].band, s[3].band) };
+    }
+
+    template <typename Stages>
+    void store (Stages& s) const noexcept
+    {
+        alignas (16) float l[4], h[4], b[4];
+        _mm_store_ps (l, low);
+        _mm_store_ps (h, high);
+        _mm_store_ps (b, band);
+
+        for (int i = 0; i < 4; ++i)
+            s[static_cast<size_t> (i)] = { l[i], h[i], b[i] };
+    }
+
+    /** One step: `in` enters stage 0, every stage iterates twice on its input. */
+    void step (__m128 f, float in) noexcept
+    {
+        const __m128 shifted = _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (low), 4));
+        const __m128 x = _mm_move_ss (shifted, _mm_set_ss (in));
+
+        for (int iteration = 0; iteration < 2; ++iteration)
+        {
+            low = _mm_add_ps (low, _mm_mul_ps (f, band));
+            high = _mm_sub_ps (_mm_sub_ps (x, low), band);
+            band = _mm_add_ps (band, _mm_mul_ps (f, high));
+        }
+    }
+
+    /** A step at the block's edges, where only the stages holding a sample of it move. */
+    void stepMasked (__m128 f, float in, __m128 active) noexcept
+    {
+        const Wavefront before = *this;
+        step (f, in);
+        low = select (active, low, before.low);
+        high = select (active, high, before.high);
+        band = select (active, band, before.band);
+    }
+
+    /** Stage 3's output, for sample t - 3. */
+    float output() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (low, low, _MM_SHUFFLE (3, 3, 3, 3))); }
+
+    static __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    }
+};
+
+/** The stages that hold a sample of 0 .. m-1 at step t. */
+__m128 activeAt (int t, int m) noexcept
+{
+    const __m128i sample = _mm_sub_epi32 (_mm_set1_epi32 (t), _mm_set_epi32 (3, 2, 1, 0));
+    const __m128i started = _mm_cmpgt_epi32 (sample, _mm_set1_epi32 (-1));
+    const __m128i inside = _mm_cmplt_epi32 (sample, _mm_set1_epi32 (m));
+    return _mm_castsi128_ps (_mm_and_si128 (started, inside));
+}
+
+constexpr int skew = 3;
+
+/** Runs N cascades over m samples each: input (c, t) gives cascade c's sample t, emit (c, t, y)
+    takes its output for sample t. Independent cascades in one loop overlap in the processor. */
+template <size_t N, typename Cascade, typename Input, typename Emit>
+void runWavefronts (const std::array<Cascade*, N>& cascades, int m, Input&& input, Emit&& emit) noexcept
+{
+    std::array<Wavefront, N> w;
+    __m128 f[N];
+
+    for (size_t c = 0; c < N; ++c)
+    {
+        w[c] = Wavefront::load (cascades[c]->stages);
+        f[c] = _mm_set1_ps (cascades[c]->coefficient);
+    }
+
+    const int steady = std::max (skew, m);
+    int t = 0;
+
+    for (; t < std::min (skew, m + skew); ++t)
+    {
+        const __m128 active = activeAt (t, m);
+
+        for (size_t c = 0; c < N; ++c)
+            w[c].stepMasked (f[c], t < m ? input (c, t) : 0.0f, active);
+    }
+
+    for (; t < steady; ++t)
+    {
+        for (size_t c = 0; c < N; ++c)
+        {
+            w[c].step (f[c], input (c, t));
+            emit (c, t - skew, w[c].output());
+        }
+    }
+
+    for (; t < m + skew; ++t)
+    {
+        const __m128 active = activeAt (t, m);
+
+        for (size_t c = 0; c < N; ++c)
+        {
+            w[c].stepMasked (f[c], 0.0f, active);
+
+            if (t >= skew)
+                emit (c, t - skew, w[c].output());
+        }
+    }
+
+    for (size_t c = 0; c < N; ++c)
+        w[c].store (cascades[c]->stages);
+}
+
+#endif
 } // namespace
 
 void Waveshaper::FilterCascade::setCutoff (double hz, double oversampledRate) noexcept
@@ -116,7 +250,68 @@ void Waveshaper::shapeAll (int numOversampled) noexcept
         data[i] = shape (curve, data[i]);
 }
 
-void Waveshaper::upsample (int n) noexcept
+void Waveshaper::shapeOversampled (Curve curve, int numOversampled) noexcept
+{
+    switch (curve)
+    {
+        case Curve::softClip:    shapeAll<Curve::softClip> (numOversampled); break;
+        case Curve::hardClip:    shapeAll<Curve::hardClip> (numOversampled); break;
+        case Curve::exponential: shapeAll<Curve::exponential> (numOversampled); break;
+        case Curve::sineFold:    shapeAll<Curve::sineFold> (numOversampled); break;
+    }
+}
+
+void Waveshaper::applyPreGain (const float* input, const float* drive, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        preGainBuffer[static_cast<size_t> (i)] = (drive[i] * 59.0f + 1.0f) * input[i];
+}
+
+#if DUNMOOR_CASCADE_WAVEFRONT
+
+template <size_t N>
+void Waveshaper::processChannels (const std::array<Waveshaper*, N>& channels, const std::array<Curve, N>& curves,
+                                  float* const* output, int n) noexcept
+{
+    // Every channel has the same factor (checked by the callers), a power of two.
+    const int factor = channels[0]->factor;
+    const int mask = factor - 1;
+    const int numOversampled = n * factor;
+    const auto gain = static_cast<float> (factor);
+
+    std::array<FilterCascade*, N> up, down;
+    std::array<const float*, N> preGain;
+    std::array<float*, N> oversampled;
+
+    for (size_t c = 0; c < N; ++c)
+    {
+        up[c] = &channels[c]->upFilter;
+        down[c] = &channels[c]->downFilter;
+        preGain[c] = channels[c]->preGainBuffer.data();
+        oversampled[c] = channels[c]->oversampledBuffer.data();
+    }
+
+    // The zeros between the input samples are never written: the cascade's input is made here.
+    runWavefronts (up, numOversampled,
+                   [&] (size_t c, int t) { return (t & mask) != 0 ? 0.0f : gain * preGain[c][t / factor]; },
+                   [&] (size_t c, int t, float y) { oversampled[c][t] = y; });
+
+    for (size_t c = 0; c < N; ++c)
+        channels[c]->shapeOversampled (curves[c], numOversampled);
+
+    // Only every factor-th output of the anti-alias cascade is kept.
+    runWavefronts (down, numOversampled,
+                   [&] (size_t c, int t) { return oversampled[c][t]; },
+                   [&] (size_t c, int t, float y)
+                   {
+                       if ((t & mask) == 0)
+                           output[c][t / factor] = y;
+                   });
+}
+
+#endif
+
+void Waveshaper::processScalar (Curve curve, float* output, int n) noexcept
 {
     const int numOversampled = n * factor;
     float* data = oversampledBuffer.data();
@@ -128,11 +323,11 @@ void Waveshaper::upsample (int n) noexcept
         data[i * factor] = gain * preGainBuffer[static_cast<size_t> (i)];
 
     upFilter.process (data, numOversampled);
-}
+    shapeOversampled (curve, numOversampled);
+    downFilter.process (data, numOversampled);
 
-void Waveshaper::antiAliasFilter (int n) noexcept
-{
-    downFilter.process (oversampledBuffer.data(), n * factor);
+    for (int i = 0; i < n; ++i)
+        output[i] = data[i * factor];
 }
 
 void Waveshaper::process (const float* input, Curve curve, const float* drive, float* output, int n) noexcept
@@ -141,26 +336,38 @@ void Waveshaper::process (const float* input, Curve curve, const float* drive, f
         return;
 
     n = std::min (n, capacity);
+    applyPreGain (input, drive, n);
 
-    for (int i = 0; i < n; ++i)
-        preGainBuffer[static_cast<size_t> (i)] = (drive[i] * 59.0f + 1.0f) * input[i];
+#if DUNMOOR_CASCADE_WAVEFRONT
+    processChannels<1> ({ this }, { curve }, &output, n);
+#else
+    processScalar (curve, output, n);
+#endif
+}
 
-    upsample (n);
+void Waveshaper::process (Waveshaper& left, Waveshaper& right, const float* const* input, const Curve* curves,
+                          const float* const* drive, float* const* output, int n) noexcept
+{
+    if (! left.isPrepared() || ! right.isPrepared() || n <= 0)
+        return;
 
-    const int numOversampled = n * factor;
-
-    switch (curve)
+    if (left.factor != right.factor)
     {
-        case Curve::softClip:    shapeAll<Curve::softClip> (numOversampled); break;
-        case Curve::hardClip:    shapeAll<Curve::hardClip> (numOversampled); break;
-        case Curve::exponential: shapeAll<Curve::exponential> (numOversampled); break;
-        case Curve::sineFold:    shapeAll<Curve::sineFold> (numOversampled); break;
+        left.process (input[0], curves[0], drive[0], output[0], n);
+        right.process (input[1], curves[1], drive[1], output[1], n);
+        return;
     }
 
-    antiAliasFilter (n);
+    n = std::min (n, capacity);
+    left.applyPreGain (input[0], drive[0], n);
+    right.applyPreGain (input[1], drive[1], n);
 
-    for (int i = 0; i < n; ++i)
-        output[i] = oversampledBuffer[static_cast<size_t> (i * factor)];
+#if DUNMOOR_CASCADE_WAVEFRONT
+    processChannels<2> ({ &left, &right }, { curves[0], curves[1] }, output, n);
+#else
+    left.processScalar (curves[0], output[0], n);
+    right.processScalar (curves[1], output[1], n);
+#endif
 }
 
 } // namespace Dunmoor::DSP

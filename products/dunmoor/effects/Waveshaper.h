@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Dunmoor::DSP
@@ -33,6 +34,11 @@ public:
     /** output[i] = the shaped, oversampled (drive[i] * 59 + 1) * input[i], for n samples
         (n at most capacity; larger counts are cut to it). Needs a prepare first. */
     void process (const float* input, Curve curve, const float* drive, float* output, int n) noexcept;
+
+    /** Both channels in one pass, their cascades side by side: the same bits as a process call
+        on each. input, curves, drive and output hold the left channel's first. */
+    static void process (Waveshaper& left, Waveshaper& right, const float* const* input, const Curve* curves,
+                         const float* const* drive, float* const* output, int n) noexcept;
 
     static float shape (Curve curve, float x) noexcept;
 
@@ -74,8 +80,14 @@ public:
     };
 
 private:
-    void upsample (int n) noexcept;
-    void antiAliasFilter (int n) noexcept;
+    void applyPreGain (const float* input, const float* drive, int n) noexcept;
+    void shapeOversampled (Curve curve, int numOversampled) noexcept;
+    /** The cascades one stage after another (the reference the side-by-side path matches). */
+    void processScalar (Curve curve, float* output, int n) noexcept;
+
+    template <size_t N>
+    static void processChannels (const std::array<Waveshaper*, N>& channels, const std::array<Curve, N>& curves,
+                                 float* const* output, int n) noexcept;
 
     template <Curve curve>
     void shapeAll (int numOversampled) noexcept;

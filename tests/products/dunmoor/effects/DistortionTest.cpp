@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -392,6 +393,63 @@ TEST (Distortion, RestsOnSilenceAndResumesAsAChannelThatKeptRunning)
     }
 
     EXPECT_GE (restedTypes, 2);
+}
+
+// The stereo pass runs both channels' cascades side by side, with edge steps at every block's
+// start and end: it must give each channel's own bits, over short, odd and sliced blocks, and
+// while one channel rests on silence and the other plays.
+TEST (Distortion, BothChannelsAtOnceMatchEachChannelAlone)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int lengths[] = { 1, 2, 3, 4, 5, 17, 64, 200 };
+    int restedTypes = 0;
+
+    for (int type = 0; type < 4; ++type)
+    {
+        SCOPED_TRACE (type);
+        Dunmoor::DSP::Distortion pair[2], alone[2];
+
+        for (auto* channel : { &pair[0], &pair[1], &alone[0], &alone[1] })
+        {
+            channel->prepareToPlay (44100.0f, 64);
+            channel->setDrive (0.7f);
+            channel->setToneFrequency (5000.0f);
+            channel->setType (type);
+            channel->setMix (0.9f);
+        }
+
+        juce::Random random (11);
+        std::vector<float> l, r, expectedL, expectedR;
+
+        for (int round = 0; round < 300; ++round)
+        {
+            // The right channel falls silent for a stretch long enough to rest.
+            const bool rightSilent = round >= 20 && round < 260;
+            const int n = rightSilent && round % 2 == 0 ? 512 : lengths[round % 8];
+            l.resize (static_cast<size_t> (n));
+            r.resize (static_cast<size_t> (n));
+
+            for (int i = 0; i < n; ++i)
+            {
+                l[static_cast<size_t> (i)] = random.nextFloat() * 2.4f - 1.2f;
+                r[static_cast<size_t> (i)] = rightSilent ? 0.0f : random.nextFloat() * 2.4f - 1.2f;
+            }
+
+            expectedL = l;
+            expectedR = r;
+            alone[0].process (expectedL.data(), n);
+            alone[1].process (expectedR.data(), n);
+            Dunmoor::DSP::Distortion::process (pair[0], pair[1], l.data(), r.data(), n);
+
+            ASSERT_EQ (0, std::memcmp (l.data(), expectedL.data(), l.size() * sizeof (float))) << round;
+            ASSERT_EQ (0, std::memcmp (r.data(), expectedR.data(), r.size() * sizeof (float))) << round;
+            ASSERT_EQ (pair[1].isRestingOnSilence(), alone[1].isRestingOnSilence()) << round;
+            restedTypes += round == 259 && pair[1].isRestingOnSilence() ? 1 : 0;
+        }
+    }
+
+    // Some tails settle just above zero and never rest; the resting path must be reached.
+    EXPECT_GE (restedTypes, 1);
 }
 
 } // namespace

@@ -111,11 +111,7 @@ void DelayStage::process (int start, int numSamples, juce::AudioBuffer<float>& b
             const float* inR = buffer.getReadPointer (1, offset);
             float* wetR = wetBuffer.getWritePointer (1);
 
-            for (int i = 0; i < n; ++i)
-            {
-                leftLine.process (inL[i], wetL[i]);
-                rightLine.process (inR[i], wetR[i]);
-            }
+            DSP::FeedbackDelay::processPair (leftLine, rightLine, inL, inR, wetL, wetR, n);
         }
         else
         {

@@ -152,6 +152,107 @@ void FeedbackDelay::process (float input, float& output) noexcept
     ++writePosition;
 }
 
+/** A line's moving state as locals: stores into the history could alias the members, which
+    would keep every one of them in memory between samples. */
+struct FeedbackDelay::Running
+{
+    explicit Running (FeedbackDelay& line) noexcept
+        : h (line.history.data()), readPosition (line.readPosition), readIncrement (line.readIncrement),
+          writeState (line.writeState), lastRead (line.lastRead), writePosition (line.writePosition),
+          glideCounter (line.glideCounter), feedback (line.feedback), crossFeedback (line.crossFeedback),
+          damping (line.damping), oneMinusDamping (line.oneMinusDamping), outputLevel (line.outputLevel),
+          glideLength (line.glideLength), interpolating (line.interpolating)
+    {
+    }
+
+    void storeInto (FeedbackDelay& line) const noexcept
+    {
+        line.readPosition = readPosition;
+        line.readIncrement = readIncrement;
+        line.writeState = writeState;
+        line.lastRead = lastRead;
+        line.writePosition = writePosition;
+        line.glideCounter = glideCounter;
+    }
+
+    // process, operation for operation.
+    void step (float input, double cross, float& output) noexcept
+    {
+        if (readPosition >= historySize)
+            readPosition -= historySize;
+
+        if (writePosition >= historySize)
+            writePosition -= historySize;
+
+        if (interpolating)
+        {
+            const int i = static_cast<int> (readPosition);
+            const double f = readPosition - i;
+            const double y0 = h[(i - 1) & wrapMask];
+            const double y1 = h[i & wrapMask];
+            const double y2 = h[(i + 1) & wrapMask];
+            const double y3 = h[(i + 2) & wrapMask];
+            const double a0 = y3 - y2 - y0 + y1;
+            const double a1 = y0 - y1 - a0;
+            const double a2 = y2 - y0;
+            lastRead = ((a0 * f + a1) * f + a2) * f + y1;
+            readPosition += readIncrement;
+        }
+        else
+        {
+            lastRead = h[static_cast<int> (readPosition) & wrapMask];
+            readPosition += 1.0;
+        }
+
+        if (glideCounter >= glideLength)
+            readIncrement = 1.0;
+        else
+            glideCounter += 1.0f;
+
+        const double w = (input - feedback * lastRead - crossFeedback * cross) * oneMinusDamping
+                       + damping * writeState;
+        writeState = w;
+        h[writePosition] = w;
+
+        output = static_cast<float> (output + outputLevel * lastRead);
+        ++writePosition;
+    }
+
+    double* const h;
+    double readPosition, readIncrement, writeState, lastRead;
+    int writePosition;
+    float glideCounter;
+    const double feedback, crossFeedback, damping, oneMinusDamping, outputLevel;
+    const float glideLength;
+    const bool interpolating;
+};
+
+void FeedbackDelay::processPair (FeedbackDelay& left, FeedbackDelay& right, const float* inL, const float* inR,
+                                 float* outL, float* outR, int n) noexcept
+{
+    if (left.crossSource != &right.lastRead || right.crossSource != &left.lastRead || &left == &right)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            left.process (inL[i], outL[i]);
+            right.process (inR[i], outR[i]);
+        }
+
+        return;
+    }
+
+    Running l (left), r (right);
+
+    for (int i = 0; i < n; ++i)
+    {
+        l.step (inL[i], r.lastRead, outL[i]);   // the right line's read of the sample before
+        r.step (inR[i], l.lastRead, outR[i]);   // the left line's read of this sample
+    }
+
+    l.storeInto (left);
+    r.storeInto (right);
+}
+
 void FeedbackDelay::clearHistory() noexcept
 {
     std::fill (history.begin(), history.end(), 0.0);

@@ -36,6 +36,12 @@ public:
     /** One sample: adds outputLevel times the delayed value to output. */
     void process (float input, float& output) noexcept;
 
+    /** n samples of two lines whose cross paths read each other (left.crossSource is
+        &right.lastRead and the other way round), left before right in every sample: the same
+        bits as calling process on each in turn, with the running state held in registers. */
+    static void processPair (FeedbackDelay& left, FeedbackDelay& right, const float* inL, const float* inR,
+                             float* outL, float* outR, int n) noexcept;
+
     /** Zeroes the history; positions, glide and feedback memories stay. */
     void clearHistory() noexcept;
 
@@ -48,6 +54,7 @@ public:
     std::size_t getBufferBytes() const noexcept { return history.capacity() * sizeof (double); }
 
 private:
+    struct Running;
     std::vector<double> history;
 
 public:

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -169,6 +172,79 @@ TEST (DelayStage, CrossfeedPingPongsAndKeepsTheAmount)
     const auto own = f.wetImpulseResponse (2 * dl + 16, 2, 0);
     EXPECT_NEAR (own.getSample (0, 2 * dl), -0.5 * 0.7 * 0.7, 1.0e-6);
     EXPECT_NEAR (energy (own, 1, 0, 2 * dl + 16), 0.0, 1.0e-12);
+}
+
+// The pair loop holds both lines' state in registers; it must give the bits of the lines
+// processed one sample at a time, left first, through glides, crossfeed and the ring's wrap.
+TEST (FeedbackDelay, PairLoopMatchesSampleBySampleProcessing)
+{
+    struct Lines
+    {
+        std::unique_ptr<FeedbackDelay> left = std::make_unique<FeedbackDelay>();
+        std::unique_ptr<FeedbackDelay> right = std::make_unique<FeedbackDelay>();
+
+        explicit Lines (bool crossfeed)
+        {
+            left->crossSource = &right->lastRead;
+            right->crossSource = &left->lastRead;
+
+            for (auto* line : { left.get(), right.get() })
+            {
+                line->noGlide = false;
+                line->crossfeedOn = crossfeed;
+                line->setSampleRate (48000.0);
+                line->setFeedback (0.8);
+                line->setDamping (0.35);
+                line->outputLevel = 0.7;
+            }
+
+            left->setDelayImmediate (4800.5);
+            right->setDelay (7000);
+        }
+    };
+
+    for (const bool crossfeed : { false, true })
+    {
+        SCOPED_TRACE (crossfeed);
+        Lines pair (crossfeed), single (crossfeed);
+        juce::Random random (5);
+        std::vector<float> inL (700), inR (700), outL (700), outR (700), expectedL (700), expectedR (700);
+
+        // 700 blocks of 700 samples pass the 262144-sample ring's end.
+        for (int block = 0; block < 700; ++block)
+        {
+            for (size_t i = 0; i < inL.size(); ++i)
+            {
+                inL[i] = block < 20 ? random.nextFloat() - 0.5f : 0.0f;
+                inR[i] = block < 20 ? random.nextFloat() - 0.5f : 0.0f;
+            }
+
+            std::fill (outL.begin(), outL.end(), 0.0f);
+            std::fill (outR.begin(), outR.end(), 0.0f);
+            expectedL = outL;
+            expectedR = outR;
+
+            if (block == 30)   // a small change glides, on both line sets
+                for (auto* lines : { &pair, &single })
+                    lines->left->setDelay (5600);
+
+            FeedbackDelay::processPair (*pair.left, *pair.right, inL.data(), inR.data(), outL.data(), outR.data(),
+                                        static_cast<int> (inL.size()));
+
+            for (size_t i = 0; i < inL.size(); ++i)
+            {
+                single.left->process (inL[i], expectedL[i]);
+                single.right->process (inR[i], expectedR[i]);
+            }
+
+            ASSERT_EQ (0, std::memcmp (outL.data(), expectedL.data(), outL.size() * sizeof (float))) << block;
+            ASSERT_EQ (0, std::memcmp (outR.data(), expectedR.data(), outR.size() * sizeof (float))) << block;
+        }
+
+        EXPECT_EQ (pair.left->readPosition, single.left->readPosition);
+        EXPECT_EQ (pair.right->writeState, single.right->writeState);
+        EXPECT_TRUE (std::any_of (expectedL.begin(), expectedL.end(), [] (float x) { return x != 0.0f; }));   // still ringing
+    }
 }
 
 TEST (FeedbackDelay, SmallTimeChangesGlideAndLargeOnesJump)

@@ -240,6 +240,8 @@ void ChorusIntReference::readTap (int tap, bool leftSlot, std::uint16_t startInd
     std::uint32_t position = tapPosition[t];
     const auto step = static_cast<std::uint32_t> (increment[t]);
     auto& smoother = positionSmoothers[t];
+    const float d = smoother.coefficient;
+    float smoothedPosition = smoother.state;   // a local: the scratch stores could alias the member
 
     for (int j = 0; j < frames; ++j)
     {
@@ -247,9 +249,8 @@ void ChorusIntReference::readTap (int tap, bool leftSlot, std::uint16_t startInd
 
         if constexpr (smoothed)
         {
-            const float d = smoother.coefficient;
-            offset = static_cast<std::uint32_t> (d * smoother.state + 0.5f);
-            smoother.state = static_cast<float> (position) - d * smoother.state + smoother.state;
+            offset = static_cast<std::uint32_t> (d * smoothedPosition + 0.5f);
+            smoothedPosition = static_cast<float> (position) - d * smoothedPosition + smoothedPosition;
         }
 
         const std::uint32_t p = (static_cast<std::uint32_t> (startIndex) - static_cast<std::uint32_t> (j)) * 65536u + offset;
@@ -273,6 +274,7 @@ void ChorusIntReference::readTap (int tap, bool leftSlot, std::uint16_t startInd
     }
 
     tapPosition[t] = position;
+    smoother.state = smoothedPosition;
 }
 
 void ChorusIntReference::readTwoTaps (std::uint16_t startIndex, int pairs) noexcept
@@ -332,6 +334,14 @@ void ChorusIntReference::processChunk (const float* in, float* out, int pairs) n
     const std::uint16_t startIndex = writeIndex;
     const float kL = lowPassLeft.coefficient, kR = lowPassRight.coefficient;
 
+    // The running states as locals: the stores into the history and the scratch arrays could
+    // alias the members, which would keep them all in memory between samples.
+    float lowLeft = lowPassLeft.state, lowRight = lowPassRight.state;
+    TwoPole inLeft = inputHighPassLeft, inRight = inputHighPassRight;
+    float dryG = dryGain, blendG = blendGain;
+    std::uint16_t write = writeIndex;
+    Frame* const h = history.get();
+
     for (int p = 0; p < pairs; ++p)
     {
         for (int half = 0; half < 2; ++half)
@@ -341,20 +351,28 @@ void ChorusIntReference::processChunk (const float* in, float* out, int pairs) n
             const float xR = in[2 * j + 1];
             auto& dry = dryScratch[static_cast<std::size_t> (j)];
 
-            dry[0] = dryGain * (xL + blendGain * kL * lowPassLeft.state);
-            lowPassLeft.state = lowPassLeft.state * (1.0f - kL) + xL;
-            dry[1] = dryGain * (xR + blendGain * kR * lowPassRight.state);
-            lowPassRight.state = lowPassRight.state * (1.0f - kR) + xR;
+            dry[0] = dryG * (xL + blendG * kL * lowLeft);
+            lowLeft = lowLeft * (1.0f - kL) + xL;
+            dry[1] = dryG * (xR + blendG * kR * lowRight);
+            lowRight = lowRight * (1.0f - kR) + xR;
 
-            auto& frame = history[writeIndex];
-            frame.left = highPass (inputHighPassLeft, xL);
-            frame.right = highPass (inputHighPassRight, xR);
-            --writeIndex;
+            auto& frame = h[write];
+            frame.left = highPass (inLeft, xL);
+            frame.right = highPass (inRight, xR);
+            --write;
         }
 
-        dryGain += dryGainStep;
-        blendGain += blendGainStep;
+        dryG += dryGainStep;
+        blendG += blendGainStep;
     }
+
+    lowPassLeft.state = lowLeft;
+    lowPassRight.state = lowRight;
+    inputHighPassLeft = inLeft;
+    inputHighPassRight = inRight;
+    dryGain = dryG;
+    blendGain = blendG;
+    writeIndex = write;
 
     switch (mode)
     {
@@ -364,6 +382,8 @@ void ChorusIntReference::processChunk (const float* in, float* out, int pairs) n
     }
 
     const int frames = 2 * pairs;
+    TwoPole outLeft = outputHighPassLeft, outRight = outputHighPassRight;
+    const float tapScale = filteredTapScale;
 
     for (int j = 0; j < frames; ++j)
     {
@@ -374,24 +394,27 @@ void ChorusIntReference::processChunk (const float* in, float* out, int pairs) n
         switch (mode)
         {
             case 1:
-                left = dry[0] + t[0] - filteredTapScale * highPass (outputHighPassLeft, t[1]);
-                right = dry[1] + t[1] - filteredTapScale * highPass (outputHighPassRight, t[0]);
+                left = dry[0] + t[0] - tapScale * highPass (outLeft, t[1]);
+                right = dry[1] + t[1] - tapScale * highPass (outRight, t[0]);
                 break;
 
             case 3:
-                left = dry[0] + t[0] + t[1] - highPass (outputHighPassLeft, t[2]);
-                right = dry[1] + t[2] + t[3] - highPass (outputHighPassRight, t[0]);
+                left = dry[0] + t[0] + t[1] - highPass (outLeft, t[2]);
+                right = dry[1] + t[2] + t[3] - highPass (outRight, t[0]);
                 break;
 
             default:
-                left = dry[0] + t[0] + t[2] - highPass (outputHighPassLeft, t[1]);
-                right = dry[1] + t[1] + t[3] - highPass (outputHighPassRight, t[0]);
+                left = dry[0] + t[0] + t[2] - highPass (outLeft, t[1]);
+                right = dry[1] + t[1] + t[3] - highPass (outRight, t[0]);
                 break;
         }
 
         out[2 * j] = left;
         out[2 * j + 1] = right;
     }
+
+    outputHighPassLeft = outLeft;
+    outputHighPassRight = outRight;
 }
 
 } // namespace Dunmoor::DSP

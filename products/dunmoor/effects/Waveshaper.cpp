@@ -143,6 +143,87 @@ void runWavefronts (const std::array<Cascade*, N>& cascades, int m, Input&& inpu
         w[c].store (cascades[c]->stages);
 }
 
+
+/** The up-sampling cascades, the curve and the anti-alias cascades of N channels in one loop,
+    so that 2N recursions overlap instead of N. The anti-alias cascade runs skew steps behind
+    the up-sampling one and takes each shaped sample as it leaves it: the same values in the
+    same order as the three passes, so the same bits. Only for curves that make no library
+    call (a call would spill every vector register) and one coefficient for all cascades. */
+template <Waveshaper::Curve curve, size_t N, typename Cascade, typename Input, typename Emit>
+void runFusedWavefronts (const std::array<Cascade*, N>& up, const std::array<Cascade*, N>& down, int m,
+                         Input&& input, Emit&& emit) noexcept
+{
+    std::array<Wavefront, N> u, d;
+
+    for (size_t c = 0; c < N; ++c)
+    {
+        u[c] = Wavefront::load (up[c]->stages);
+        d[c] = Wavefront::load (down[c]->stages);
+    }
+
+    const __m128 f = _mm_set1_ps (up[0]->coefficient);
+
+    // Any step with its edge conditions; the steady loop below is the same with all of them met.
+    const auto edgeStep = [&] (int g) noexcept
+    {
+        for (size_t c = 0; c < N; ++c)
+        {
+            float shaped = 0.0f;
+
+            if (g < m + skew)
+            {
+                const float in = g < m ? input (c, g) : 0.0f;
+
+                if (g < skew || g >= m)
+                    u[c].stepMasked (f, in, activeAt (g, m));
+                else
+                    u[c].step (f, in);
+
+                if (g >= skew)
+                    shaped = Waveshaper::shape (curve, u[c].output());
+            }
+
+            if (g >= skew)
+            {
+                const int t = g - skew;
+                const float in = t < m ? shaped : 0.0f;
+
+                if (t < skew || t >= m)
+                    d[c].stepMasked (f, in, activeAt (t, m));
+                else
+                    d[c].step (f, in);
+
+                if (t >= skew)
+                    emit (c, t - skew, d[c].output());
+            }
+        }
+    };
+
+    int g = 0;
+
+    for (; g < 2 * skew; ++g)
+        edgeStep (g);
+
+    for (; g < m; ++g)
+    {
+        for (size_t c = 0; c < N; ++c)
+        {
+            u[c].step (f, input (c, g));
+            d[c].step (f, Waveshaper::shape (curve, u[c].output()));
+            emit (c, g - 2 * skew, d[c].output());
+        }
+    }
+
+    for (; g < m + 2 * skew; ++g)
+        edgeStep (g);
+
+    for (size_t c = 0; c < N; ++c)
+    {
+        u[c].store (up[c]->stages);
+        d[c].store (down[c]->stages);
+    }
+}
+
 #endif
 } // namespace
 
@@ -289,6 +370,29 @@ void Waveshaper::processChannels (const std::array<Waveshaper*, N>& channels, co
         down[c] = &channels[c]->downFilter;
         preGain[c] = channels[c]->preGainBuffer.data();
         oversampled[c] = channels[c]->oversampledBuffer.data();
+    }
+
+    const auto upInput = [&] (size_t c, int t) { return (t & mask) != 0 ? 0.0f : gain * preGain[c][t / factor]; };
+    const auto keep = [&] (size_t c, int t, float y)
+    {
+        if ((t & mask) == 0)
+            output[c][t / factor] = y;
+    };
+
+    bool fusable = curves[0] == Curve::softClip || curves[0] == Curve::hardClip;
+
+    for (size_t c = 0; c < N; ++c)
+        fusable = fusable && curves[c] == curves[0] && up[c]->coefficient == up[0]->coefficient
+                  && down[c]->coefficient == up[0]->coefficient;
+
+    if (fusable)
+    {
+        if (curves[0] == Curve::softClip)
+            runFusedWavefronts<Curve::softClip> (up, down, numOversampled, upInput, keep);
+        else
+            runFusedWavefronts<Curve::hardClip> (up, down, numOversampled, upInput, keep);
+
+        return;
     }
 
     // The zeros between the input samples are never written: the cascade's input is made here.

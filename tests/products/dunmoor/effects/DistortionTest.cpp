@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -450,6 +451,73 @@ TEST (Distortion, BothChannelsAtOnceMatchEachChannelAlone)
 
     // Some tails settle just above zero and never rest; the resting path must be reached.
     EXPECT_GE (restedTypes, 1);
+}
+
+// Renders of every curve pinned to the bits the one-stage-at-a-time cascade gave (FNV-1a over
+// every sample): uneven block lengths, one channel falling silent, then a mono call.
+TEST (Distortion, EveryCurveMatchesItsPinnedRender)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const std::uint64_t expected[] = { 0x05f80e0e7512b453ull, 0xc9dcdbf504976bc4ull,
+                                       0xf451ac4619694066ull, 0x18425723d6412726ull };
+
+    for (int type = 0; type < 4; ++type)
+    {
+        SCOPED_TRACE (type);
+        Dunmoor::DSP::Distortion pair[2];
+
+        for (auto& channel : pair)
+        {
+            channel.prepareToPlay (48000.0f, 256);
+            channel.setDrive (0.8f);
+            channel.setToneFrequency (7000.0f);
+            channel.setType (type);
+            channel.setMix (0.9f);
+        }
+
+        std::uint64_t hash = 1469598103934665603ull;
+        const auto add = [&hash] (float v)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy (&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        };
+
+        juce::Random random (9);
+        const int lengths[] = { 1, 2, 3, 7, 64, 256, 300, 5 };
+        std::vector<float> l (300), r (300);
+
+        for (int round = 0; round < 400; ++round)
+        {
+            const auto n = static_cast<size_t> (lengths[round % 8]);
+
+            for (size_t k = 0; k < n; ++k)
+            {
+                l[k] = (random.nextFloat() - 0.5f) * 3.0f;
+                r[k] = round > 300 ? 0.0f : (random.nextFloat() - 0.5f) * 3.0f;
+            }
+
+            Dunmoor::DSP::Distortion::process (pair[0], pair[1], l.data(), r.data(), static_cast<int> (n));
+
+            for (size_t k = 0; k < n; ++k)
+            {
+                add (l[k]);
+                add (r[k]);
+            }
+        }
+
+        float mono[64];
+
+        for (int k = 0; k < 64; ++k)
+            mono[k] = std::sin (0.1f * static_cast<float> (k)) * 2.0f;
+
+        pair[0].process (mono, 64);
+
+        for (const float v : mono)
+            add (v);
+
+        EXPECT_EQ (hash, expected[type]);
+    }
 }
 
 } // namespace

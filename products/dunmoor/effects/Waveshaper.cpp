@@ -372,6 +372,8 @@ void Waveshaper::processChannels (const std::array<Waveshaper*, N>& channels, co
         oversampled[c] = channels[c]->oversampledBuffer.data();
     }
 
+    // The zeros between the input samples are never written: the cascade's input is made here,
+    // and only every factor-th output of the anti-alias cascade is kept.
     const auto upInput = [&] (size_t c, int t) { return (t & mask) != 0 ? 0.0f : gain * preGain[c][t / factor]; };
     const auto keep = [&] (size_t c, int t, float y)
     {
@@ -395,22 +397,12 @@ void Waveshaper::processChannels (const std::array<Waveshaper*, N>& channels, co
         return;
     }
 
-    // The zeros between the input samples are never written: the cascade's input is made here.
-    runWavefronts (up, numOversampled,
-                   [&] (size_t c, int t) { return (t & mask) != 0 ? 0.0f : gain * preGain[c][t / factor]; },
-                   [&] (size_t c, int t, float y) { oversampled[c][t] = y; });
+    runWavefronts (up, numOversampled, upInput, [&] (size_t c, int t, float y) { oversampled[c][t] = y; });
 
     for (size_t c = 0; c < N; ++c)
         channels[c]->shapeOversampled (curves[c], numOversampled);
 
-    // Only every factor-th output of the anti-alias cascade is kept.
-    runWavefronts (down, numOversampled,
-                   [&] (size_t c, int t) { return oversampled[c][t]; },
-                   [&] (size_t c, int t, float y)
-                   {
-                       if ((t & mask) == 0)
-                           output[c][t / factor] = y;
-                   });
+    runWavefronts (down, numOversampled, [&] (size_t c, int t) { return oversampled[c][t]; }, keep);
 }
 
 #endif

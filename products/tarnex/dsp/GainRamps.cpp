@@ -73,6 +73,35 @@ void splitWithGains (float* a, float* b, const float* src, int n, float ga, floa
     }
 }
 
+void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a0, float b0, float a1, float b1) noexcept
+{
+    if (n <= 0)
+        return;
+
+    if (a0 == a1 && b0 == b1)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = src[i];
+            a[i] += x * a0;
+            b[i] += x * b0;
+        }
+
+        return;
+    }
+
+    const float stepA = (a1 - a0) / static_cast<float> (n);
+    const float stepB = (b1 - b0) / static_cast<float> (n);
+    float ga = a0, gb = b0;
+
+    for (int i = 0; i < n; ++i, ga += stepA, gb += stepB)
+    {
+        const float x = src[i];
+        a[i] += x * ga;
+        b[i] += x * gb;
+    }
+}
+
 void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept
 {
     if (n <= 0)

@@ -18,6 +18,10 @@ void splitWithGainRamps (float* a, float* b, const float* src, int n, float a0, 
 void splitWithGainRampsAlways (float* a, float* b, const float* src, int n, float a0, float b0, float a1, float b1) noexcept;
 void splitWithGains (float* a, float* b, const float* src, int n, float ga, float gb) noexcept;
 
+/** a += src x ga, b += src x gb: splitWithGainRamps into temporaries and adding those, sample
+    for sample the same arithmetic, in one pass. */
+void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a0, float b0, float a1, float b1) noexcept;
+
 /** dst = g x src; a constant g0 when g0 equals g1. */
 void copyWithGainRamp (float* dst, const float* src, int n, float g0, float g1) noexcept;
 void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept;

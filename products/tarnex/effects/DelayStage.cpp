@@ -122,7 +122,8 @@ void KV_DelayStage::process (int startSample, int numSamples, juce::AudioBuffer<
 {
     processQueuedParameters (numSamples);
 
-    if (tempoHasChanged.exchange (false))
+    // A plain load first: the exchange is a locked instruction, and the flag is nearly always down.
+    if (tempoHasChanged.load (std::memory_order_relaxed) && tempoHasChanged.exchange (false))
     {
         // Re-timed lines start from silence on their new times.
         left.setDelayTime (secondsFor (timeValueL));

@@ -19,22 +19,22 @@ bool isValidFactor (int factor) noexcept
     return factor == 4 || factor == 8 || factor == 16;
 }
 
-/** The bits of the largest magnitude, where magnitudes order as their bit patterns do (a
-    not-a-number sorts above infinity): an integer scan that vectorises, where the level's
-    double sum is a chain of dependent additions. */
-std::int32_t peakBitsOf (const float* x, int n) noexcept
+/** True when some sample's magnitude bits reach `limitBits`, where magnitudes order as their
+    bit patterns do (a not-a-number sorts above infinity). Each sample's compare stands alone,
+    so the scan runs at the vector units' throughput, not along a chain of maxima (SSE2 has no
+    integer max); the level's double sum would be a chain of dependent additions. */
+bool reachesBits (const float* x, int n, std::int32_t limitBits) noexcept
 {
-    std::int32_t peak = 0;
+    std::int32_t reached = 0;
 
     for (int i = 0; i < n; ++i)
     {
         std::int32_t bits;
         std::memcpy (&bits, x + i, sizeof bits);
-        bits &= 0x7fffffff;
-        peak = bits > peak ? bits : peak;
+        reached |= -static_cast<std::int32_t> ((bits & 0x7fffffff) >= limitBits);
     }
 
-    return peak;
+    return reached != 0;
 }
 
 std::int32_t bitsOf (float x) noexcept
@@ -180,12 +180,12 @@ void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBu
 
     // A channel's level never exceeds its peak (give or take rounding): when the peaks are far
     // below the threshold, so is the sum of the levels, and it need not be added up.
-    std::int32_t peak = 0;
+    bool loud = false;
 
-    for (int ch = 0; ch < channelCount && ! buffer.hasBeenCleared(); ++ch)
-        peak = std::max (peak, peakBitsOf (buffer.getReadPointer (ch, startSample), numSamples));
+    for (int ch = 0; ch < channelCount && ! loud && ! buffer.hasBeenCleared(); ++ch)
+        loud = reachesBits (buffer.getReadPointer (ch, startSample), numSamples, bitsOf (0.25f * silenceThreshold));
 
-    if (peak < bitsOf (0.25f * silenceThreshold))
+    if (! loud)
     {
         wasOn = true;
         return;

@@ -81,7 +81,8 @@ void KV_ReverbStage::process (int startSample, int numSamples, juce::AudioBuffer
 {
     processQueuedParameters (numSamples);
 
-    if (resetRequested.exchange (false))
+    // A plain load first: the exchange is a locked instruction, and the flag is nearly always down.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
         reset();
 
     if (reverbState.getTarget() == 0.0f || mixValue == 0.0f || numSamples <= 0 || buffer.getNumChannels() == 0)

@@ -424,8 +424,6 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
     float* const monoSignal = buffer (monoBuffer);
-    float* const outLeft = buffer (leftBuffer);
-    float* const outRight = buffer (rightBuffer);
 
     for (int pos = 0; pos < n;)
     {
@@ -444,9 +442,15 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         panSlew.advance (step);
         const auto after = static_cast<float> (panSlew.current);
 
-        Tarnex::Gains::splitWithGainRamps (outLeft + pos, outRight + pos, monoSignal + pos, step,
-                                           panGain * (1.0f - before), panGain * (1.0f + before),
-                                           panGain * (1.0f - after), panGain * (1.0f + after));
+        // Straight into the output: the same products, without a pass through scratch buffers.
+        const float a0 = panGain * (1.0f - before), b0 = panGain * (1.0f + before);
+        const float a1 = panGain * (1.0f - after), b1 = panGain * (1.0f + after);
+
+        if (adding)
+            Tarnex::Gains::addSplitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+        else
+            Tarnex::Gains::splitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+
         pos += step;
     }
 
@@ -455,17 +459,6 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
 
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
-
-    if (adding)
-    {
-        juce::FloatVectorOperations::add (left, outLeft, n);
-        juce::FloatVectorOperations::add (right, outRight, n);
-    }
-    else
-    {
-        std::copy (outLeft, outLeft + n, left);
-        std::copy (outRight, outRight + n, right);
-    }
 }
 
 void QuorrelVoice::processSubBlock (int position, int n) noexcept

@@ -30,12 +30,8 @@ void AudioProcessorBase::updateParameters (int numSamples)
         binding->update (samples);
 }
 
-void AudioProcessorBase::processQueuedParameters (int numSamples)
+void AudioProcessorBase::drainQueues (int numSamples)
 {
-    // Most passes find both queues empty (every idle block, every sub-block): that costs two
-    // index compares, not two drains.
-    noteProcessingThread();
-
     const auto samples = static_cast<float> (numSamples);
     const int numChanges = isEmpty (changeQueue) ? 0 : drainParameterQueue (changeQueue, *changeBatch);
 
@@ -106,20 +102,10 @@ int AudioProcessorBase::drainParameterQueue (ParameterQueue& queue, ParameterBat
     return count;
 }
 
-bool AudioProcessorBase::isEmpty (const ParameterQueue& queue) noexcept
-{
-    return queue.writeIndex.load (std::memory_order_acquire) == queue.readIndex.load (std::memory_order_relaxed);
-}
-
 bool AudioProcessorBase::isProcessingThread() const noexcept
 {
     const auto id = processingThread.load (std::memory_order_relaxed);
     return id != nullptr && id == juce::Thread::getCurrentThreadId();
-}
-
-void AudioProcessorBase::noteProcessingThread() noexcept
-{
-    processingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 }
 
 } // namespace korvane

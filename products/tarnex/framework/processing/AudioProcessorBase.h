@@ -95,6 +95,9 @@ protected:
     void noteProcessingThread() noexcept;
     static bool isEmpty (const ParameterQueue& queue) noexcept;
 
+    /** processQueuedParameters past the thread note and with some queue not empty. */
+    void drainQueues (int numSamples);
+
     juce::AudioProcessorValueTreeState* valueTreeState;
     std::vector<Parameter*> parameters;
     float sampleRate;
@@ -133,6 +136,26 @@ inline bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter
 
     const juce::SpinLock::ScopedLockType lock (queue.producerLock);
     return push();
+}
+
+// Nearly every pass finds both queues empty (every idle block, every sub-block of a silent
+// voice): inline, that pass is the thread note and four index loads.
+inline void AudioProcessorBase::processQueuedParameters (int numSamples)
+{
+    noteProcessingThread();
+
+    if (! isEmpty (changeQueue) || ! isEmpty (rampQueue))
+        drainQueues (numSamples);
+}
+
+inline bool AudioProcessorBase::isEmpty (const ParameterQueue& queue) noexcept
+{
+    return queue.writeIndex.load (std::memory_order_acquire) == queue.readIndex.load (std::memory_order_relaxed);
+}
+
+inline void AudioProcessorBase::noteProcessingThread() noexcept
+{
+    processingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 }
 
 } // inline namespace tarnex_family

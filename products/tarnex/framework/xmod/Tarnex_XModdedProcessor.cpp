@@ -54,14 +54,6 @@ bool Tarnex_XModdedProcessor::DestinationQueues::isProcessingThread() const noex
     return block.isProcessingThread();
 }
 
-void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
-{
-    Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
-
-    // A new pass count lets every destination's modulators advance once more.
-    passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
-}
-
 void Tarnex_XModdedProcessor::startNote (int note, float velocity)
 {
     for (auto* destination : destinations)

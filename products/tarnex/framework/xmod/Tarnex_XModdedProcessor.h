@@ -72,3 +72,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Tarnex_XModdedProcessor)
 };
+
+// Inline: the blocks call it once per sub-block, and most passes have nothing to deliver.
+inline void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
+{
+    Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
+
+    // A new pass count lets every destination's modulators advance once more.
+    passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
+}

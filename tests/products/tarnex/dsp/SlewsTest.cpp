@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -106,6 +107,56 @@ TEST (TarnexGainRamps, RampStartsOnTheFirstGainAndStopsOneStepShortOfTheLast)
     EXPECT_EQ (a, b);
     clearSignal (a.data(), n);
     EXPECT_EQ (a, std::vector<float> (n, 0.0f));
+}
+
+TEST (TarnexGainRamps, AddingASplitEqualsSplittingThenAddingBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        int n;
+        float a0, b0, a1, b1;
+    };
+
+    const Case cases[] = {
+        { "constant", 37, 0.3f, 0.7f, 0.3f, 0.7f },
+        { "both ramping", 37, 0.3f, 0.7f, 0.9f, 0.1f },
+        { "one ramping", 64, 0.5f, 0.5f, 0.5f, 0.25f },
+        { "one sample", 1, 0.2f, 0.4f, 0.6f, 0.8f },
+        { "hard left", 16, 1.0f, 0.0f, 1.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<float> src (static_cast<size_t> (c.n)), a (src.size()), b (src.size());
+
+        for (size_t i = 0; i < src.size(); ++i)
+        {
+            // Zeros in src meet negative zeros in a: the sums must agree in sign too.
+            src[i] = i % 4 == 2 ? 0.0f : (i % 3 == 0 ? -1.0f : 1.0f) * 0.1f * static_cast<float> (i + 1);
+            a[i] = i % 2 == 0 ? -0.0f : 0.37f * static_cast<float> (i);
+            b[i] = 1.0f / static_cast<float> (i + 3);
+        }
+
+        std::vector<float> sideA (src.size()), sideB (src.size()), expectedA (a), expectedB (b);
+        splitWithGainRamps (sideA.data(), sideB.data(), src.data(), c.n, c.a0, c.b0, c.a1, c.b1);
+
+        for (size_t i = 0; i < src.size(); ++i)
+        {
+            expectedA[i] += sideA[i];
+            expectedB[i] += sideB[i];
+        }
+
+        addSplitWithGainRamps (a.data(), b.data(), src.data(), c.n, c.a0, c.b0, c.a1, c.b1);
+
+        for (size_t i = 0; i < src.size(); ++i)
+        {
+            EXPECT_EQ (std::signbit (a[i]), std::signbit (expectedA[i])) << i;
+            EXPECT_EQ (a[i], expectedA[i]) << i;
+            EXPECT_EQ (b[i], expectedB[i]) << i;
+        }
+    }
 }
 
 TEST (TarnexGainRamps, MatrixCrossfadeSwapsChannelsOverTheBlock)

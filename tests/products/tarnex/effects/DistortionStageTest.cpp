@@ -73,6 +73,36 @@ TEST_F (DistortionTest, OffOrSilentInputLeavesTheSignalBitForBit)
     }
 }
 
+TEST_F (DistortionTest, OneLoudSampleAnywhereInTheSubBlockIsShaped)
+{
+    // The level test must see every sample of both channels, the sub-block's edges included.
+    struct Case
+    {
+        int channel;
+        int position;
+    };
+
+    const Case cases[] = { { 0, 64 }, { 0, 127 }, { 1, 64 }, { 1, 127 }, { 1, 100 } };
+
+    set (ID::DistState, 1.0f);
+    set (ID::DistGain, 1.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "channel " << c.channel << ", sample " << c.position);
+        distortion.prepareToPlay (rate);
+
+        juce::AudioBuffer<float> buffer (2, 192);
+        buffer.clear();
+        buffer.setSample (c.channel, c.position, 0.5f);
+
+        juce::AudioBuffer<float> original (buffer);
+        tarnex::test::processInSubBlocks (distortion, buffer, 64);
+
+        EXPECT_FALSE (tarnex::test::sameBits (buffer, original));
+    }
+}
+
 TEST_F (DistortionTest, SwitchingOnFadesTheFirstSubBlockInFromZeroGain)
 {
     set (ID::DistState, 0.0f);

@@ -258,10 +258,17 @@ TEST_F (VoiceTest, AReleasedVoiceSleepsOnceSilentAndHeldOrDronedOnesDoNot)
 
 TEST_F (VoiceTest, StereoOutputsGetBothSidesAndMonoTheirSumAtAnyBlockLength)
 {
-    makeAudible();
-    set (ID::PanSpread, 1.0f);
-    engine().startNote (67, 1.0f);
-    render (512);   // settles the first block's ramps
+    // A twin voice in the same state renders the sides that the mono render must sum.
+    tarnex::test::VoiceFixture twin;
+
+    for (auto* f : { static_cast<tarnex::test::VoiceFixture*> (this), &twin })
+    {
+        f->set (ID::SawAmp, 1.0f);
+        f->set (ID::VCAGain, 1.0f);
+        f->set (ID::PanSpread, 1.0f);
+        f->engine().startNote (67, 1.0f);
+        f->render (512);   // settles the first block's ramps
+    }
 
     for (const int n : { 1, 17, 8192, 20000 })
     {
@@ -273,6 +280,10 @@ TEST_F (VoiceTest, StereoOutputsGetBothSidesAndMonoTheirSumAtAnyBlockLength)
         korvane::test::AllocationCounter counter;
         voices[0]->renderNextBlock (stereo, 0, n);
         EXPECT_EQ (counter.allocations(), 0u);
+
+        juce::AudioBuffer<float> twinStereo (2, n);
+        twinStereo.clear();
+        twin.voices[0]->renderNextBlock (twinStereo, 0, n);
 
         double leftEnergy = 0.0, rightEnergy = 0.0;
 
@@ -290,10 +301,11 @@ TEST_F (VoiceTest, StereoOutputsGetBothSidesAndMonoTheirSumAtAnyBlockLength)
 
         // One channel receives the sum of the voice's two sides.
         voices[0]->renderNextBlock (mono, 0, n);
-        const float* scratchLeft = scratchBuffer (QuorrelVoice::leftBuffer);
-        const float* scratchRight = scratchBuffer (QuorrelVoice::rightBuffer);
-        const int last = (n - 1) % QuorrelVoice::bufferSize;
-        EXPECT_NEAR (mono.getSample (0, n - 1), scratchLeft[last] + scratchRight[last], 1e-6f);
+        twinStereo.clear();
+        twin.voices[0]->renderNextBlock (twinStereo, 0, n);
+
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ (mono.getSample (0, i), twinStereo.getSample (0, i) + twinStereo.getSample (1, i)) << i;
     }
 }
 

@@ -228,7 +228,8 @@ void XModParameter::wakeModulators()
 
 std::vector<Parameter*> XModParameter::getSubParameters() const
 {
-    std::vector<Parameter*> subParameters (lfo.getParameters());
+    const auto lfoParameters = lfo.getParameters();
+    std::vector<Parameter*> subParameters (lfoParameters.begin(), lfoParameters.end());
     subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
     return subParameters;
 }

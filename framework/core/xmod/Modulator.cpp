@@ -28,10 +28,14 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, 
     binding.setSampleRate (sampleRate);
     binding.setCallback (std::move (callback), id);
     binding.attachToValueTreeParameter (state, id);
-    jassert (numSubParameters < maxSubParameters);
+    const auto count = static_cast<size_t> (numSubParameters);
+    jassert (count < maxSubParameters);
 
-    if (numSubParameters < maxSubParameters)
-        subParameters[numSubParameters++] = &binding;
+    if (count < maxSubParameters)
+    {
+        subParameters[count] = &binding;
+        ++numSubParameters;
+    }
 }
 
 void Modulator::setEnabled (bool shouldBeEnabled)

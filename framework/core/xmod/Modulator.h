@@ -77,7 +77,7 @@ public:
     bool isEnabled() const noexcept                                      { return enabled; }
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
-    SubParameters getParameters() const noexcept { return { subParameters.data(), numSubParameters }; }
+    SubParameters getParameters() const noexcept { return { subParameters.data(), static_cast<size_t> (numSubParameters) }; }
 
 protected:
     /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
@@ -106,16 +106,17 @@ protected:
     /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
     static int secondsToSamples (float seconds, float rate) noexcept;
 
+    // Every voice holds two modulators per destination: the list is inline rather than on the
+    // heap, and the members are ordered to leave no padding.
     korvane::Parameter* owner;
-    // Inline rather than a heap list: every voice holds two modulators per destination.
     std::array<korvane::Parameter*, maxSubParameters> subParameters {};
-    size_t numSubParameters = 0;
+    korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
     float amount = 0.0f;
     bool enabled = false;
-    korvane::AudioProcessorBase* queueOwner = nullptr;
     bool triggered = false;
+    std::uint8_t numSubParameters = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (Modulator)

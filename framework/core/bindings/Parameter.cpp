@@ -19,7 +19,6 @@ void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& 
         hostParameter->removeListener (this);
 
     hostParameter = state.getParameter (id);
-    lockSource = nullptr;
 
     if (hostParameter == nullptr)
     {
@@ -28,7 +27,6 @@ void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& 
         return;
     }
 
-    lockSource = dynamic_cast<ProcessorParameterBase*> (hostParameter);
     shareHostParameterId();
 
     ramp.jumpTo (hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hostParameter->getValue())));
@@ -88,6 +86,7 @@ bool Parameter::isOnProcessingThread() const noexcept
 
 bool Parameter::isHostParameterLocked() const noexcept
 {
+    const auto* lockSource = dynamic_cast<const ProcessorParameterBase*> (hostParameter);
     return lockSource != nullptr && lockSource->locked.load();
 }
 

@@ -91,7 +91,9 @@ protected:
     /** True on the thread that last processed the owner's bindings. */
     bool isOnProcessingThread() const noexcept;
 
-    /** True when the host parameter carries the lock flag and it is set. */
+    /** True when the host parameter carries the lock flag and it is set. Looked up on each
+        call rather than kept: only host changes ask, and thousands of bindings would each
+        hold the pointer. */
     bool isHostParameterLocked() const noexcept;
 
     /** Hands a change already stored in the ramp on: queued from the message thread (and from
@@ -116,7 +118,6 @@ protected:
 
 private:
     QueueOwner* queueOwner = nullptr;
-    ProcessorParameterBase* lockSource = nullptr;
     std::array<Parameter*, ParameterQueue::numKinds> nextInQueue {};
 
 protected:

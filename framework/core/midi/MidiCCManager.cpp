@@ -202,6 +202,9 @@ int MidiCCManager::getMappedController (const juce::String& id) const
 
 void MidiCCManager::registerTarget (const juce::String& id, std::function<void (float)> callback)
 {
+    if (callbackQueue == nullptr)
+        callbackQueue = std::make_unique<QueuedCallback[]> (static_cast<size_t> (callbackQueueSize));
+
     targets[id] = std::move (callback);
     rebuildSnapshot();
 }

@@ -143,7 +143,10 @@ private:
     const juce::String productName;
 
     std::map<juce::String, std::function<void (float)>> targets;
-    std::array<QueuedCallback, callbackQueueSize> callbackQueue {};
+    // Built by the first registerTarget: only targets are ever queued, and most products have
+    // none. The snapshot that first names a target is published after it, so the audio thread
+    // never sees a binding with a target before the storage.
+    std::unique_ptr<QueuedCallback[]> callbackQueue;
     std::atomic<int> callbackReadIndex { 0 };
     std::atomic<int> callbackWriteIndex { 0 };
 

@@ -5,8 +5,6 @@
 Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
     : owner (&ownerToUse), threshold (amountThreshold)
 {
-    // Eight sub-parameters at most: binding them then never grows the list again.
-    subParameters.reserve (8);
 }
 
 Modulator::~Modulator() = default;
@@ -30,7 +28,14 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, 
     binding.setSampleRate (sampleRate);
     binding.setCallback (std::move (callback), id);
     binding.attachToValueTreeParameter (state, id);
-    subParameters.push_back (&binding);
+    const auto count = static_cast<size_t> (numSubParameters);
+    jassert (count < maxSubParameters);
+
+    if (count < maxSubParameters)
+    {
+        subParameters[count] = &binding;
+        ++numSubParameters;
+    }
 }
 
 void Modulator::setEnabled (bool shouldBeEnabled)

@@ -6,8 +6,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <vector>
 
 // Built against a family's processing base and tempo unit, so it takes that family's namespace.
 inline namespace KORVANE_FAMILY_NAMESPACE
@@ -26,6 +28,20 @@ inline namespace KORVANE_FAMILY_NAMESPACE
 class Modulator
 {
 public:
+    /** The most sub-parameters a modulator binds. */
+    static constexpr size_t maxSubParameters = 8;
+
+    /** The sub-parameters' bindings in binding order (a view of the modulator's own list). */
+    struct SubParameters
+    {
+        korvane::Parameter* const* first;
+        size_t count;
+
+        korvane::Parameter* const* begin() const noexcept { return first; }
+        korvane::Parameter* const* end() const noexcept   { return first + count; }
+        size_t size() const noexcept                      { return count; }
+    };
+
     Modulator (korvane::Parameter& owner, float amountThreshold);
     virtual ~Modulator();
 
@@ -61,7 +77,7 @@ public:
     bool isEnabled() const noexcept                                      { return enabled; }
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
-    const std::vector<korvane::Parameter*>& getParameters() const noexcept { return subParameters; }
+    SubParameters getParameters() const noexcept { return { subParameters.data(), static_cast<size_t> (numSubParameters) }; }
 
 protected:
     /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
@@ -90,14 +106,17 @@ protected:
     /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
     static int secondsToSamples (float seconds, float rate) noexcept;
 
+    // Every voice holds two modulators per destination: the list is inline rather than on the
+    // heap, and the members are ordered to leave no padding.
     korvane::Parameter* owner;
-    std::vector<korvane::Parameter*> subParameters;
+    std::array<korvane::Parameter*, maxSubParameters> subParameters {};
+    korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
     float amount = 0.0f;
     bool enabled = false;
-    korvane::AudioProcessorBase* queueOwner = nullptr;
     bool triggered = false;
+    std::uint8_t numSubParameters = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (Modulator)

@@ -44,7 +44,7 @@ void XAdsr::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
 
-    for (auto* binding : subParameters)
+    for (auto* binding : getParameters())
         binding->setSampleRate (newSampleRate);
 }
 

@@ -60,7 +60,6 @@ void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
         hostParameter->removeListener (this);
 
     hostParameter = host;
-    hostLock = dynamic_cast<ProcessorParameterBase*> (host);
 
     if (host == nullptr)
     {
@@ -105,7 +104,7 @@ void XModParameter::queueForUpdate()
 
 void XModParameter::parameterValueChanged (int, float newValue)
 {
-    if (hostParameter == nullptr || (hostLock != nullptr && hostLock->locked.load()) || ! std::isfinite (newValue))
+    if (hostParameter == nullptr || isHostParameterLocked() || ! std::isfinite (newValue))
         return;
 
     const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset.load());
@@ -229,7 +228,8 @@ void XModParameter::wakeModulators()
 
 std::vector<Parameter*> XModParameter::getSubParameters() const
 {
-    std::vector<Parameter*> subParameters (lfo.getParameters());
+    const auto lfoParameters = lfo.getParameters();
+    std::vector<Parameter*> subParameters (lfoParameters.begin(), lfoParameters.end());
     subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
     return subParameters;
 }

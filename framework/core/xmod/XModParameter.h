@@ -154,8 +154,6 @@ protected:
 private:
     float clampToRange (float value) const noexcept;
 
-    ProcessorParameterBase* hostLock = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE (XModParameter)
 };
 

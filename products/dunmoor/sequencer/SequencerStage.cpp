@@ -113,6 +113,20 @@ StateParameter* SequencerStage::findStateParameter (const juce::Identifier& key)
     return nullptr;
 }
 
+void SequencerStage::attachEditor()
+{
+    recordedSteps.allocate();
+    stepChanges.allocate();
+    editorAttached.store (true);
+}
+
+void SequencerStage::detachEditor() noexcept
+{
+    editorAttached.store (false);
+    recordedSteps.clear();
+    stepChanges.clear();
+}
+
 void SequencerStage::stepRecorded (int step, int note, float recordedVelocity)
 {
     const float percent = recordedVelocity * 100.0f;

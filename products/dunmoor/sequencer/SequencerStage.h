@@ -68,11 +68,17 @@ public:
     void recordingFinished() override;
     void stepChanged (int step, bool active) override;
 
-    // The step editor's side. It sets editorAttached while it exists and empties both queues
-    // when it goes; the padlock sets sequencerLocked and the records' locked flags.
+    /** Message thread, by the step editor: the audio thread feeds both queues from now on.
+        The first call builds their storage. */
+    void attachEditor();
+    /** Message thread, by the step editor as it goes: stops feeding and empties both queues. */
+    void detachEditor() noexcept;
+    bool isEditorAttached() const noexcept { return editorAttached.load(); }
+
+    // The step editor's side (it drains both queues); the padlock sets sequencerLocked and the
+    // records' locked flags.
     Dunmoor::StepEventQueue recordedSteps;   ///< {step, note, velocity x 100}
     Dunmoor::StepEventQueue stepChanges;     ///< {step, 1 or 0, 0}
-    std::atomic<bool> editorAttached { false };
     std::atomic<bool> sequencerLocked { false };
 
 private:
@@ -84,6 +90,8 @@ private:
     void treePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& key);
     void setHostParameter (const char* id, float plainValue);
     void recordingChanged (float value);
+
+    std::atomic<bool> editorAttached { false };
 
     Dunmoor::Sequencer sequencer;
 

@@ -3,15 +3,29 @@
 namespace Dunmoor
 {
 
+void StepEventQueue::allocate()
+{
+    if (storage != nullptr)
+        return;
+
+    storage = std::make_unique<Event[]> (static_cast<std::size_t> (capacity));
+    events.store (storage.get(), std::memory_order_release);
+}
+
 bool StepEventQueue::push (float step, float value1, float value2) noexcept
 {
+    auto* const slots = events.load (std::memory_order_acquire);
+
+    if (slots == nullptr)
+        return false;
+
     const int write = writeIndex.load (std::memory_order_relaxed);
     const int following = next (write);
 
     if (following == readIndex.load (std::memory_order_acquire))
         return false;
 
-    events[static_cast<std::size_t> (write)] = { step, value1, value2 };
+    slots[static_cast<std::size_t> (write)] = { step, value1, value2 };
     writeIndex.store (following, std::memory_order_release);
     return true;
 }
@@ -23,7 +37,8 @@ bool StepEventQueue::pop (Event& event) noexcept
     if (read == writeIndex.load (std::memory_order_acquire))
         return false;
 
-    event = events[static_cast<std::size_t> (read)];
+    // Something was pushed, so the storage exists (built on this thread).
+    event = storage[static_cast<std::size_t> (read)];
     readIndex.store (next (read), std::memory_order_release);
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
 namespace Dunmoor
 {
@@ -11,8 +11,9 @@ namespace Dunmoor
     reader).
 
     One slot always stays free, so at most capacity - 1 events wait; an event pushed into a
-    full ring is dropped rather than blocking or overwriting one the editor has not seen. The
-    storage is fixed, so pushing never allocates.
+    full ring is dropped rather than blocking or overwriting one the editor has not seen.
+    The reader builds the storage (allocate) before it starts reading, so an instance whose
+    editor never opens holds none; until then every push is dropped. Pushing never allocates.
 */
 class StepEventQueue
 {
@@ -28,7 +29,11 @@ public:
         float value2 = 0.0f;
     };
 
-    /** Writer side. False when the ring was full and the event was dropped. */
+    /** Reader side (message thread), before the writer may push: builds the storage once. */
+    void allocate();
+
+    /** Writer side. False when the ring was full or not yet allocated and the event was
+        dropped. */
     bool push (float step, float value1, float value2) noexcept;
 
     /** Reader side. False when nothing waits. */
@@ -44,7 +49,8 @@ private:
 
     std::atomic<int> readIndex { 0 };
     std::atomic<int> writeIndex { 0 };
-    std::array<Event, static_cast<std::size_t> (capacity)> events {};
+    std::unique_ptr<Event[]> storage;
+    std::atomic<Event*> events { nullptr };
 };
 
 } // namespace Dunmoor

@@ -36,7 +36,7 @@ void XLfo::setSampleRate (float newSampleRate)
     fadeSampleRate = newSampleRate;
     updateFadeFactor();
 
-    for (auto* binding : subParameters)
+    for (auto* binding : getParameters())
         binding->setSampleRate (newSampleRate);
 }
 

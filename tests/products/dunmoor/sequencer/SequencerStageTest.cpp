@@ -267,7 +267,7 @@ TEST (SequencerStage, RecordedStepsReachTheEditorQueueAndTheRecords)
     EXPECT_EQ (rig->stage.recordedSteps.getNumReady(), 0);
     EXPECT_EQ (rig->stage.stepChanges.getNumReady(), 0);
 
-    rig->stage.editorAttached = true;
+    rig->stage.attachEditor();
     rig->stage.stepRecorded (5, 67, 0.25f);
     rig->stage.stepChanged (5, true);
     rig->stage.stepChanged (4, false);
@@ -300,12 +300,18 @@ TEST (SequencerStage, RecordedStepsReachTheEditorQueueAndTheRecords)
     rig->stage.stepRecorded (16, 60, 1.0f);
     EXPECT_EQ (rig->numFlaggedRecords(), 0);
     EXPECT_EQ (rig->stage.recordedSteps.getNumReady(), 1);
+
+    // The editor going empties both queues and stops feeding them.
+    rig->stage.detachEditor();
+    rig->stage.stepChanged (3, true);
+    EXPECT_EQ (rig->stage.recordedSteps.getNumReady(), 0);
+    EXPECT_EQ (rig->stage.stepChanges.getNumReady(), 0);
 }
 
 TEST (SequencerStage, AudioSideWorkDoesNotAllocate)
 {
     auto rig = makeStageRig();
-    rig->stage.editorAttached = true;
+    rig->stage.attachEditor();
     rig->tree().copyPropertiesAndChildrenFrom (rig->textCopy(), nullptr);
     rig->processor.set ("SeqSwing", 0.5f);
     rig->processor.set ("SeqRate", 9.0f);

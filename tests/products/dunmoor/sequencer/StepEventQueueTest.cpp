@@ -15,6 +15,12 @@ using Dunmoor::StepEventQueue;
 TEST (StepEventQueue, HoldsOneEventLessThanItsCapacityAndDropsTheRestWithoutAllocating)
 {
     auto queue = std::make_unique<StepEventQueue>();
+
+    // Before the reader builds the storage, pushes are dropped, not written anywhere.
+    EXPECT_FALSE (queue->push (1.0f, 2.0f, 3.0f));
+    EXPECT_EQ (queue->getNumReady(), 0);
+    queue->allocate();
+
     constexpr int usable = StepEventQueue::capacity - 1;
 
     int accepted = 0;
@@ -43,6 +49,7 @@ TEST (StepEventQueue, HoldsOneEventLessThanItsCapacityAndDropsTheRestWithoutAllo
 TEST (StepEventQueue, KeepsOrderAcrossTheWrapAndClearEmptiesIt)
 {
     auto queue = std::make_unique<StepEventQueue>();
+    queue->allocate();
     StepEventQueue::Event e;
 
     // Walk the indices close to the end of the storage so the next pushes wrap.
@@ -76,6 +83,7 @@ TEST (StepEventQueue, KeepsOrderAcrossTheWrapAndClearEmptiesIt)
 TEST (StepEventQueue, OneWriterThreadAndOneReaderPassEveryAcceptedEventInOrder)
 {
     auto queue = std::make_unique<StepEventQueue>();
+    queue->allocate();
     constexpr int total = 200000;
 
     std::thread writer ([&] {

@@ -1,6 +1,6 @@
 #include "dunmoor/effects/Reverb.h"
 
-#include "core/dsp/PositiveSilence.h"
+#include "core/dsp/ReverbSilence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,28 +65,14 @@ void Reverb::processPiece (const float* inL, const float* inR, int predelaySampl
                            float modFrequency, float modDepth, float size, float damping,
                            float* outL, float* outR, int numSamples) noexcept
 {
-    using korvane::dsp::isPositiveSilence;
-
     float* const gains = gainScratch.get();
     float* const mod = modulationScratch.get();
     const bool stereo = outR != nullptr;
 
-    // +0 in and nothing left ringing: the lines would only write +0 over +0 and give +0.
-    if (isPositiveSilence (inL, numSamples) && leftPredelay.isSilent() && leftTank.isSilent()
-        && (! stereo || (isPositiveSilence (inR, numSamples) && rightPredelay.isSilent() && rightTank.isSilent())))
+    if (korvane::dsp::skipExactSilence (inL, inR, leftPredelay, leftTank, rightPredelay, rightTank, outL, outR,
+                                        numSamples))
     {
         modulation.process (modFrequency, mod, numSamples);   // the sweep runs free
-        leftPredelay.skipSilence (numSamples);
-        leftTank.skipSilence (numSamples);
-        std::fill (outL, outL + numSamples, 0.0f);
-
-        if (stereo)
-        {
-            rightPredelay.skipSilence (numSamples);
-            rightTank.skipSilence (numSamples);
-            std::fill (outR, outR + numSamples, 0.0f);
-        }
-
         return;
     }
 

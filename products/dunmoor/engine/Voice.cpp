@@ -139,13 +139,13 @@ Voice::Voice (ScratchMemory& scratchMemory, juce::AudioProcessorValueTreeState& 
     setBlockPointers();
     oscillatorStage.resetOscillators();
 
-    korvane::AudioProcessorBase* const owners[] = {
+    korvane::AudioProcessorBase* const queueOwners[] = {
         this, &envelopeStage, &filterStage, &lfoStage, &oscillatorStage,
         &macroStage, &modulationStage, &panningStage, &hpfStage
     };
 
-    for (auto* owner : owners)
-        owner->setQueueNotice (&queueNotice);
+    for (auto* queueOwner : queueOwners)
+        queueOwner->setQueueNotice (&queueNotice);
 
     // Until the first tuning arrives the voices play at concert pitch, never at 0 Hz.
     oscillatorStage.setReferenceFrequency (defaultReferenceFrequency);

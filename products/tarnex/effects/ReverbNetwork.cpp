@@ -1,10 +1,8 @@
 #include "tarnex/effects/ReverbNetwork.h"
 
-#include "core/dsp/PositiveSilence.h"
+#include "core/dsp/ReverbSilence.h"
 
 #include <algorithm>
-
-using korvane::dsp::isPositiveSilence;
 
 void KV_ReverbNetwork::prepare (float newSampleRate)
 {
@@ -56,24 +54,10 @@ void KV_ReverbNetwork::processPiece (const float* inL, const float* inR, int pre
                                      float rate, float depth, float size, float damping, float* outL,
                                      float* outR, int numSamples) noexcept
 {
-    const bool stereo = outR != nullptr;
-
-    // +0 in and nothing left ringing: the lines would only write +0 over +0 and give +0.
-    if (isPositiveSilence (inL, numSamples) && leftPredelay.isSilent() && leftTank.isSilent()
-        && (! stereo || (isPositiveSilence (inR, numSamples) && rightPredelay.isSilent() && rightTank.isSilent())))
+    if (korvane::dsp::skipExactSilence (inL, inR, leftPredelay, leftTank, rightPredelay, rightTank, outL, outR,
+                                        numSamples))
     {
         lfo.process (rate, depth * 0.001f, modulation.get(), numSamples);   // the sweep runs free
-        leftPredelay.skipSilence (numSamples);
-        leftTank.skipSilence (numSamples);
-        std::fill (outL, outL + numSamples, 0.0f);
-
-        if (stereo)
-        {
-            rightPredelay.skipSilence (numSamples);
-            rightTank.skipSilence (numSamples);
-            std::fill (outR, outR + numSamples, 0.0f);
-        }
-
         return;
     }
 

@@ -363,7 +363,9 @@ TEST (Reverb, SkippingSilenceSoundsExactlyLikeProcessingIt)
             ASSERT_EQ (std::memcmp (outL.data(), otherL.data(), sizeof (float) * block), 0) << done;
 
             if (stereo)
+            {
                 ASSERT_EQ (std::memcmp (outR.data(), otherR.data(), sizeof (float) * block), 0) << done;
+            }
         }
 
         EXPECT_GT (std::abs (outL[block / 2]), 0.0f);

@@ -1,4 +1,5 @@
 #include "products/tarnex/effects/EffectsFixture.h"
+#include "support/SampleBitsHash.h"
 
 #include "tarnex/effects/DelayStage.h"
 #include "tarnex/effects/DistortionStage.h"
@@ -15,27 +16,7 @@ namespace
 
 namespace ID = Tarnex::ParameterIDs;
 
-/** FNV-1a over the bits of every sample of every channel. */
-std::uint64_t hashOf (const juce::AudioBuffer<float>& buffer)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            std::uint32_t bits = 0;
-            const float x = buffer.getSample (ch, i);
-            std::memcpy (&bits, &x, sizeof bits);
-
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-
-    return hash;
-}
+using korvane::test::sampleBitsHash;
 
 /** A decaying two-tone burst with noise on top, then silence long enough for tails; the
     channels differ so that a swapped or shared state shows. */
@@ -126,7 +107,7 @@ TEST_F (EffectRender, TheDistortionRendersBitForBitAtEveryFactor)
         });
 
         EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.01f);
-        EXPECT_EQ (hashOf (buffer), c.expected) << "0x" << std::hex << hashOf (buffer) << "ull";
+        EXPECT_EQ (sampleBitsHash (buffer), c.expected) << "0x" << std::hex << sampleBitsHash (buffer) << "ull";
     }
 }
 
@@ -164,7 +145,7 @@ TEST_F (EffectRender, TheReverbRendersBitForBit)
         });
 
         EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.01f);
-        EXPECT_EQ (hashOf (buffer), c.expected) << "0x" << std::hex << hashOf (buffer) << "ull";
+        EXPECT_EQ (sampleBitsHash (buffer), c.expected) << "0x" << std::hex << sampleBitsHash (buffer) << "ull";
     }
 }
 
@@ -196,7 +177,7 @@ TEST_F (EffectRender, TheDelayRendersBitForBit)
     });
 
     EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.01f);
-    EXPECT_EQ (hashOf (buffer), 0x21e74e19e0dc41baull) << "0x" << std::hex << hashOf (buffer) << "ull";
+    EXPECT_EQ (sampleBitsHash (buffer), 0x21e74e19e0dc41baull) << "0x" << std::hex << sampleBitsHash (buffer) << "ull";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "products/tarnex/engine/EngineFixture.h"
+#include "support/SampleBitsHash.h"
 
 #include "tarnex/parameters/Constants.h"
 
@@ -11,27 +12,7 @@
 namespace
 {
 
-/** FNV-1a over the bits of every sample of both channels. */
-std::uint64_t hashOf (const juce::AudioBuffer<float>& buffer)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            std::uint32_t bits = 0;
-            const float x = buffer.getSample (ch, i);
-            std::memcpy (&bits, &x, sizeof bits);
-
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-
-    return hash;
-}
+using korvane::test::sampleBitsHash;
 
 /** A phrase through the whole engine in host blocks of 256: a chord, a stolen voice, a filter
     sweep and a depth change from the host between blocks, the pitch wheel, releases into the
@@ -109,7 +90,7 @@ TEST (ReferenceRender, ThePhraseRendersBitForBitAsItDid)
 
         const auto rendered = renderPhrase (engine, c.subBlock, static_cast<int> (c.rate * 0.4f));
         EXPECT_GT (rendered.getMagnitude (0, rendered.getNumSamples()), 0.01f);
-        EXPECT_EQ (hashOf (rendered), c.expected) << "0x" << std::hex << hashOf (rendered) << "ull";
+        EXPECT_EQ (sampleBitsHash (rendered), c.expected) << "0x" << std::hex << sampleBitsHash (rendered) << "ull";
     }
 }
 

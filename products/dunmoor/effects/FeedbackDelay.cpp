@@ -10,6 +10,41 @@ namespace
 {
     constexpr int wrapMask = FeedbackDelay::maximumDelay;
     constexpr double maximumFeedback = 0.97;
+
+    /** The read at the head (cubic while the time glides), then the head and the glide moved
+        on: one place for the single line and the pair loop, which must give the same bits. */
+    [[gnu::always_inline]] inline double readAndAdvance (const double* h, bool interpolating, double& readPosition,
+                                                           double& readIncrement, float& glideCounter, float glideLength) noexcept
+    {
+        double read;
+
+        if (interpolating)
+        {
+            const int i = static_cast<int> (readPosition);   // never negative
+            const double f = readPosition - i;
+            const double y0 = h[(i - 1) & wrapMask];
+            const double y1 = h[i & wrapMask];
+            const double y2 = h[(i + 1) & wrapMask];
+            const double y3 = h[(i + 2) & wrapMask];
+            const double a0 = y3 - y2 - y0 + y1;
+            const double a1 = y0 - y1 - a0;
+            const double a2 = y2 - y0;
+            read = ((a0 * f + a1) * f + a2) * f + y1;
+            readPosition += readIncrement;
+        }
+        else
+        {
+            read = h[static_cast<int> (readPosition) & wrapMask];
+            readPosition += 1.0;
+        }
+
+        if (glideCounter >= glideLength)
+            readIncrement = 1.0;
+        else
+            glideCounter += 1.0f;
+
+        return read;
+    }
 }
 
 FeedbackDelay::FeedbackDelay()
@@ -117,30 +152,7 @@ void FeedbackDelay::process (float input, float& output) noexcept
 
     const double* const h = history.data();
 
-    if (interpolating)
-    {
-        const int i = static_cast<int> (readPosition);   // never negative
-        const double f = readPosition - i;
-        const double y0 = h[(i - 1) & wrapMask];
-        const double y1 = h[i & wrapMask];
-        const double y2 = h[(i + 1) & wrapMask];
-        const double y3 = h[(i + 2) & wrapMask];
-        const double a0 = y3 - y2 - y0 + y1;
-        const double a1 = y0 - y1 - a0;
-        const double a2 = y2 - y0;
-        lastRead = ((a0 * f + a1) * f + a2) * f + y1;
-        readPosition += readIncrement;
-    }
-    else
-    {
-        lastRead = h[static_cast<int> (readPosition) & wrapMask];
-        readPosition += 1.0;
-    }
-
-    if (glideCounter >= glideLength)
-        readIncrement = 1.0;
-    else
-        glideCounter += 1.0f;
+    lastRead = readAndAdvance (h, interpolating, readPosition, readIncrement, glideCounter, glideLength);
 
     // Both feedback terms are subtracted: each repeat is inverted relative to the previous one.
     const double w = (input - feedback * lastRead - crossFeedback * *crossSource) * oneMinusDamping
@@ -184,30 +196,7 @@ struct FeedbackDelay::Running
         if (writePosition >= historySize)
             writePosition -= historySize;
 
-        if (interpolating)
-        {
-            const int i = static_cast<int> (readPosition);
-            const double f = readPosition - i;
-            const double y0 = h[(i - 1) & wrapMask];
-            const double y1 = h[i & wrapMask];
-            const double y2 = h[(i + 1) & wrapMask];
-            const double y3 = h[(i + 2) & wrapMask];
-            const double a0 = y3 - y2 - y0 + y1;
-            const double a1 = y0 - y1 - a0;
-            const double a2 = y2 - y0;
-            lastRead = ((a0 * f + a1) * f + a2) * f + y1;
-            readPosition += readIncrement;
-        }
-        else
-        {
-            lastRead = h[static_cast<int> (readPosition) & wrapMask];
-            readPosition += 1.0;
-        }
-
-        if (glideCounter >= glideLength)
-            readIncrement = 1.0;
-        else
-            glideCounter += 1.0f;
+        lastRead = readAndAdvance (h, interpolating, readPosition, readIncrement, glideCounter, glideLength);
 
         const double w = (input - feedback * lastRead - crossFeedback * cross) * oneMinusDamping
                        + damping * writeState;

@@ -223,6 +223,22 @@ inline void copySamples (float* to, const float* from, int numSamples) noexcept
    #endif
 }
 
+#if KORVANE_FLOAT_LANES_SSE2
+/** Four rows of four floats (inStride apart) written as four columns (outStride apart). */
+inline void transpose4x4 (const float* in, int inStride, float* out, int outStride) noexcept
+{
+    auto r0 = _mm_load_ps (in);
+    auto r1 = _mm_load_ps (in + inStride);
+    auto r2 = _mm_load_ps (in + 2 * inStride);
+    auto r3 = _mm_load_ps (in + 3 * inStride);
+    _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+    _mm_store_ps (out, r0);
+    _mm_store_ps (out + outStride, r1);
+    _mm_store_ps (out + 2 * outStride, r2);
+    _mm_store_ps (out + 3 * outStride, r3);
+}
+#endif
+
 /** Moves a block between the lanes' sample-major layout (sample i of lane l at
     interleaved[i * interleavedStride + l]) and one row per lane (planar[l * planarStride + i]),
     four lanes by four samples at a time. numLanes and both strides are multiples of 4 and
@@ -235,19 +251,8 @@ inline void lanesToRows (const float* interleaved, int interleavedStride, float*
    #if KORVANE_FLOAT_LANES_SSE2
     for (; i + 4 <= numSamples; i += 4)
         for (int l = 0; l < numLanes; l += 4)
-        {
-            const float* in = interleaved + i * interleavedStride + l;
-            auto r0 = _mm_load_ps (in);
-            auto r1 = _mm_load_ps (in + interleavedStride);
-            auto r2 = _mm_load_ps (in + 2 * interleavedStride);
-            auto r3 = _mm_load_ps (in + 3 * interleavedStride);
-            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            float* out = planar + l * planarStride + i;
-            _mm_store_ps (out, r0);
-            _mm_store_ps (out + planarStride, r1);
-            _mm_store_ps (out + 2 * planarStride, r2);
-            _mm_store_ps (out + 3 * planarStride, r3);
-        }
+            transpose4x4 (interleaved + i * interleavedStride + l, interleavedStride, planar + l * planarStride + i,
+                          planarStride);
    #endif
 
     for (; i < numSamples; ++i)
@@ -264,19 +269,8 @@ inline void rowsToLanes (const float* planar, int planarStride, float* interleav
    #if KORVANE_FLOAT_LANES_SSE2
     for (; i + 4 <= numSamples; i += 4)
         for (int l = 0; l < numLanes; l += 4)
-        {
-            const float* in = planar + l * planarStride + i;
-            auto r0 = _mm_load_ps (in);
-            auto r1 = _mm_load_ps (in + planarStride);
-            auto r2 = _mm_load_ps (in + 2 * planarStride);
-            auto r3 = _mm_load_ps (in + 3 * planarStride);
-            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-            float* out = interleaved + i * interleavedStride + l;
-            _mm_store_ps (out, r0);
-            _mm_store_ps (out + interleavedStride, r1);
-            _mm_store_ps (out + 2 * interleavedStride, r2);
-            _mm_store_ps (out + 3 * interleavedStride, r3);
-        }
+            transpose4x4 (planar + l * planarStride + i, planarStride, interleaved + i * interleavedStride + l,
+                          interleavedStride);
    #endif
 
     for (; i < numSamples; ++i)

@@ -7,8 +7,10 @@ if(KORVANE_CCACHE)
 endif()
 
 if(KORVANE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # Compressed debug info and packed relocations (UBSan's check records are full of
+    # pointers) keep each sanitized program a fraction of its size; reports read the same.
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -gz)
+    add_link_options(-fsanitize=address,undefined LINKER:-z,pack-relative-relocs LINKER:--compress-debug-sections=zlib)
 endif()
 
 if(KORVANE_SANITIZE_THREAD)

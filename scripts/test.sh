@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The three builds take about 5 GB; say what there is before starting.
+df -h . | tail -1
+
 export CCACHE_SLOPPINESS=time_macros CCACHE_NOHASHDIR=true
 jobs=$(nproc)
 

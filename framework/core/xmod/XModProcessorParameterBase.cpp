@@ -37,16 +37,53 @@ namespace
         return std::sscanf (text.toRawUTF8(), "%lf", &number) == 1 && std::isfinite (number) && number >= 0.0;
     }
 
-    juce::NormalisableRange<float> timeRange()
+    using Range = juce::NormalisableRange<float>;
+    using SharedRange = ProcessorParameterFloat::SharedRange;
+
+    // The sub-parameters' ranges are the same for every destination of every instance: each
+    // is built once and never destroyed, so parameters may refer to it until the very end.
+    SharedRange timeRange()
     {
-        return { 0.0f, float (XModProcessorParameterBase::maximumTime), exponentialTimeFrom0to1, exponentialTimeTo0to1 };
+        static const auto* range = new Range (0.0f, float (XModProcessorParameterBase::maximumTime),
+                                              exponentialTimeFrom0to1, exponentialTimeTo0to1);
+        return { *range };
     }
 
-    juce::NormalisableRange<float> linearRange (float start, float end)
+    SharedRange bipolarRange()
     {
-        return { start, end };
+        static const auto* range = new Range (-1.0f, 1.0f, bipolarFrom0to1, bipolarTo0to1);
+        return { *range };
     }
 
+    SharedRange lfoRateRange()
+    {
+        static const auto* range = new Range (shortestTime, float (XModProcessorParameterBase::maximumTime),
+                                              lfoRateFrom0to1, lfoRateTo0to1);
+        return { *range };
+    }
+
+    SharedRange fadeInRange()
+    {
+        static const auto* range = new Range (0.0f, float (XModProcessorParameterBase::maximumTime),
+                                              exponential256From0to1, exponential256To0to1);
+        return { *range };
+    }
+
+    SharedRange plusMinusOneRange()
+    {
+        static const auto* range = new Range (-1.0f, 1.0f);
+        return { *range };
+    }
+}
+
+ProcessorParameterFloat::SharedRange XModProcessorParameterBase::unitRange()
+{
+    static const auto* range = new Range (0.0f, 1.0f);
+    return { *range };
+}
+
+namespace
+{
     // Every destination's sub-parameters carry the same labels: one shared text each, since
     // a String copy shares its text instead of allocating.
     struct Labels
@@ -91,10 +128,10 @@ XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getAdsrPar
     list.push_back (createTimeParameter ("EnvAttack", l.envAttack, timeRange(), 0.0f));
     list.push_back (createTimeParameter ("EnvDecay", l.envDecay, timeRange(), 0.0f));
     list.push_back (createTimeParameter ("EnvSusTime", l.envSlopeTime, timeRange(), 0.0f));
-    list.push_back (createPercentParameter ("EnvSusLvl", l.envSlopeStart, { -1.0f, 1.0f, bipolarFrom0to1, bipolarTo0to1 }, 0.0f));
+    list.push_back (createPercentParameter ("EnvSusLvl", l.envSlopeStart, bipolarRange(), 0.0f));
     list.push_back (createTimeParameter ("EnvRelease", l.envRelease, timeRange(), 0.0f));
-    list.push_back (createPercentParameter ("EnvAmp", l.envAmp, linearRange (-1.0f, 1.0f), 0.0f));
-    list.push_back (createPercentParameter ("EnvVelo", l.envVelo, linearRange (-1.0f, 1.0f), 0.0f));
+    list.push_back (createPercentParameter ("EnvAmp", l.envAmp, plusMinusOneRange(), 0.0f));
+    list.push_back (createPercentParameter ("EnvVelo", l.envVelo, plusMinusOneRange(), 0.0f));
     return list;
 }
 
@@ -102,26 +139,24 @@ XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getLfoPara
 {
     const auto& l = labels();
     ParameterList list;
-    list.push_back (createTimeParameter ("LfoRate", l.lfoRate,
-                                         { shortestTime, float (maximumTime), lfoRateFrom0to1, lfoRateTo0to1 }, 1.0f));
-    list.push_back (createPercentParameter ("LfoDepth", l.lfoAmount, linearRange (0.0f, 1.0f), 0.0f));
+    list.push_back (createTimeParameter ("LfoRate", l.lfoRate, lfoRateRange(), 1.0f));
+    list.push_back (createPercentParameter ("LfoDepth", l.lfoAmount, unitRange(), 0.0f));
 
     list.push_back (std::make_unique<ModulatorParameterInt> (
         subParameterId ("LfoShape"), destinationName, l.lfoShape, 0, 9, 0, juce::String(),
         [this] (int value, int) { return getShapeText (float (value)); }, nullptr));
 
-    list.push_back (createPercentParameter ("LfoSnH", l.lfoSampleHold, linearRange (0.0f, 1.0f), 0.0f));
-    list.push_back (createPercentParameter ("LfoSmooth", l.lfoSmoothing, linearRange (0.0f, 1.0f), 0.0f));
+    list.push_back (createPercentParameter ("LfoSnH", l.lfoSampleHold, unitRange(), 0.0f));
+    list.push_back (createPercentParameter ("LfoSmooth", l.lfoSmoothing, unitRange(), 0.0f));
 
-    auto resync = createPercentParameter ("LfoResync", l.lfoResync, linearRange (0.0f, 1.0f), 0.0f);
+    auto resync = createPercentParameter ("LfoResync", l.lfoResync, unitRange(), 0.0f);
     static_cast<ProcessorParameterFloat&> (*resync).valueToText = [] (float value, int)
     {
         return value == 1.0f ? juce::String ("Off") : percentText (value);
     };
     list.push_back (std::move (resync));
 
-    list.push_back (createTimeParameter ("LfoFadeIn", l.lfoDelay,
-                                         { 0.0f, float (maximumTime), exponential256From0to1, exponential256To0to1 }, 0.0f));
+    list.push_back (createTimeParameter ("LfoFadeIn", l.lfoDelay, fadeInRange(), 0.0f));
     return list;
 }
 
@@ -240,10 +275,10 @@ juce::String XModProcessorParameterBase::getShapeText (float value) const
 
 std::unique_ptr<juce::RangedAudioParameter>
 XModProcessorParameterBase::createTimeParameter (const char* suffix, const juce::String& label,
-                                                 juce::NormalisableRange<float> range, float defaultValue) const
+                                                 ProcessorParameterFloat::SharedRange range, float defaultValue) const
 {
     auto parameter = std::make_unique<ModulatorParameterFloat> (
-        subParameterId (suffix), destinationName, label, std::move (range), defaultValue, juce::String(),
+        subParameterId (suffix), destinationName, label, range, defaultValue, juce::String(),
         juce::AudioProcessorParameter::genericParameter,
         [this] (float value, int) { return getTimeText (value); }, nullptr);
 
@@ -261,10 +296,10 @@ XModProcessorParameterBase::createTimeParameter (const char* suffix, const juce:
 
 std::unique_ptr<juce::RangedAudioParameter>
 XModProcessorParameterBase::createPercentParameter (const char* suffix, const juce::String& label,
-                                                    juce::NormalisableRange<float> range, float defaultValue) const
+                                                    ProcessorParameterFloat::SharedRange range, float defaultValue) const
 {
     return std::make_unique<ModulatorParameterFloat> (
-        subParameterId (suffix), destinationName, label, std::move (range), defaultValue, juce::String(),
+        subParameterId (suffix), destinationName, label, range, defaultValue, juce::String(),
         juce::AudioProcessorParameter::genericParameter,
         [] (float value, int) { return percentText (value); },
         [] (const juce::String& text) { return percentValue (text); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/ProcessorParameterFloat.h"
 #include "core/tempo/TimeUnit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -68,11 +69,16 @@ protected:
 
     /** A float sub-parameter whose typed time that fails to parse leaves the value unchanged. */
     std::unique_ptr<juce::RangedAudioParameter> createTimeParameter (const char* suffix, const juce::String& label,
-                                                                     juce::NormalisableRange<float> range, float defaultValue) const;
+                                                                     ProcessorParameterFloat::SharedRange range,
+                                                                     float defaultValue) const;
 
     /** A float sub-parameter shown and typed as a percentage. */
     std::unique_ptr<juce::RangedAudioParameter> createPercentParameter (const char* suffix, const juce::String& label,
-                                                                        juce::NormalisableRange<float> range, float defaultValue) const;
+                                                                        ProcessorParameterFloat::SharedRange range,
+                                                                        float defaultValue) const;
+
+    /** 0 to 1, linear: one range object for every parameter that uses it. */
+    static ProcessorParameterFloat::SharedRange unitRange();
 
     juce::Array<juce::String> givenShapeNames;
     juce::String destinationId;

@@ -19,7 +19,7 @@ XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getLfoPara
                                 [&] (const auto& parameter) { return parameter->getParameterID() == resyncId; });
 
     if (resync != list.end())
-        *resync = createPercentParameter ("LfoResync", phaseLabel, { 0.0f, 1.0f }, 0.0f);
+        *resync = createPercentParameter ("LfoResync", phaseLabel, unitRange(), 0.0f);
 
     list.push_back (std::make_unique<korvane::ModulatorParameterInt> (
         destinationId + "LfoRetrigger", destinationName, retriggerLabel, 0, 1, 0, juce::String(),

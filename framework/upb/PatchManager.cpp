@@ -10,6 +10,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+#include <mutex>
+
 namespace korvane::upb
 {
 
@@ -487,24 +490,42 @@ bool PatchManager::renamePatch (const juce::ValueTree& entry, const juce::String
 
 void PatchManager::createIcons()
 {
-    for (size_t i = 0; i < iconArt.size(); ++i)
-    {
-        const auto side = iconArt[i].side;
-        juce::Image image (juce::Image::ARGB, side, side, true);
+    // Every instance shows the same icons: while one instance holds them, the others share its
+    // images (a juce::Image copy shares its pixels). The last instance to go frees them.
+    static std::mutex sharedIconsLock;
+    static std::weak_ptr<const IconSet> sharedIcons;
 
-        if (const auto svg = juce::XmlDocument::parse (iconArt[i].svg))
+    const std::lock_guard<std::mutex> guard (sharedIconsLock);
+    iconSet = sharedIcons.lock();
+
+    if (iconSet == nullptr)
+    {
+        auto rendered = std::make_shared<IconSet>();
+
+        for (size_t i = 0; i < iconArt.size(); ++i)
         {
-            if (auto drawable = juce::Drawable::createFromSVG (*svg))
+            const auto side = iconArt[i].side;
+            juce::Image image (juce::Image::ARGB, side, side, true);
+
+            if (const auto svg = juce::XmlDocument::parse (iconArt[i].svg))
             {
-                juce::Graphics g (image);
-                g.setColour (juce::Colours::black);
-                const auto area = image.getBounds().toFloat().reduced (static_cast<float> (side) * 0.25f);
-                drawable->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+                if (auto drawable = juce::Drawable::createFromSVG (*svg))
+                {
+                    juce::Graphics g (image);
+                    g.setColour (juce::Colours::black);
+                    const auto area = image.getBounds().toFloat().reduced (static_cast<float> (side) * 0.25f);
+                    drawable->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+                }
             }
+
+            (*rendered)[i] = image;
         }
 
-        icons[i] = image;
+        iconSet = rendered;
+        sharedIcons = iconSet;
     }
+
+    icons = *iconSet;
 }
 
 } // namespace korvane::upb

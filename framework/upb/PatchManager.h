@@ -195,7 +195,9 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree currentPatch;
     juce::File currentPatchFile;
-    std::array<juce::Image, 5> icons;
+    using IconSet = std::array<juce::Image, 5>;
+    std::shared_ptr<const IconSet> iconSet; // shared by the instances alive at the same time
+    IconSet icons;
 
     JUCE_DECLARE_NON_COPYABLE (PatchManager)
 };

@@ -26,6 +26,21 @@ ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterI
 {
 }
 
+ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterId,
+                                                  const juce::String& modulator,
+                                                  const juce::String& parameter,
+                                                  SharedRange sharedRange,
+                                                  float defaultHostValue,
+                                                  const juce::String& parameterLabel,
+                                                  juce::AudioProcessorParameter::Category parameterCategory,
+                                                  ValueToText toText,
+                                                  TextToValue fromText)
+    : ProcessorParameterFloat (parameterId, hostName (modulator, parameter), sharedRange,
+                               defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText)),
+      ModulatorParameterBase (modulator, parameter)
+{
+}
+
 ModulatorParameterInt::ModulatorParameterInt (const juce::String& parameterId,
                                               const juce::String& modulator,
                                               const juce::String& parameter,

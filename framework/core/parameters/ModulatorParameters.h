@@ -30,6 +30,16 @@ public:
                              juce::AudioProcessorParameter::Category parameterCategory = juce::AudioProcessorParameter::genericParameter,
                              ValueToText toText = nullptr,
                              TextToValue fromText = nullptr);
+
+    ModulatorParameterFloat (const juce::String& parameterId,
+                             const juce::String& modulator,
+                             const juce::String& parameter,
+                             SharedRange sharedRange,
+                             float defaultHostValue,
+                             const juce::String& parameterLabel = {},
+                             juce::AudioProcessorParameter::Category parameterCategory = juce::AudioProcessorParameter::genericParameter,
+                             ValueToText toText = nullptr,
+                             TextToValue fromText = nullptr);
 };
 
 class ModulatorParameterInt : public ProcessorParameterInt, public ModulatorParameterBase

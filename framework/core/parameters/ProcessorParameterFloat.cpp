@@ -24,11 +24,40 @@ ProcessorParameterFloat::ProcessorParameterFloat (const juce::String& parameterI
                                                   juce::AudioProcessorParameter::Category parameterCategory,
                                                   ValueToText toText,
                                                   TextToValue fromText)
+    : ProcessorParameterFloat (parameterId, parameterName, nullptr,
+                               std::make_unique<const juce::NormalisableRange<float>> (std::move (normalisableRange)),
+                               defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText))
+{
+}
+
+ProcessorParameterFloat::ProcessorParameterFloat (const juce::String& parameterId,
+                                                  const juce::String& parameterName,
+                                                  SharedRange sharedRange,
+                                                  float defaultHostValue,
+                                                  const juce::String& parameterLabel,
+                                                  juce::AudioProcessorParameter::Category parameterCategory,
+                                                  ValueToText toText,
+                                                  TextToValue fromText)
+    : ProcessorParameterFloat (parameterId, parameterName, &sharedRange.range, nullptr,
+                               defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText))
+{
+}
+
+ProcessorParameterFloat::ProcessorParameterFloat (const juce::String& parameterId,
+                                                  const juce::String& parameterName,
+                                                  const juce::NormalisableRange<float>* shared,
+                                                  std::unique_ptr<const juce::NormalisableRange<float>> owned,
+                                                  float defaultHostValue,
+                                                  const juce::String& parameterLabel,
+                                                  juce::AudioProcessorParameter::Category parameterCategory,
+                                                  ValueToText toText,
+                                                  TextToValue fromText)
     : juce::RangedAudioParameter (juce::ParameterID { parameterId, 1 },
                                   parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (parameterLabel)
                                                                                  .withCategory (parameterCategory)),
-      range (std::move (normalisableRange)),
+      ownedRange (std::move (owned)),
+      range (ownedRange != nullptr ? *ownedRange : *shared),
       value (defaultHostValue),
       defaultValue (defaultHostValue),
       valueToText (std::move (toText)),

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace korvane
 {
@@ -30,6 +31,22 @@ public:
                              ValueToText toText = nullptr,
                              TextToValue fromText = nullptr);
 
+    /** A range that many parameters use and that outlives them all (a process-wide constant):
+        the parameter keeps a reference instead of its own copy. */
+    struct SharedRange
+    {
+        const juce::NormalisableRange<float>& range;
+    };
+
+    ProcessorParameterFloat (const juce::String& parameterId,
+                             const juce::String& parameterName,
+                             SharedRange sharedRange,
+                             float defaultHostValue,
+                             const juce::String& parameterLabel = {},
+                             juce::AudioProcessorParameter::Category parameterCategory = juce::AudioProcessorParameter::genericParameter,
+                             ValueToText toText = nullptr,
+                             TextToValue fromText = nullptr);
+
     ~ProcessorParameterFloat() override;
 
     float getValue() const override;
@@ -46,7 +63,18 @@ public:
     /** Called by setValue with the new value in host units. */
     virtual void valueChanged (float newValue);
 
-    juce::NormalisableRange<float> range;
+private:
+    ProcessorParameterFloat (const juce::String& parameterId, const juce::String& parameterName,
+                             const juce::NormalisableRange<float>* shared,
+                             std::unique_ptr<const juce::NormalisableRange<float>> owned,
+                             float defaultHostValue, const juce::String& parameterLabel,
+                             juce::AudioProcessorParameter::Category parameterCategory,
+                             ValueToText toText, TextToValue fromText);
+
+    std::unique_ptr<const juce::NormalisableRange<float>> ownedRange; // null for a shared range
+
+public:
+    const juce::NormalisableRange<float>& range;
     std::atomic<float> value;
     float defaultValue;
     ValueToText valueToText;

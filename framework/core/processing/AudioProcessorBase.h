@@ -60,6 +60,10 @@ public:
         bindings that another object registers, such as a modulator's sub-parameters. */
     void connectQueues (Parameter& binding);
 
+    /** Gives back the list's spare room once every binding is registered (message thread,
+        before the audio thread runs). Many modules with many bindings each add up. */
+    void trimParameterList() { parameters.shrink_to_fit(); }
+
     juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
     MacroManager* getMacroManager() const noexcept                         { return macroManager; }
     float getSampleRate() const noexcept                                   { return sampleRate; }

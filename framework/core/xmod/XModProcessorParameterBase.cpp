@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace korvane
 {
@@ -35,14 +37,68 @@ namespace
         return std::sscanf (text.toRawUTF8(), "%lf", &number) == 1 && std::isfinite (number) && number >= 0.0;
     }
 
-    juce::NormalisableRange<float> timeRange()
+    using Range = juce::NormalisableRange<float>;
+    using SharedRange = ProcessorParameterFloat::SharedRange;
+
+    // The sub-parameters' ranges are the same for every destination of every instance: each
+    // is built once and never destroyed, so parameters may refer to it until the very end.
+    SharedRange timeRange()
     {
-        return { 0.0f, float (XModProcessorParameterBase::maximumTime), exponentialTimeFrom0to1, exponentialTimeTo0to1 };
+        static const auto* range = new Range (0.0f, float (XModProcessorParameterBase::maximumTime),
+                                              exponentialTimeFrom0to1, exponentialTimeTo0to1);
+        return { *range };
     }
 
-    juce::NormalisableRange<float> linearRange (float start, float end)
+    SharedRange bipolarRange()
     {
-        return { start, end };
+        static const auto* range = new Range (-1.0f, 1.0f, bipolarFrom0to1, bipolarTo0to1);
+        return { *range };
+    }
+
+    SharedRange lfoRateRange()
+    {
+        static const auto* range = new Range (shortestTime, float (XModProcessorParameterBase::maximumTime),
+                                              lfoRateFrom0to1, lfoRateTo0to1);
+        return { *range };
+    }
+
+    SharedRange fadeInRange()
+    {
+        static const auto* range = new Range (0.0f, float (XModProcessorParameterBase::maximumTime),
+                                              exponential256From0to1, exponential256To0to1);
+        return { *range };
+    }
+
+    SharedRange plusMinusOneRange()
+    {
+        static const auto* range = new Range (-1.0f, 1.0f);
+        return { *range };
+    }
+}
+
+ProcessorParameterFloat::SharedRange XModProcessorParameterBase::unitRange()
+{
+    static const auto* range = new Range (0.0f, 1.0f);
+    return { *range };
+}
+
+namespace
+{
+    // Every destination's sub-parameters carry the same labels: one shared text each, since
+    // a String copy shares its text instead of allocating.
+    struct Labels
+    {
+        juce::String envAttack { "Env Attack" }, envDecay { "Env Decay" }, envSlopeTime { "Env Slope Time" },
+                     envSlopeStart { "Env Slope Start" }, envRelease { "Env Release" }, envAmp { "Env Amp" },
+                     envVelo { "Env Velo" }, lfoRate { "LFO Rate" }, lfoAmount { "LFO Amount" },
+                     lfoShape { "LFO Shape" }, lfoSampleHold { "LFO Sample Hold" }, lfoSmoothing { "LFO Smoothing" },
+                     lfoResync { "LFO Resync" }, lfoDelay { "LFO Delay" };
+    };
+
+    const Labels& labels()
+    {
+        static const Labels shared;
+        return shared;
     }
 }
 
@@ -66,40 +122,41 @@ XModProcessorParameterBase::~XModProcessorParameterBase() = default;
 
 XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getAdsrParameters() const
 {
+    const auto& l = labels();
     ParameterList list;
-    list.push_back (createTimeParameter ("EnvAttack", "Env Attack", timeRange(), 0.0f));
-    list.push_back (createTimeParameter ("EnvDecay", "Env Decay", timeRange(), 0.0f));
-    list.push_back (createTimeParameter ("EnvSusTime", "Env Slope Time", timeRange(), 0.0f));
-    list.push_back (createPercentParameter ("EnvSusLvl", "Env Slope Start", { -1.0f, 1.0f, bipolarFrom0to1, bipolarTo0to1 }, 0.0f));
-    list.push_back (createTimeParameter ("EnvRelease", "Env Release", timeRange(), 0.0f));
-    list.push_back (createPercentParameter ("EnvAmp", "Env Amp", linearRange (-1.0f, 1.0f), 0.0f));
-    list.push_back (createPercentParameter ("EnvVelo", "Env Velo", linearRange (-1.0f, 1.0f), 0.0f));
+    list.reserve (std::size (adsrSuffixes));
+    list.push_back (createTimeParameter ("EnvAttack", l.envAttack, timeRange(), 0.0f));
+    list.push_back (createTimeParameter ("EnvDecay", l.envDecay, timeRange(), 0.0f));
+    list.push_back (createTimeParameter ("EnvSusTime", l.envSlopeTime, timeRange(), 0.0f));
+    list.push_back (createPercentParameter ("EnvSusLvl", l.envSlopeStart, bipolarRange(), 0.0f));
+    list.push_back (createTimeParameter ("EnvRelease", l.envRelease, timeRange(), 0.0f));
+    list.push_back (createPercentParameter ("EnvAmp", l.envAmp, plusMinusOneRange(), 0.0f));
+    list.push_back (createPercentParameter ("EnvVelo", l.envVelo, plusMinusOneRange(), 0.0f));
     return list;
 }
 
 XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getLfoParameters() const
 {
+    const auto& l = labels();
     ParameterList list;
-    list.push_back (createTimeParameter ("LfoRate", "LFO Rate",
-                                         { shortestTime, float (maximumTime), lfoRateFrom0to1, lfoRateTo0to1 }, 1.0f));
-    list.push_back (createPercentParameter ("LfoDepth", "LFO Amount", linearRange (0.0f, 1.0f), 0.0f));
+    list.push_back (createTimeParameter ("LfoRate", l.lfoRate, lfoRateRange(), 1.0f));
+    list.push_back (createPercentParameter ("LfoDepth", l.lfoAmount, unitRange(), 0.0f));
 
     list.push_back (std::make_unique<ModulatorParameterInt> (
-        destinationId + "LfoShape", destinationName, "LFO Shape", 0, 9, 0, juce::String(),
+        subParameterId ("LfoShape"), destinationName, l.lfoShape, 0, 9, 0, juce::String(),
         [this] (int value, int) { return getShapeText (float (value)); }, nullptr));
 
-    list.push_back (createPercentParameter ("LfoSnH", "LFO Sample Hold", linearRange (0.0f, 1.0f), 0.0f));
-    list.push_back (createPercentParameter ("LfoSmooth", "LFO Smoothing", linearRange (0.0f, 1.0f), 0.0f));
+    list.push_back (createPercentParameter ("LfoSnH", l.lfoSampleHold, unitRange(), 0.0f));
+    list.push_back (createPercentParameter ("LfoSmooth", l.lfoSmoothing, unitRange(), 0.0f));
 
-    auto resync = createPercentParameter ("LfoResync", "LFO Resync", linearRange (0.0f, 1.0f), 0.0f);
+    auto resync = createPercentParameter ("LfoResync", l.lfoResync, unitRange(), 0.0f);
     static_cast<ProcessorParameterFloat&> (*resync).valueToText = [] (float value, int)
     {
         return value == 1.0f ? juce::String ("Off") : percentText (value);
     };
     list.push_back (std::move (resync));
 
-    list.push_back (createTimeParameter ("LfoFadeIn", "LFO Delay",
-                                         { 0.0f, float (maximumTime), exponential256From0to1, exponential256To0to1 }, 0.0f));
+    list.push_back (createTimeParameter ("LfoFadeIn", l.lfoDelay, fadeInRange(), 0.0f));
     return list;
 }
 
@@ -111,6 +168,20 @@ void XModProcessorParameterBase::appendAllParameters (ParameterList& out) const
     for (auto* list : { &lfo, &adsr })
         for (auto& parameter : *list)
             out.push_back (std::move (parameter));
+}
+
+juce::String XModProcessorParameterBase::subParameterId (const char* suffix) const
+{
+    // The ID lists already hold these texts; a copy shares them.
+    for (size_t i = 0; i < std::size (adsrSuffixes); ++i)
+        if (std::strcmp (suffix, adsrSuffixes[i]) == 0)
+            return adsrIds[int (i)];
+
+    for (size_t i = 0; i < std::size (lfoSuffixes); ++i)
+        if (std::strcmp (suffix, lfoSuffixes[i]) == 0)
+            return lfoIds[int (i)];
+
+    return destinationId + suffix;
 }
 
 juce::String XModProcessorParameterBase::getTimeText (float beats) const
@@ -203,11 +274,11 @@ juce::String XModProcessorParameterBase::getShapeText (float value) const
 }
 
 std::unique_ptr<juce::RangedAudioParameter>
-XModProcessorParameterBase::createTimeParameter (const juce::String& suffix, const juce::String& label,
-                                                 juce::NormalisableRange<float> range, float defaultValue) const
+XModProcessorParameterBase::createTimeParameter (const char* suffix, const juce::String& label,
+                                                 ProcessorParameterFloat::SharedRange range, float defaultValue) const
 {
     auto parameter = std::make_unique<ModulatorParameterFloat> (
-        destinationId + suffix, destinationName, label, std::move (range), defaultValue, juce::String(),
+        subParameterId (suffix), destinationName, label, range, defaultValue, juce::String(),
         juce::AudioProcessorParameter::genericParameter,
         [this] (float value, int) { return getTimeText (value); }, nullptr);
 
@@ -224,11 +295,11 @@ XModProcessorParameterBase::createTimeParameter (const juce::String& suffix, con
 }
 
 std::unique_ptr<juce::RangedAudioParameter>
-XModProcessorParameterBase::createPercentParameter (const juce::String& suffix, const juce::String& label,
-                                                    juce::NormalisableRange<float> range, float defaultValue) const
+XModProcessorParameterBase::createPercentParameter (const char* suffix, const juce::String& label,
+                                                    ProcessorParameterFloat::SharedRange range, float defaultValue) const
 {
     return std::make_unique<ModulatorParameterFloat> (
-        destinationId + suffix, destinationName, label, std::move (range), defaultValue, juce::String(),
+        subParameterId (suffix), destinationName, label, range, defaultValue, juce::String(),
         juce::AudioProcessorParameter::genericParameter,
         [] (float value, int) { return percentText (value); },
         [] (const juce::String& text) { return percentValue (text); });

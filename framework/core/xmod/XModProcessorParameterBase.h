@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/ProcessorParameterFloat.h"
 #include "core/tempo/TimeUnit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -63,13 +64,21 @@ public:
     juce::String subParameterName (const juce::String& label) const { return destinationName + " " + label; }
 
 protected:
+    /** The destination ID followed by the suffix, sharing the text of the ID lists. */
+    juce::String subParameterId (const char* suffix) const;
+
     /** A float sub-parameter whose typed time that fails to parse leaves the value unchanged. */
-    std::unique_ptr<juce::RangedAudioParameter> createTimeParameter (const juce::String& suffix, const juce::String& label,
-                                                                     juce::NormalisableRange<float> range, float defaultValue) const;
+    std::unique_ptr<juce::RangedAudioParameter> createTimeParameter (const char* suffix, const juce::String& label,
+                                                                     ProcessorParameterFloat::SharedRange range,
+                                                                     float defaultValue) const;
 
     /** A float sub-parameter shown and typed as a percentage. */
-    std::unique_ptr<juce::RangedAudioParameter> createPercentParameter (const juce::String& suffix, const juce::String& label,
-                                                                        juce::NormalisableRange<float> range, float defaultValue) const;
+    std::unique_ptr<juce::RangedAudioParameter> createPercentParameter (const char* suffix, const juce::String& label,
+                                                                        ProcessorParameterFloat::SharedRange range,
+                                                                        float defaultValue) const;
+
+    /** 0 to 1, linear: one range object for every parameter that uses it. */
+    static ProcessorParameterFloat::SharedRange unitRange();
 
     juce::Array<juce::String> givenShapeNames;
     juce::String destinationId;

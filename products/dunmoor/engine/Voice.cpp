@@ -151,6 +151,10 @@ Voice::Voice (ScratchMemory& scratchMemory, juce::AudioProcessorValueTreeState& 
     oscillatorStage.setReferenceFrequency (defaultReferenceFrequency);
 
     initialiseParameters();
+
+    for (auto* queueOwner : queueOwners)
+        queueOwner->trimParameterList();
+
     deliverCurrentValues();
     reset();
 

@@ -1,47 +1,67 @@
 #include "dunmoor/stages/MidiMessageMapper.h"
 
+#include <limits>
+
 namespace Dunmoor::Stages
 {
 
-MidiMessageMapper::MidiMessageMapper (korvane::AudioProcessorBase& ownerToUse)
-    : owner (ownerToUse)
+MidiMessageMapper::MidiMessageMapper (korvane::AudioProcessorBase& ownerToUse, Receiver& receiverToUse,
+                                      ModulationSource sourceToUse, size_t capacityToUse)
+    : owner (ownerToUse),
+      receiver (receiverToUse),
+      slots (std::make_unique<Slot[]> (capacityToUse)),
+      capacity (capacityToUse),
+      source (sourceToUse)
 {
+    jassert (capacity <= std::numeric_limits<std::uint8_t>::max());
 }
 
-void MidiMessageMapper::addMapping (const juce::String& destinationId, AmountCallback amountCallback, ApplyFunction apply)
+void MidiMessageMapper::addMapping (const char* destinationId, Route route)
 {
-    const size_t index = applyFunctions.size();
-    indices[destinationId] = index;
-    amountParameters.push_back (std::make_unique<korvane::RampedQueueableParameter>());
-    applyFunctions.push_back (std::move (apply));
-    amounts.push_back (0.0f);
+    jassert (count < capacity);
 
-    auto& parameter = *amountParameters.back();
+    if (count >= capacity)
+        return;
 
-    owner.initialiseParameter (parameter,
-                               [this, index, callback = std::move (amountCallback)] (float amount)
-                               {
-                                   amounts[index] = amount;
+    const size_t index = count++;
+    auto& slot = slots[index];
+    slot.route = route;
 
-                                   if (callback)
-                                       callback (amount);
-                               },
+    owner.initialiseParameter (slot.amountBinding,
+                               [this, index] (float amount) { amountDelivered (index, amount); },
                                destinationId);
 
-    amounts[index] = parameter.getTarget();
+    slot.amount = slot.amountBinding.getTarget();
 
-    // The key order of the map, kept as a plain list so the audio thread walks an array.
-    visitOrder.clear();
+    // Keep the visit list in ID order: the new index goes in before the first larger ID.
+    const auto& id = slot.amountBinding.getParameterId();
+    size_t place = index;
 
-    for (const auto& entry : indices)
-        visitOrder.push_back (entry.second);
+    while (place > 0 && id < slots[slots[place - 1].visit].amountBinding.getParameterId())
+    {
+        slots[place].visit = slots[place - 1].visit;
+        --place;
+    }
+
+    slots[place].visit = static_cast<std::uint8_t> (index);
+}
+
+void MidiMessageMapper::amountDelivered (size_t index, float amount)
+{
+    auto& slot = slots[index];
+    slot.amount = amount;
+    receiver.mappingAmountChanged (source, slot.route, amount);
 }
 
 void MidiMessageMapper::applyValue (float x)
 {
-    for (const auto index : visitOrder)
-        if (amounts[index] != 0.0f && applyFunctions[index])
-            applyFunctions[index] (x);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto& slot = slots[slots[i].visit];
+
+        if (slot.amount != 0.0f)
+            receiver.mappingValueApplied (source, slot.route, slot.amount, x);
+    }
 }
 
 void MidiMessageMapper::resetDestinations()
@@ -51,8 +71,11 @@ void MidiMessageMapper::resetDestinations()
 
 float MidiMessageMapper::getAmount (const juce::String& destinationId) const
 {
-    const auto found = indices.find (destinationId);
-    return found != indices.end() ? amounts[found->second] : 0.0f;
+    for (size_t i = 0; i < count; ++i)
+        if (slots[i].amountBinding.getParameterId() == destinationId)
+            return slots[i].amount;
+
+    return 0.0f;
 }
 
 } // namespace Dunmoor::Stages

@@ -1,56 +1,95 @@
 #pragma once
 
+#include "dunmoor/stages/ModulationTargets.h"
+
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/processing/AudioProcessorBase.h"
 
-#include <functional>
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Dunmoor::Stages
 {
 
-/** The destinations of one performance control: per destination an amount binding and an
-    apply function that receives the control's value.
+/** The destinations of one performance control: per destination an amount binding and a
+    plain route record that says where the control's value goes.
 
     Destinations are visited in the order of their IDs as strings; a destination whose amount
-    is 0 is skipped, so its contribution stays the 0 its amount callback computed.
+    is 0 is skipped, so its contribution stays the 0 its amount change computed. The receiver
+    turns amounts and values into modulation. The routes live in one block sized when the
+    mapper is built; nothing allocates after the last mapping is added.
 */
 class MidiMessageMapper
 {
 public:
-    using ApplyFunction = std::function<void (float)>;
-    using AmountCallback = std::function<void (float)>;
+    enum class Curve : std::uint8_t
+    {
+        linear,
+        square
+    };
 
-    explicit MidiMessageMapper (korvane::AudioProcessorBase& owner);
+    /** Where one mapping sends the control: a destination with its curve, or (macroIndex 0 or
+        above) the velocity or aftertouch term of that macro. */
+    struct Route
+    {
+        ModulationDestination destination = ModulationDestination::filterFreq;
+        Curve curve = Curve::linear;
+        std::int8_t macroIndex = -1;
+    };
 
-    /** Binds a new amount binding to the ID through the owner (message thread, while the
-        owner is built). The amount callback receives each delivered amount. */
-    void addMapping (const juce::String& destinationId, AmountCallback amountCallback, ApplyFunction apply);
+    /** Receives what the mapper's bindings and the control deliver (same thread as the owner). */
+    class Receiver
+    {
+    public:
+        virtual ~Receiver() = default;
 
-    /** Calls every destination's apply function with x, skipping amounts of 0. */
+        /** A new amount for the route, already stored in the mapper. */
+        virtual void mappingAmountChanged (ModulationSource source, const Route& route, float amount) = 0;
+
+        /** The control's value x for a route whose amount is not 0. */
+        virtual void mappingValueApplied (ModulationSource source, const Route& route, float amount, float x) = 0;
+    };
+
+    /** capacity is the number of mappings that will be added. */
+    MidiMessageMapper (korvane::AudioProcessorBase& owner, Receiver& receiver, ModulationSource source, size_t capacity);
+
+    /** Binds the mapping's amount binding to the ID through the owner (message thread, while
+        the owner is built). Every delivered amount goes to the receiver. */
+    void addMapping (const char* destinationId, Route route);
+
+    /** Hands x to every route in ID order, skipping amounts of 0. */
     void applyValue (float x);
 
-    /** Calls every destination's apply function with 0, skipping amounts of 0. */
+    /** Hands 0 to every route, skipping amounts of 0. */
     void resetDestinations();
 
-    /** The amount last delivered to the destination's callback (its host value at first);
-        0 for an unknown ID. */
+    /** The amount last delivered to the destination (its host value at first); 0 for an
+        unknown ID. */
     float getAmount (const juce::String& destinationId) const;
 
     /** The amount of the destination with this insertion index. */
-    float getAmount (size_t index) const noexcept { return amounts[index]; }
+    float getAmount (size_t index) const noexcept { return slots[index].amount; }
 
-    size_t size() const noexcept { return applyFunctions.size(); }
+    size_t size() const noexcept { return count; }
 
 private:
+    struct Slot
+    {
+        korvane::RampedQueueableParameter amountBinding;
+        Route route;
+        float amount = 0.0f;
+        std::uint8_t visit = 0; // the index of the slot in this place of the ID order
+    };
+
+    void amountDelivered (size_t index, float amount);
+
     korvane::AudioProcessorBase& owner;
-    std::map<juce::String, size_t> indices;
-    std::vector<std::unique_ptr<korvane::RampedQueueableParameter>> amountParameters;
-    std::vector<ApplyFunction> applyFunctions;
-    std::vector<float> amounts;
-    std::vector<size_t> visitOrder;
+    Receiver& receiver;
+    std::unique_ptr<Slot[]> slots;
+    size_t capacity;
+    size_t count = 0;
+    ModulationSource source;
 
     JUCE_DECLARE_NON_COPYABLE (MidiMessageMapper)
 };

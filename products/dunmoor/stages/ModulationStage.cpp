@@ -3,16 +3,81 @@
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <cstdint>
+#include <iterator>
 
 namespace Dunmoor::Stages
 {
 
 namespace Ids = Dunmoor::ParameterIds;
 
+namespace
+{
+    using D = ModulationDestination;
+    using Curve = MidiMessageMapper::Curve;
+    using Route = MidiMessageMapper::Route;
+    constexpr auto sq = Curve::square;
+    constexpr auto lin = Curve::linear;
+
+    struct Row
+    {
+        const char* id;
+        Route route;
+    };
+
+    constexpr Route macro (int index) { return { D::filterFreq, lin, static_cast<std::int8_t> (index) }; }
+
+    // The mappings are added in table order: a mapper addresses its amounts by that index.
+    const Row velocityRows[] {
+        { Ids::VelDestAmountFilterFreq,     { D::filterFreq,     sq } },
+        { Ids::VelDestAmountGain,           { D::gain,           sq } },
+        { Ids::VelDestAmountLfoRate,        { D::lfoRate,        lin } },
+        { Ids::VelDestAmountOscsMixerLevel, { D::oscsMixerLevel, sq } },
+        { Ids::VelDestAmountOsc2FineTune,   { D::osc2FineTune,   sq } },
+        { Ids::VelDestAmountSubFm,          { D::subFm,          sq } },
+        { Ids::VelDestAmountNoise,          { D::noise,          sq } },
+        { Ids::VelDestAmountOsc1ModLfo,     { D::osc1ModLfo,     sq } },
+        { Ids::VelDestAmountOsc1ModPwm,     { D::osc1ModPwm,     sq } },
+        { Ids::VelDestAmountOsc2ModLfo,     { D::osc2ModLfo,     sq } },
+        { Ids::VelDestAmountOsc2ModPwm,     { D::osc2ModPwm,     sq } },
+        { Ids::VelDestAmountMacro1,         macro (0) },
+        { Ids::VelDestAmountMacro2,         macro (1) }
+    };
+
+    const Row aftertouchRows[] {
+        { Ids::AftDestAmountFilterFreq,     { D::filterFreq,     sq } },
+        { Ids::AftDestAmountGain,           { D::gain,           lin } },
+        { Ids::AftDestAmountLfoRate,        { D::lfoRate,        lin } },
+        { Ids::AftDestAmountOscsMixerLevel, { D::oscsMixerLevel, lin } },
+        { Ids::AftDestAmountOsc2FineTune,   { D::osc2FineTune,   lin } },
+        { Ids::AftDestAmountSubFm,          { D::subFm,          lin } },
+        { Ids::AftDestAmountNoise,          { D::noise,          lin } },
+        { Ids::AftDestAmountOsc1ModLfo,     { D::osc1ModLfo,     lin } },
+        { Ids::AftDestAmountOsc1ModPwm,     { D::osc1ModPwm,     lin } },
+        { Ids::AftDestAmountOsc2ModLfo,     { D::osc2ModLfo,     lin } },
+        { Ids::AftDestAmountOsc2ModPwm,     { D::osc2ModPwm,     lin } },
+        { Ids::AftDestAmountMacro1,         macro (0) },
+        { Ids::AftDestAmountMacro2,         macro (1) }
+    };
+
+    const Row controlWheelRows[] {
+        { Ids::CtrlDestAmountFilterFreq,     { D::filterFreq,     sq } },
+        { Ids::CtrlDestAmountOscsMixerLevel, { D::oscsMixerLevel, lin } },
+        { Ids::CtrlDestAmountSubFm,          { D::subFm,          lin } },
+        { Ids::CtrlDestAmountNoise,          { D::noise,          lin } },
+        { Ids::CtrlDestAmountOsc1ModLfo,     { D::osc1ModLfo,     lin } },
+        { Ids::CtrlDestAmountOsc1ModPwm,     { D::osc1ModPwm,     lin } },
+        { Ids::CtrlDestAmountOsc2ModLfo,     { D::osc2ModLfo,     lin } },
+        { Ids::CtrlDestAmountOsc2ModPwm,     { D::osc2ModPwm,     lin } }
+    };
+}
+
 ModulationStage::ModulationStage (juce::AudioProcessorValueTreeState& state, korvane::MacroManager& macros,
                                   ModulationTargets& targetsToUse, MacroStage& macroStageToUse)
-    : targets (targetsToUse), macroStage (macroStageToUse)
+    : targets (targetsToUse), macroStage (macroStageToUse),
+      velocityMapper (*this, *this, ModulationSource::velocity, std::size (velocityRows)),
+      aftertouchMapper (*this, *this, ModulationSource::aftertouch, std::size (aftertouchRows)),
+      controlWheelMapper (*this, *this, ModulationSource::controlWheel, std::size (controlWheelRows))
 {
     setValueTreeState (&state);
     setMacroManager (&macros);
@@ -31,67 +96,14 @@ void ModulationStage::initialiseParameters()
 
 void ModulationStage::initialiseMidiMessageMappers()
 {
-    using D = ModulationDestination;
-    using S = ModulationSource;
-    constexpr auto sq = Curve::square;
-    constexpr auto lin = Curve::linear;
+    for (const auto& row : velocityRows)
+        velocityMapper.addMapping (row.id, row.route);
 
-    struct Row
-    {
-        const char* id;
-        ModulationDestination destination;
-        Curve curve;
-    };
+    for (const auto& row : aftertouchRows)
+        aftertouchMapper.addMapping (row.id, row.route);
 
-    // The mappings are added in table order: a mapper addresses its amounts by that index.
-    const auto addRows = [this] (MidiMessageMapper& mapper, ModulationSource source, std::initializer_list<Row> rows)
-    {
-        for (const auto& row : rows)
-            addDestination (mapper, row.id, source, row.destination, row.curve);
-    };
-
-    addRows (velocityMapper, S::velocity, {
-        { Ids::VelDestAmountFilterFreq,     D::filterFreq,     sq },
-        { Ids::VelDestAmountGain,           D::gain,           sq },
-        { Ids::VelDestAmountLfoRate,        D::lfoRate,        lin },
-        { Ids::VelDestAmountOscsMixerLevel, D::oscsMixerLevel, sq },
-        { Ids::VelDestAmountOsc2FineTune,   D::osc2FineTune,   sq },
-        { Ids::VelDestAmountSubFm,          D::subFm,          sq },
-        { Ids::VelDestAmountNoise,          D::noise,          sq },
-        { Ids::VelDestAmountOsc1ModLfo,     D::osc1ModLfo,     sq },
-        { Ids::VelDestAmountOsc1ModPwm,     D::osc1ModPwm,     sq },
-        { Ids::VelDestAmountOsc2ModLfo,     D::osc2ModLfo,     sq },
-        { Ids::VelDestAmountOsc2ModPwm,     D::osc2ModPwm,     sq }
-    });
-    addMacroDestination (velocityMapper, Ids::VelDestAmountMacro1, S::velocity, 0);
-    addMacroDestination (velocityMapper, Ids::VelDestAmountMacro2, S::velocity, 1);
-
-    addRows (aftertouchMapper, S::aftertouch, {
-        { Ids::AftDestAmountFilterFreq,     D::filterFreq,     sq },
-        { Ids::AftDestAmountGain,           D::gain,           lin },
-        { Ids::AftDestAmountLfoRate,        D::lfoRate,        lin },
-        { Ids::AftDestAmountOscsMixerLevel, D::oscsMixerLevel, lin },
-        { Ids::AftDestAmountOsc2FineTune,   D::osc2FineTune,   lin },
-        { Ids::AftDestAmountSubFm,          D::subFm,          lin },
-        { Ids::AftDestAmountNoise,          D::noise,          lin },
-        { Ids::AftDestAmountOsc1ModLfo,     D::osc1ModLfo,     lin },
-        { Ids::AftDestAmountOsc1ModPwm,     D::osc1ModPwm,     lin },
-        { Ids::AftDestAmountOsc2ModLfo,     D::osc2ModLfo,     lin },
-        { Ids::AftDestAmountOsc2ModPwm,     D::osc2ModPwm,     lin }
-    });
-    addMacroDestination (aftertouchMapper, Ids::AftDestAmountMacro1, S::aftertouch, 0);
-    addMacroDestination (aftertouchMapper, Ids::AftDestAmountMacro2, S::aftertouch, 1);
-
-    addRows (controlWheelMapper, S::controlWheel, {
-        { Ids::CtrlDestAmountFilterFreq,     D::filterFreq,     sq },
-        { Ids::CtrlDestAmountOscsMixerLevel, D::oscsMixerLevel, lin },
-        { Ids::CtrlDestAmountSubFm,          D::subFm,          lin },
-        { Ids::CtrlDestAmountNoise,          D::noise,          lin },
-        { Ids::CtrlDestAmountOsc1ModLfo,     D::osc1ModLfo,     lin },
-        { Ids::CtrlDestAmountOsc1ModPwm,     D::osc1ModPwm,     lin },
-        { Ids::CtrlDestAmountOsc2ModLfo,     D::osc2ModLfo,     lin },
-        { Ids::CtrlDestAmountOsc2ModPwm,     D::osc2ModPwm,     lin }
-    });
+    for (const auto& row : controlWheelRows)
+        controlWheelMapper.addMapping (row.id, row.route);
 }
 
 float ModulationStage::storedValue (ModulationSource source) const noexcept
@@ -106,45 +118,43 @@ float ModulationStage::storedValue (ModulationSource source) const noexcept
     return 0.0f;
 }
 
-void ModulationStage::addDestination (MidiMessageMapper& mapper, const char* id, ModulationSource source,
-                                      ModulationDestination destination, Curve curve)
+void ModulationStage::sendContribution (ModulationSource source, const MidiMessageMapper::Route& route,
+                                        float amount, float value)
 {
-    const auto send = [this, source, destination, curve] (float amount, float value)
-    {
-        const float shaped = curve == Curve::square ? value * value : value;
-        targets.setContribution ({ destination, source, amount, value, amount * shaped });
-    };
-
-    const auto index = mapper.size();
-
-    mapper.addMapping (
-        id,
-        [this, source, send] (float amount) { send (amount, storedValue (source)); },
-        [&mapper, index, send] (float x) { send (mapper.getAmount (index), x); });
+    const float shaped = route.curve == Curve::square ? value * value : value;
+    targets.setContribution ({ route.destination, source, amount, value, amount * shaped });
 }
 
-void ModulationStage::addMacroDestination (MidiMessageMapper& mapper, const char* id, ModulationSource source, int macroIndex)
+void ModulationStage::mappingAmountChanged (ModulationSource source, const MidiMessageMapper::Route& route, float amount)
 {
-    auto& macro = macroStage.getMacro (macroIndex);
-    const bool isVelocity = source == ModulationSource::velocity;
+    if (route.macroIndex < 0)
+    {
+        sendContribution (source, route, amount, storedValue (source));
+        return;
+    }
 
-    mapper.addMapping (
-        id,
-        [&macro, isVelocity] (float amount)
-        {
-            auto& depth = isVelocity ? macro.velocityDepth : macro.aftertouchDepth;
+    auto& macro = macroStage.getMacro (route.macroIndex);
+    auto& depth = source == ModulationSource::velocity ? macro.velocityDepth : macro.aftertouchDepth;
 
-            if (amount != depth)
-            {
-                depth = amount;
-                macro.applyMappings();
-            }
-        },
-        [&macro, isVelocity] (float x)
-        {
-            (isVelocity ? macro.velocityValue : macro.aftertouchValue) = x;
-            macro.applyMappings();
-        });
+    if (amount != depth)
+    {
+        depth = amount;
+        macro.applyMappings();
+    }
+}
+
+void ModulationStage::mappingValueApplied (ModulationSource source, const MidiMessageMapper::Route& route,
+                                           float amount, float x)
+{
+    if (route.macroIndex < 0)
+    {
+        sendContribution (source, route, amount, x);
+        return;
+    }
+
+    auto& macro = macroStage.getMacro (route.macroIndex);
+    (source == ModulationSource::velocity ? macro.velocityValue : macro.aftertouchValue) = x;
+    macro.applyMappings();
 }
 
 void ModulationStage::setVelocity (float newVelocity)

@@ -23,7 +23,8 @@ namespace Dunmoor::Stages
     holds the pitch bend: the 20 ms glide of the bend value and the two per-oscillator bend
     factors chosen by "PitchBendDestination". It processes no audio.
 */
-class ModulationStage : public Dunmoor::Processing::AudioProcessorBase
+class ModulationStage : public Dunmoor::Processing::AudioProcessorBase,
+                        private MidiMessageMapper::Receiver
 {
 public:
     static constexpr float bendGlideSeconds = 0.02f;
@@ -74,20 +75,14 @@ public:
     const MidiMessageMapper& getControlWheelMapper() const noexcept { return controlWheelMapper; }
 
 private:
-    enum class Curve
-    {
-        linear,
-        square
-    };
-
     void initialiseParameters();
     void initialiseMidiMessageMappers();
     void resetBendGlide();
     void setBendDestination (float value);
 
-    void addDestination (MidiMessageMapper& mapper, const char* id, ModulationSource source,
-                         ModulationDestination destination, Curve curve);
-    void addMacroDestination (MidiMessageMapper& mapper, const char* id, ModulationSource source, int macroIndex);
+    void mappingAmountChanged (ModulationSource source, const MidiMessageMapper::Route& route, float amount) override;
+    void mappingValueApplied (ModulationSource source, const MidiMessageMapper::Route& route, float amount, float x) override;
+    void sendContribution (ModulationSource source, const MidiMessageMapper::Route& route, float amount, float value);
     float storedValue (ModulationSource source) const noexcept;
 
     ModulationTargets& targets;
@@ -104,9 +99,9 @@ private:
     int bendSteps = 0;
     float bendStep = 0.0f;
     float bendTime = 0.0f;
-    MidiMessageMapper velocityMapper { *this };
-    MidiMessageMapper aftertouchMapper { *this };
-    MidiMessageMapper controlWheelMapper { *this };
+    MidiMessageMapper velocityMapper;
+    MidiMessageMapper aftertouchMapper;
+    MidiMessageMapper controlWheelMapper;
     korvane::RampedQueueableParameter pitchBendRange;
     korvane::StaticParameter pitchBendDestination;
 

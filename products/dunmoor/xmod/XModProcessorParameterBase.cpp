@@ -9,17 +9,20 @@ namespace Dunmoor
 
 XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getLfoParameters() const
 {
+    // Shared by every destination: a String copy shares its text.
+    static const juce::String phaseLabel ("LFO Phase"), retriggerLabel ("LFO Retrigger");
+
     auto list = korvane::XModProcessorParameterBase::getLfoParameters();
-    const auto resyncId = destinationId + "LfoResync";
+    const auto resyncId = subParameterId ("LfoResync");
 
     auto resync = std::find_if (list.begin(), list.end(),
                                 [&] (const auto& parameter) { return parameter->getParameterID() == resyncId; });
 
     if (resync != list.end())
-        *resync = createPercentParameter ("LfoResync", "LFO Phase", { 0.0f, 1.0f }, 0.0f);
+        *resync = createPercentParameter ("LfoResync", phaseLabel, unitRange(), 0.0f);
 
     list.push_back (std::make_unique<korvane::ModulatorParameterInt> (
-        destinationId + "LfoRetrigger", destinationName, "LFO Retrigger", 0, 1, 0, juce::String(),
+        destinationId + "LfoRetrigger", destinationName, retriggerLabel, 0, 1, 0, juce::String(),
         [] (int value, int) { return juce::String (value != 0 ? "On" : "Off"); }, nullptr));
 
     return list;

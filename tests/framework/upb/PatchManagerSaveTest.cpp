@@ -283,6 +283,18 @@ TEST_F (PatchManagerSaveTest, AFailedRenameKeepsTheOldFile)
     EXPECT_FALSE (env.user.getChildFile ("NewName.xml").exists());
 }
 
+TEST_F (PatchManagerSaveTest, ManagersAliveTogetherShareTheirIconPixels)
+{
+    auto& first = env.makeManager();
+    PatchManager second (env.processor.state, PatchFolders::getPropertiesFile());
+
+    for (size_t i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE (first.getIcons()[i].isValid()) << i;
+        EXPECT_EQ (first.getIcons()[i].getPixelData(), second.getIcons()[i].getPixelData()) << i;
+    }
+}
+
 TEST_F (PatchManagerSaveTest, IconsAreDrawnInTheMiddleHalf)
 {
     auto& manager = env.makeManager();

@@ -47,6 +47,31 @@ TEST (ProcessorParameterFloat, ShowsAsManyDecimalsAsTheIntervalNeeds)
     }
 }
 
+TEST (ProcessorParameterFloat, ASharedRangeIsUsedInPlaceAndConvertsLikeAnOwnedCopy)
+{
+    const juce::NormalisableRange<float> shared (0.0f, 10.0f, 0.5f, 0.5f);
+    ProcessorParameterFloat first ("a", "A", ProcessorParameterFloat::SharedRange { shared }, 3.3f);
+    ProcessorParameterFloat second ("b", "B", ProcessorParameterFloat::SharedRange { shared }, 3.3f);
+    ProcessorParameterFloat owned ("c", "C", shared, 3.3f);
+
+    EXPECT_EQ (&first.getNormalisableRange(), &shared);
+    EXPECT_EQ (&second.range, &shared);
+    EXPECT_NE (&owned.range, &shared);
+    EXPECT_FLOAT_EQ (first.getDefaultValue(), owned.getDefaultValue());
+
+    for (const float normalised : { 0.0f, 0.2f, 0.33f, 0.75f, 1.0f })
+    {
+        SCOPED_TRACE (normalised);
+        first.setValue (normalised);
+        owned.setValue (normalised);
+        EXPECT_FLOAT_EQ (first.value.load(), owned.value.load());
+        EXPECT_FLOAT_EQ (first.getValue(), owned.getValue());
+        EXPECT_EQ (first.getText (normalised, 0), owned.getText (normalised, 0));
+    }
+
+    EXPECT_FLOAT_EQ (second.value.load(), 3.3f);   // sharing a range shares no value
+}
+
 TEST (ProcessorParameterFloat, TextShowsTheSnappedAndClampedValue)
 {
     ProcessorParameterFloat parameter ("p", "P", { 0.0f, 10.0f, 0.5f }, 0.0f);

@@ -13,10 +13,10 @@ namespace
 
 XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
     : combineType (type),
+      depth (static_cast<float> (numerator) / static_cast<float> (denominator)),
       timeUnit (unit),
       lfo (*this, unit),
-      envelope (*this, *unit),
-      depth (static_cast<float> (numerator) / static_cast<float> (denominator))
+      envelope (*this, *unit)
 {
     subParameters.reserve (14);
 }
@@ -177,7 +177,8 @@ void XModParameter::updateModulation()
         return;
 
     const float sum = lfo.getNextValue() + envelope.getNextValue();
-    const float base = ramp.getNextValue();
+    // At rest a ramp step only gives its target back.
+    const float base = ramp.remaining <= 0 && ! ramp.changed.load() ? ramp.rampTarget : ramp.getNextValue();
 
     // Release stores are enough: the exchange of requestRampQueue below orders them before
     // anything later, and a host change the first one overwrites is still marked in the ramp.
@@ -188,6 +189,15 @@ void XModParameter::updateModulation()
     output = ! (sum == 0.0f) ? combine (base, sum) : base;
 
     needsUpdate.store (true, std::memory_order_release);
+
+    // The push the owner's continuation would make, without the two calls to reach it.
+    if (queueMarkHeld && continuationQueue != nullptr)
+    {
+        queueMarkHeld = false;
+        AudioProcessorBase::queueParameter (*continuationQueue, this);
+        return;
+    }
+
     requestRampQueue();
 }
 

@@ -40,8 +40,7 @@ void Envelope::setAttack()
     segment.target = 1.0f;
     segment.tolerance = attackShape - 1.0f;
     segment.coefficient = coefficientFor ((attackShape - 1.0) / attackShape, static_cast<double> (attackTime) * sampleRate);
-    segment.restart();
-    advanceStage();
+    restartIfRunning (attack);
 }
 
 void Envelope::setDecay()
@@ -50,8 +49,13 @@ void Envelope::setDecay()
     segment.target = sustainLevel;
     segment.tolerance = 0.01f;
     segment.coefficient = coefficientFor (0.01, static_cast<double> (decayTime) * sampleRate);
-    segment.restart();
-    segment.length = static_cast<int> (std::floor (decayTime * sampleRate + 0.5f));
+
+    if (stage == decay)
+    {
+        segment.restart();
+        segment.length = static_cast<int> (std::floor (decayTime * sampleRate + 0.5f));
+    }
+
     advanceStage();
 }
 
@@ -77,7 +81,16 @@ void Envelope::setReleaseTime (float seconds)
     segment.target = 0.0f;
     segment.tolerance = releaseOvershoot;
     segment.coefficient = coefficientFor (releaseOvershoot, static_cast<double> (seconds) * sampleRate);
-    segment.restart();
+    restartIfRunning (release);
+}
+
+void Envelope::restartIfRunning (int which)
+{
+    // A segment that is not running gets its start and length anew when it starts, so only
+    // the running one continues under the new settings (every modulated pass sets all four).
+    if (stage == which)
+        segments[which].restart();
+
     advanceStage();
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     void start (int newStage);
+    void restartIfRunning (int which);
 
     float sampleRate = 44100.0f;
     float sustainLevel = 0.75f;

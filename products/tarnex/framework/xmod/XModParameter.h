@@ -184,6 +184,8 @@ private:
     }
 
     void queueSelf();
+    // updateModulation's work, inlined into update: it runs for every destination every pass.
+    void modulate();
 
     ProcessorParameterBase* hostLock = nullptr;
 

@@ -182,6 +182,59 @@ TEST (TarnexEnvelope, ASegmentSetUpWhileAnotherRunsPlaysAsIfSetUpBeforeTheNote)
     }
 }
 
+TEST (TarnexEnvelope, AShapeChangeAtTheSameTimesTakesEffect)
+{
+    // Times set again unchanged after the attack shape or the release overshoot moved must
+    // play the new shape, exactly like an envelope built with it.
+    struct Case
+    {
+        const char* name;
+        float attackShape;
+        float overshoot;
+    };
+
+    for (const auto& c : { Case { "attack shape", 1.2f, 0.01f }, Case { "release overshoot", 1.5f, 0.2f } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto withShape = [&c] (Envelope envelope)
+        {
+            envelope.attackShape = c.attackShape;
+            envelope.releaseOvershoot = c.overshoot;
+            envelope.setAttack();
+            envelope.setReleaseTime (0.05f);
+            return envelope;
+        };
+
+        const auto render = [] (Envelope envelope)
+        {
+            std::vector<float> out (8000);
+            envelope.noteOn();
+            envelope.render (out.data(), 5000);
+            envelope.noteOff();
+            envelope.render (out.data() + 5000, 3000);
+            return out;
+        };
+
+        Envelope built;
+        built.attackShape = c.attackShape;
+        built.releaseOvershoot = c.overshoot;
+        const auto original = makeEnvelope (0.01f, 0.05f, 0.4f, 0.05f, 0.01f);
+        built.attackTime = original.attackTime;
+        built.decayTime = original.decayTime;
+        built.setSampleRate (48000.0f);
+        built.setSustainLevel (0.4f);
+        built.setReleaseTime (0.05f);
+
+        const auto reshaped = render (withShape (original));
+        const auto expected = render (built);
+
+        for (size_t i = 0; i < reshaped.size(); ++i)
+            ASSERT_EQ (reshaped[i], expected[i]) << "sample " << i;
+
+        EXPECT_NE (reshaped, render (original));
+    }
+}
+
 /** A control module over Tarnex's parameter set. */
 struct TarnexControlStage : ::testing::Test, tarnex::test::LayoutFixture
 {

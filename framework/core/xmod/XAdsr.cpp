@@ -8,7 +8,6 @@ namespace korvane
 
 namespace
 {
-    constexpr float amountThreshold = 0.01f;
     constexpr double silentLevel = 1e-9;
 }
 
@@ -32,14 +31,6 @@ void XAdsr::attachParameters (juce::AudioProcessorValueTreeState& state, const j
     initialiseParameter (state, velocityParameter, prefix + "EnvVelo", [this] (float v) { velocitySensitivity = v; });
 }
 
-float XAdsr::getNextValue()
-{
-    if (std::abs (amount) <= amountThreshold)
-        return 0.0f;
-
-    return amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f) * static_cast<float> (level);
-}
-
 void XAdsr::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -48,27 +39,13 @@ void XAdsr::setSampleRate (float newSampleRate)
         binding->setSampleRate (newSampleRate);
 }
 
-void XAdsr::advance (float numSamples)
+void XAdsr::stepLevel (int count) noexcept
 {
-    if (! enabled)
-        return;
-
-    // At least one sample, so a pass of 0 still moves the envelope.
-    const int count = std::max (1, passLengthToSamples (numSamples));
-
     // Level, step and count in registers between stage changes; the members are written back
     // before a change reads them and after the pass.
     double current = level;
     double increment = step;
     int left = samplesLeft;
-
-    // A level that holds (sustain, idle) and no stage change in this pass: adding a zero step
-    // leaves it unchanged, but for -0 + +0.
-    if (increment == 0.0 && left > count && ! (current == 0.0 && std::signbit (current) && ! std::signbit (increment)))
-    {
-        samplesLeft = left - count;
-        return;
-    }
 
     for (int i = 0; i < count; ++i)
     {

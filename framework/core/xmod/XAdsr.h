@@ -3,6 +3,8 @@
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/xmod/Modulator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace korvane
@@ -40,9 +42,39 @@ public:
     ~XAdsr() override;
 
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
-    float getNextValue() override;
+
+    // Every destination reads its envelope every pass, so this lives here to be inlined.
+    float getNextValue() override
+    {
+        if (std::abs (amount) <= amountThreshold)
+            return 0.0f;
+
+        return amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f) * static_cast<float> (level);
+    }
+
     void setSampleRate (float newSampleRate) override;
-    void advance (float numSamples) override;
+
+    // Every destination steps its envelope every pass, mostly one holding its level: that
+    // case is settled here, inline.
+    void advance (float numSamples) override
+    {
+        if (! enabled)
+            return;
+
+        // At least one sample, so a pass of 0 still moves the envelope.
+        const int count = std::max (1, passLengthToSamples (numSamples));
+
+        // A level that holds (sustain, idle) and no stage change in this pass: adding a zero
+        // step leaves it unchanged, but for -0 + +0.
+        if (step == 0.0 && samplesLeft > count && ! (level == 0.0 && std::signbit (level) && ! std::signbit (step)))
+        {
+            samplesLeft -= count;
+            return;
+        }
+
+        stepLevel (count);
+    }
+
     void reset() override;
     void updateTimebasedParameters() override;
 
@@ -68,10 +100,13 @@ public:
     float getReleaseTime() const noexcept     { return releaseTime; }
 
 private:
+    /** count samples of the linear stages, changing stage where one ends. */
+    void stepLevel (int count) noexcept;
     void changeStage() noexcept;
     void setAmount (float newAmount);
 
     static constexpr int noStageChange = std::numeric_limits<int>::max();
+    static constexpr float amountThreshold = 0.01f;
 
     ohm::mppi::TimeUnit* timeUnit;
     float attackTime = 0.01f;

@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-namespace
+float Envelope::Coefficient::get (double newRatio, double newSamples) noexcept
 {
-    // exp (ln (ratio) / samples), the per-sample factor that shrinks a distance by ratio.
-    float coefficientFor (double ratio, double samples)
+    if (! (newSamples > 0.0))
+        return 0.0f;
+
+    // A NaN ratio never compares equal, so it is taken again each time, as uncached.
+    if (! (newRatio == ratio))
     {
-        return samples > 0.0 ? static_cast<float> (std::exp (std::log (ratio) / samples)) : 0.0f;
+        ratio = newRatio;
+        logRatio = std::log (newRatio);
+        samples = std::numeric_limits<double>::quiet_NaN();
     }
+
+    if (! (newSamples == samples))
+    {
+        samples = newSamples;
+        value = static_cast<float> (std::exp (logRatio / newSamples));
+    }
+
+    return value;
 }
 
 Envelope::Envelope()
@@ -39,9 +53,8 @@ void Envelope::setAttack()
     auto& segment = segments[attack];
     segment.target = 1.0f;
     segment.tolerance = attackShape - 1.0f;
-    segment.coefficient = coefficientFor ((attackShape - 1.0) / attackShape, static_cast<double> (attackTime) * sampleRate);
-    segment.restart();
-    advanceStage();
+    segment.coefficient = coefficients[attack].get ((attackShape - 1.0) / attackShape, static_cast<double> (attackTime) * sampleRate);
+    restartIfRunning (attack);
 }
 
 void Envelope::setDecay()
@@ -49,9 +62,14 @@ void Envelope::setDecay()
     auto& segment = segments[decay];
     segment.target = sustainLevel;
     segment.tolerance = 0.01f;
-    segment.coefficient = coefficientFor (0.01, static_cast<double> (decayTime) * sampleRate);
-    segment.restart();
-    segment.length = static_cast<int> (std::floor (decayTime * sampleRate + 0.5f));
+    segment.coefficient = coefficients[decay].get (0.01, static_cast<double> (decayTime) * sampleRate);
+
+    if (stage == decay)
+    {
+        segment.restart();
+        segment.length = static_cast<int> (std::floor (decayTime * sampleRate + 0.5f));
+    }
+
     advanceStage();
 }
 
@@ -76,8 +94,17 @@ void Envelope::setReleaseTime (float seconds)
     auto& segment = segments[release];
     segment.target = 0.0f;
     segment.tolerance = releaseOvershoot;
-    segment.coefficient = coefficientFor (releaseOvershoot, static_cast<double> (seconds) * sampleRate);
-    segment.restart();
+    segment.coefficient = coefficients[release].get (releaseOvershoot, static_cast<double> (seconds) * sampleRate);
+    restartIfRunning (release);
+}
+
+void Envelope::restartIfRunning (int which)
+{
+    // A segment that is not running gets its start and length anew when it starts, so only
+    // the running one continues under the new settings (every modulated pass sets all four).
+    if (stage == which)
+        segments[which].restart();
+
     advanceStage();
 }
 

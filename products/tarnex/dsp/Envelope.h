@@ -2,6 +2,8 @@
 
 #include "tarnex/dsp/EnvelopeSegment.h"
 
+#include <limits>
+
 /** The voice's ADSR: four exponential segments rendered sample by sample. The attack aims past
     1 and ends on crossing it, the decay ends on crossing the sustain level, the sustain holds,
     the release ends on crossing 0; every segment starts from the present level, so re-attacks
@@ -47,7 +49,21 @@ public:
     float releaseOvershoot = 0.001f;
 
 private:
+    /** exp (ln (ratio) / samples), the per-sample factor that shrinks a distance by ratio, kept
+        with its inputs: every modulated pass asks again, with the same ratio and often the
+        same length. 0 for lengths that are not above 0. */
+    struct Coefficient
+    {
+        float get (double newRatio, double newSamples) noexcept;
+
+        double ratio = std::numeric_limits<double>::quiet_NaN();
+        double logRatio = 0.0;
+        double samples = std::numeric_limits<double>::quiet_NaN();
+        float value = 0.0f;
+    };
+
     void start (int newStage);
+    void restartIfRunning (int which);
 
     float sampleRate = 44100.0f;
     float sustainLevel = 0.75f;
@@ -57,4 +73,5 @@ private:
 
     // Indexed by stage; the idle slot is never run.
     EnvelopeSegment segments[5];
+    Coefficient coefficients[5];
 };

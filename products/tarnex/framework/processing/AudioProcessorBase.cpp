@@ -39,11 +39,21 @@ void AudioProcessorBase::drainQueues (int numSamples)
         if (auto* binding = (*changeBatch)[static_cast<size_t> (i)])
             binding->update (samples);
 
-    const int numRamps = isEmpty (rampQueue) ? 0 : drainParameterQueue (rampQueue, *rampBatch);
+    if (isEmpty (rampQueue))
+        return;
 
-    for (int i = 0; i < numRamps; ++i)
-        if (auto* binding = (*rampBatch)[static_cast<size_t> (i)])
+    // The ramp queue's entries are updated where they sit rather than copied out first: no
+    // slot is reused before the read index has passed it, and entries queued meanwhile land
+    // past the write index read here, waiting for the next call.
+    const int read = rampQueue.readIndex.load (std::memory_order_relaxed);
+    const int write = rampQueue.writeIndex.load (std::memory_order_acquire);
+    auto* const slots = rampQueue.slots->data();
+
+    for (int i = read; i != write; i = i + 1 == queueSize ? 0 : i + 1)
+        if (auto* binding = slots[i])
             binding->update (samples);
+
+    rampQueue.readIndex.store (write, std::memory_order_release);
 }
 
 void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id)

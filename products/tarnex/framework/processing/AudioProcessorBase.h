@@ -24,7 +24,7 @@ inline namespace tarnex_family
     producers are serialised by a spin lock that the audio thread never takes. The ramp queue
     is pushed only by the audio thread (running ramps, modulators, host changes made while it
     processes). Only the audio thread drains both, in processQueuedParameters; the thread that
-    drains is taken as the audio thread. Build it on the message thread (it allocates four
+    drains is taken as the audio thread. Build it on the message thread (it allocates three
     arrays of 8192 pointers); draining and updating never allocate.
 */
 class AudioProcessorBase : public Parameter::QueueOwner
@@ -105,7 +105,6 @@ protected:
     ParameterQueue changeQueue { true };
     ParameterQueue rampQueue { false };
     const std::unique_ptr<ParameterBatch> changeBatch = std::make_unique<ParameterBatch>();
-    const std::unique_ptr<ParameterBatch> rampBatch = std::make_unique<ParameterBatch>();
 
 private:
     // The owner role of every binding connected here.

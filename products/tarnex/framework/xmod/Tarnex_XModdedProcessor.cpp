@@ -21,6 +21,7 @@ void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& d
     destination.setSampleRate (sampleRate);
 
     destination.setQueueOwner (&destinationQueues);
+    destination.setContinuationQueue (&rampQueue);
 
     destination.getLfo().setQueueOwner (this);
     destination.getEnvelope().setQueueOwner (this);

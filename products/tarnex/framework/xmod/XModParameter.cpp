@@ -13,10 +13,10 @@ namespace
 
 XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
     : combineType (type),
+      depth (static_cast<float> (numerator) / static_cast<float> (denominator)),
       timeUnit (unit),
       lfo (*this, unit),
-      envelope (*this, *unit),
-      depth (static_cast<float> (numerator) / static_cast<float> (denominator))
+      envelope (*this, *unit)
 {
     subParameters.reserve (14);
 }
@@ -79,6 +79,47 @@ void XModParameter::queueSelf()
 
 void XModParameter::parameterGestureChanged (int, bool) {}
 
+forcedinline void XModParameter::modulate()
+{
+    // A host change that arrived after the last ramp step counts too, so it is never left
+    // waiting in the ramp.
+    const bool due = modulationChanged.load() || ramp.changed.load()
+                  || (lfo.isTriggered() && lfo.isEnabled())
+                  || (envelope.isTriggered() && envelope.isEnabled());
+
+    if (! due)
+        return;
+
+    const float sum = lfo.getNextValue() + envelope.getNextValue();
+    // At rest a ramp step only gives its target back.
+    const float base = ramp.remaining <= 0 && ! ramp.changed.load() ? ramp.rampTarget : ramp.getNextValue();
+
+    // Release stores are enough: the exchange of requestRampQueue below orders them before
+    // anything later, and a host change the first one overwrites is still marked in the ramp.
+    if (ramp.remaining <= 0)
+        modulationChanged.store (false, std::memory_order_release);
+
+    // A negated equality, so that a NaN sum goes through the (clamping) rule too.
+    output = ! (sum == 0.0f) ? combine (base, sum) : base;
+
+    needsUpdate.store (true, std::memory_order_release);
+
+    // The push the owner's continuation would make, without the two calls to reach it.
+    if (queueMarkHeld && continuationQueue != nullptr)
+    {
+        queueMarkHeld = false;
+        AudioProcessorBase::queueParameter (*continuationQueue, this);
+        return;
+    }
+
+    requestRampQueue();
+}
+
+void XModParameter::updateModulation()
+{
+    modulate();
+}
+
 void XModParameter::update (float numSamples)
 {
     // The mark (raised while queued) stays up through the update, so a destination that runs
@@ -96,7 +137,7 @@ void XModParameter::update (float numSamples)
         lfo.advance (passLength);
     }
 
-    updateModulation();
+    modulate();
 
     // Only the audio thread raises and clears the mark of a destination, so no exchange.
     if (needsUpdate.load (std::memory_order_relaxed))
@@ -163,32 +204,6 @@ void XModParameter::clearTriggers() noexcept
 {
     lfo.clearTrigger();
     envelope.clearTrigger();
-}
-
-void XModParameter::updateModulation()
-{
-    // A host change that arrived after the last ramp step counts too, so it is never left
-    // waiting in the ramp.
-    const bool due = modulationChanged.load() || ramp.changed.load()
-                  || (lfo.isTriggered() && lfo.isEnabled())
-                  || (envelope.isTriggered() && envelope.isEnabled());
-
-    if (! due)
-        return;
-
-    const float sum = lfo.getNextValue() + envelope.getNextValue();
-    const float base = ramp.getNextValue();
-
-    // Release stores are enough: the exchange of requestRampQueue below orders them before
-    // anything later, and a host change the first one overwrites is still marked in the ramp.
-    if (ramp.remaining <= 0)
-        modulationChanged.store (false, std::memory_order_release);
-
-    // A negated equality, so that a NaN sum goes through the (clamping) rule too.
-    output = ! (sum == 0.0f) ? combine (base, sum) : base;
-
-    needsUpdate.store (true, std::memory_order_release);
-    requestRampQueue();
 }
 
 void XModParameter::collectSubParameters()

@@ -5,6 +5,7 @@
 #include "core/bindings/RampedParameter.h"
 #include "core/parameters/ProcessorParameterBase.h"
 #include "core/xmod/XAdsr.h"
+#include "tarnex/framework/processing/AudioProcessorBase.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XLfo.h"
 
@@ -95,6 +96,10 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
+    /** The queue the owner's ramp continuations go to; with it a running destination queues
+        itself again without calling through its owner. Null keeps the owner's functions. */
+    void setContinuationQueue (AudioProcessorBase::ParameterQueue* queue) noexcept { continuationQueue = queue; }
+
     /** Fills the sub-parameter list: the LFO's bindings, then the envelope's. */
     void collectSubParameters();
     const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
@@ -150,19 +155,22 @@ protected:
     std::atomic<std::uint32_t> advancedInPass { ~0u };
     // Inline rather than behind a function object: it runs for every destination every pass.
     XModParameterType combineType;
-    ohm::mppi::TimeUnit* timeUnit;
-    XLfo lfo;
-    XAdsr envelope;
-    int lastNote = 0;
-    float velocity = 0.0f;
+    // What every pass reads sits here, next to the binding's own state, ahead of the two
+    // modulators' kilobytes of sub-parameter bindings.
     float output = 0.0f;
     std::atomic<bool> modulationChanged { true };
     bool clamp = true;
     float depth;
     int samplesFactor = 1;
-    float modulationSampleRate = 48000.0f;
     float rangeStart = 0.0f;
     float rangeEnd = 0.0f;
+    AudioProcessorBase::ParameterQueue* continuationQueue = nullptr;
+    ohm::mppi::TimeUnit* timeUnit;
+    XLfo lfo;
+    XAdsr envelope;
+    int lastNote = 0;
+    float velocity = 0.0f;
+    float modulationSampleRate = 48000.0f;
     std::vector<Parameter*> subParameters;
 
 private:
@@ -176,6 +184,8 @@ private:
     }
 
     void queueSelf();
+    // updateModulation's work, inlined into update: it runs for every destination every pass.
+    void modulate();
 
     ProcessorParameterBase* hostLock = nullptr;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -125,6 +126,113 @@ TEST (TarnexEnvelope, SustainChangeWhileSustainingGlidesThroughTheDecay)
     EXPECT_EQ (envelope.getStage(), Envelope::sustain);
     envelope.render (out.data(), 10);
     EXPECT_NEAR (out[9], 0.2f, 0.011f);
+}
+
+TEST (TarnexEnvelope, ASegmentSetUpWhileAnotherRunsPlaysAsIfSetUpBeforeTheNote)
+{
+    // The change reaches a segment that has not run yet, so the envelope must sound exactly
+    // like one given the new setting from the start, and unlike one never given it.
+    struct Case
+    {
+        const char* name;
+        int changeAfter;                          // samples rendered before the change
+        std::function<void (Envelope&)> change;
+    };
+
+    const std::vector<Case> cases {
+        { "attack, while idle", 0, [] (Envelope& e) { e.attackTime = 0.002f; e.setAttack(); } },
+        { "decay, during the attack", 100, [] (Envelope& e) { e.decayTime = 0.01f; e.setDecay(); } },
+        { "release, during the decay", 800, [] (Envelope& e) { e.setReleaseTime (0.02f); } },
+        { "release, while sustaining", 6000, [] (Envelope& e) { e.setReleaseTime (0.02f); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto changed = makeEnvelope (0.01f, 0.05f, 0.4f, 0.3f, 0.01f);
+        auto fromStart = makeEnvelope (0.01f, 0.05f, 0.4f, 0.3f, 0.01f);
+        auto unchanged = makeEnvelope (0.01f, 0.05f, 0.4f, 0.3f, 0.01f);
+        c.change (fromStart);
+
+        std::vector<float> a (12000), b (12000), u (12000);
+        const auto play = [&c] (Envelope& envelope, std::vector<float>& out, bool changeOnTheWay)
+        {
+            if (c.changeAfter == 0 && changeOnTheWay)
+                c.change (envelope);
+
+            envelope.noteOn();
+            envelope.render (out.data(), c.changeAfter);
+
+            if (c.changeAfter > 0 && changeOnTheWay)
+                c.change (envelope);
+
+            envelope.render (out.data() + c.changeAfter, 8000 - c.changeAfter);
+            envelope.noteOff();
+            envelope.render (out.data() + 8000, 4000);
+        };
+
+        play (changed, a, true);
+        play (fromStart, b, false);
+        play (unchanged, u, false);
+
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ (a[i], b[i]) << "sample " << i;
+
+        EXPECT_NE (a, u);
+    }
+}
+
+TEST (TarnexEnvelope, AShapeChangeAtTheSameTimesTakesEffect)
+{
+    // Times set again unchanged after the attack shape or the release overshoot moved must
+    // play the new shape, exactly like an envelope built with it.
+    struct Case
+    {
+        const char* name;
+        float attackShape;
+        float overshoot;
+    };
+
+    for (const auto& c : { Case { "attack shape", 1.2f, 0.01f }, Case { "release overshoot", 1.5f, 0.2f } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto withShape = [&c] (Envelope envelope)
+        {
+            envelope.attackShape = c.attackShape;
+            envelope.releaseOvershoot = c.overshoot;
+            envelope.setAttack();
+            envelope.setReleaseTime (0.05f);
+            return envelope;
+        };
+
+        const auto render = [] (Envelope envelope)
+        {
+            std::vector<float> out (8000);
+            envelope.noteOn();
+            envelope.render (out.data(), 5000);
+            envelope.noteOff();
+            envelope.render (out.data() + 5000, 3000);
+            return out;
+        };
+
+        Envelope built;
+        built.attackShape = c.attackShape;
+        built.releaseOvershoot = c.overshoot;
+        const auto original = makeEnvelope (0.01f, 0.05f, 0.4f, 0.05f, 0.01f);
+        built.attackTime = original.attackTime;
+        built.decayTime = original.decayTime;
+        built.setSampleRate (48000.0f);
+        built.setSustainLevel (0.4f);
+        built.setReleaseTime (0.05f);
+
+        const auto reshaped = render (withShape (original));
+        const auto expected = render (built);
+
+        for (size_t i = 0; i < reshaped.size(); ++i)
+            ASSERT_EQ (reshaped[i], expected[i]) << "sample " << i;
+
+        EXPECT_NE (reshaped, render (original));
+    }
 }
 
 /** A control module over Tarnex's parameter set. */

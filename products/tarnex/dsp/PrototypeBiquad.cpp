@@ -57,16 +57,18 @@ void PrototypeBiquad::updateFast() noexcept
 void PrototypeBiquad::processSaturating (float* output, const float* input, int numSamples, float scale) noexcept
 {
     const Saturation saturation (scale);
+    auto local = *this;
 
     for (int i = 0; i < numSamples; ++i)
-        output[i] = step (input[i], saturation);
+        output[i] = local.step (input[i], saturation);
+
+    *this = local;
 }
 
 void PrototypeBiquad::reset() noexcept
 {
-    xHistory[0] = xHistory[1] = 0.0f;
-    yHistory[0] = yHistory[1] = 0.0f;
-    historyIndex = 0;
+    x1 = x2 = 0.0f;
+    y1 = y2 = 0.0f;
 }
 
 float PeakLimiter::coefficientFor (float samples) noexcept

@@ -135,16 +135,26 @@ void Filter::process (float* output, int count) noexcept
         section->updateFast();
     }
 
+    // Local copies keep the recursions' state in registers: the stores to the oversampled
+    // buffer could alias the members, which would then go through memory every sample.
+    auto first = section1;
+    auto second = section2;
+    auto peak = limiter;
+
     for (int j = 0; j < 2 * count; ++j)
     {
-        float y = section1.processSaturatingSample (input[j], saturationScale);
-        limiter.follow (std::abs (y) / limiterThreshold);
+        float y = first.processSaturatingSample (input[j], saturationScale);
+        peak.follow (std::abs (y) / limiterThreshold);
 
-        if (limiter.envelope > 1.0f)
-            y /= limiter.envelope;
+        if (peak.envelope > 1.0f)
+            y /= peak.envelope;
 
-        section2.process (oversampled + j, &y, 1);
+        oversampled[j] = second.processSample (y);
     }
+
+    section1 = first;
+    section2 = second;
+    limiter = peak;
 
     decimator.processBlock (output, oversampled, count);
 }

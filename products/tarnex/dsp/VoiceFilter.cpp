@@ -106,7 +106,6 @@ void Filter::setSampleRate (float hostRate) noexcept
 void Filter::setScratchBuffer (float* base) noexcept
 {
     input = base + mixBuffer * bufferSize;
-    oversampled = base + oversampledBuffer * bufferSize;
 }
 
 void Filter::process (float* output, int count) noexcept
@@ -135,28 +134,37 @@ void Filter::process (float* output, int count) noexcept
         section->updateFast();
     }
 
-    // Local copies keep the recursions' state in registers: the stores to the oversampled
-    // buffer could alias the members, which would then go through memory every sample.
+    // Local copies keep the recursions' state in registers (the output stores could alias
+    // the members), and the decimator takes each pair as it comes: its work overlaps the
+    // sections' recursion, which bounds the loop.
     auto first = section1;
     auto second = section2;
     auto peak = limiter;
+    auto halfBand = decimator;
 
-    for (int j = 0; j < 2 * count; ++j)
+    const auto filtered = [&] (float x)
     {
-        float y = first.processSaturatingSample (input[j], saturationScale);
+        float y = first.processSaturatingSample (x, saturationScale);
         peak.follow (std::abs (y) / limiterThreshold);
 
         if (peak.envelope > 1.0f)
             y /= peak.envelope;
 
-        oversampled[j] = second.processSample (y);
+        return second.processSample (y);
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        float pair[2];
+        pair[0] = filtered (input[2 * i]);
+        pair[1] = filtered (input[2 * i + 1]);
+        output[i] = halfBand.processSample (pair);
     }
 
     section1 = first;
     section2 = second;
     limiter = peak;
-
-    decimator.processBlock (output, oversampled, count);
+    decimator = halfBand;
 }
 
 void Filter::reset() noexcept

@@ -26,6 +26,11 @@ public:
     void updateExact() noexcept;
     void updateFast() noexcept;
 
+    /** updateFast in two steps, for sections that share corner and rate: the prewarped
+        1 / tan w, then the coefficients for it. */
+    static float fastPrewarp (float corner, float rate) noexcept;
+    void applyFast (float k) noexcept;
+
     /** Output may be the input buffer. */
     void process (float* output, const float* input, int numSamples) noexcept;
 

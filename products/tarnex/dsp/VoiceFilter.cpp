@@ -127,11 +127,14 @@ void Filter::process (float* output, int count) noexcept
 
     appliedCutoff = g;
 
-    // The corner holds for the whole call, so the sections' coefficients are computed once.
+    // The corner holds for the whole call, so the sections' coefficients are computed once,
+    // from one prewarp (both run at the core rate).
+    const float k = PrototypeBiquad::fastPrewarp (g, coreRate);
+
     for (auto* section : { &section1, &section2 })
     {
         section->cornerFrequency = g;
-        section->updateFast();
+        section->applyFast (k);
     }
 
     // Local copies keep the recursions' state in registers (the output stores could alias

@@ -48,8 +48,13 @@ void Filter::setCutoff (float hertz) noexcept
 
 void Filter::setResonance (float newResonance) noexcept
 {
-    resonance = newResonance;
-    updatePrototypes();
+    // Modulated resonance often repeats its value; the prototypes depend on nothing else.
+    if (! (newResonance == resonance))
+    {
+        resonance = newResonance;
+        updatePrototypes();
+    }
+
     updateVelocityTerm();
 }
 

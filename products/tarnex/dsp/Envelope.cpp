@@ -12,6 +12,18 @@ namespace
     }
 }
 
+float Envelope::Coefficient::get (double newRatio, double newSamples) noexcept
+{
+    if (! (newRatio == ratio && newSamples == samples))
+    {
+        ratio = newRatio;
+        samples = newSamples;
+        value = coefficientFor (ratio, samples);
+    }
+
+    return value;
+}
+
 Envelope::Envelope()
 {
     setSampleRate (44100.0f);
@@ -39,7 +51,7 @@ void Envelope::setAttack()
     auto& segment = segments[attack];
     segment.target = 1.0f;
     segment.tolerance = attackShape - 1.0f;
-    segment.coefficient = coefficientFor ((attackShape - 1.0) / attackShape, static_cast<double> (attackTime) * sampleRate);
+    segment.coefficient = memoised[attack].get ((attackShape - 1.0) / attackShape, static_cast<double> (attackTime) * sampleRate);
     segment.restart();
     advanceStage();
 }
@@ -49,7 +61,7 @@ void Envelope::setDecay()
     auto& segment = segments[decay];
     segment.target = sustainLevel;
     segment.tolerance = 0.01f;
-    segment.coefficient = coefficientFor (0.01, static_cast<double> (decayTime) * sampleRate);
+    segment.coefficient = memoised[decay].get (0.01, static_cast<double> (decayTime) * sampleRate);
     segment.restart();
     segment.length = static_cast<int> (std::floor (decayTime * sampleRate + 0.5f));
     advanceStage();
@@ -76,7 +88,7 @@ void Envelope::setReleaseTime (float seconds)
     auto& segment = segments[release];
     segment.target = 0.0f;
     segment.tolerance = releaseOvershoot;
-    segment.coefficient = coefficientFor (releaseOvershoot, static_cast<double> (seconds) * sampleRate);
+    segment.coefficient = memoised[release].get (releaseOvershoot, static_cast<double> (seconds) * sampleRate);
     segment.restart();
     advanceStage();
 }

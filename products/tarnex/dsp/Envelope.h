@@ -2,6 +2,8 @@
 
 #include "tarnex/dsp/EnvelopeSegment.h"
 
+#include <limits>
+
 /** The voice's ADSR: four exponential segments rendered sample by sample. The attack aims past
     1 and ends on crossing it, the decay ends on crossing the sustain level, the sustain holds,
     the release ends on crossing 0; every segment starts from the present level, so re-attacks
@@ -57,4 +59,17 @@ private:
 
     // Indexed by stage; the idle slot is never run.
     EnvelopeSegment segments[5];
+
+    // The last coefficient of each stage with its inputs: a sustain change resets the decay
+    // with an unchanged time, and exp and log are a large part of a modulated setter's cost.
+    struct Coefficient
+    {
+        float get (double newRatio, double newSamples) noexcept;
+
+        double ratio = std::numeric_limits<double>::quiet_NaN();
+        double samples = 0.0;
+        float value = 0.0f;
+    };
+
+    Coefficient memoised[5];
 };

@@ -88,6 +88,22 @@ static void mixerStage (benchmark::State& state)
     stage.setSampleRate (48000.0f);
     stage.setScratchBuffer (rig.scratch.data());
 
+    // Sources as the generator leaves them (three int16 waves and the noise), and denormals
+    // flushed as in the engine's block: silent sources would time the filter's denormals.
+    juce::ScopedNoDenormals noDenormals;
+    float* const base = rig.scratch.data();
+
+    for (const int buffer : { 2, 3, 7 })
+    {
+        auto* wave = reinterpret_cast<std::int16_t*> (base + buffer * 8192);
+
+        for (int i = 0; i < 2 * subBlock; ++i)
+            wave[i] = static_cast<std::int16_t> ((i * 1021 + buffer * 4000) % 32768 - 16384);
+    }
+
+    for (int i = 0; i < 2 * subBlock; ++i)
+        base[8 * 8192 + i] = static_cast<float> ((i * 7919) % 2000) / 1000.0f - 1.0f;
+
     for (auto _ : state)
     {
         stage.processQueuedParameters (subBlock);

@@ -61,8 +61,46 @@ public:
 
     void processBlock (float* out, const float* in, int numOutputs) noexcept override
     {
+        // The state in locals: stores to out could alias the members, which would then be
+        // written and read back every sample.
+        float cs[numCoefficients], xs[numCoefficients], ys[numCoefficients];
+
+        for (std::size_t j = 0; j < numCoefficients; ++j)
+        {
+            cs[j] = c[j];
+            xs[j] = x[j];
+            ys[j] = y[j];
+        }
+
+        const auto sectionOf = [&] (std::size_t j, float input)
+        {
+            const float t = (input - ys[j]) * cs[j] + xs[j];
+            xs[j] = input;
+            ys[j] = t;
+            return t;
+        };
+
         for (int i = 0; i < numOutputs; ++i)
-            out[i] = processSample (in + 2 * i);
+        {
+            float a = in[2 * i + 1];
+            float b = in[2 * i];
+
+            for (std::size_t j = 0; j < numCoefficients; j += 2)
+            {
+                a = sectionOf (j, a);
+
+                if (j + 1 < numCoefficients)
+                    b = sectionOf (j + 1, b);
+            }
+
+            out[i] = 0.5f * (a + b);
+        }
+
+        for (std::size_t j = 0; j < numCoefficients; ++j)
+        {
+            x[j] = xs[j];
+            y[j] = ys[j];
+        }
     }
 
     void clearBuffers() noexcept override

@@ -60,10 +60,14 @@ float NoiseGen::nextRaw() noexcept
 
 void NoiseGen::process (float* out, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = nextRaw();
+    // Generation and colouring in one pass, the generator's multiply chain beside the filter's
+    // recursion; the filter works on a local copy so its state stays in registers.
+    auto filter = *selected;
 
-    selected->process (out, out, n);
+    for (int i = 0; i < n; ++i)
+        out[i] = filter.processSample (nextRaw());
+
+    *selected = filter;
 }
 
 void NoiseGen::resetFilters() noexcept

@@ -6,6 +6,10 @@
 
 #include <initializer_list>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace korvane::ohm::dsp
 {
 
@@ -96,11 +100,107 @@ forcedinline std::int16_t OscWavetableSub::read (std::uint64_t phase, const std:
     return static_cast<std::int16_t> (b + t3);
 }
 
+#if defined (__SSE2__)
+namespace
+{
+    // (v x f) >> 32 for signed v and unsigned f in each 32-bit lane, as the 64-bit arithmetic
+    // gives it (the results fit in 32 bits): the unsigned product of v's bits, less f where v
+    // is negative (its bits read 2^32 too high).
+    inline __m128i mulHigh (__m128i v, __m128i f) noexcept
+    {
+        const __m128i even = _mm_srli_epi64 (_mm_mul_epu32 (v, f), 32);
+        const __m128i odd = _mm_mul_epu32 (_mm_srli_epi64 (v, 32), _mm_srli_epi64 (f, 32));
+        const __m128i high = _mm_or_si128 (even, _mm_and_si128 (odd, _mm_set_epi32 (-1, 0, -1, 0)));
+        return _mm_sub_epi32 (high, _mm_and_si128 (_mm_srai_epi32 (v, 31), f));
+    }
+
+    // x / 2 rounded toward zero, as C++ divides.
+    inline __m128i halve (__m128i x) noexcept
+    {
+        return _mm_srai_epi32 (_mm_add_epi32 (x, _mm_srli_epi32 (x, 31)), 1);
+    }
+
+    // The low 16 bits of each lane, sign-extended: the int16 conversion.
+    inline __m128i toInt16 (__m128i x) noexcept
+    {
+        return _mm_srai_epi32 (_mm_slli_epi32 (x, 16), 16);
+    }
+
+    // read() for four phases at once (lane k at index i[k], fraction f), lane by lane the same
+    // integer arithmetic; the four table samples of a lane are one 8-byte load.
+    inline __m128i readFour (const std::int16_t* t, const std::uint32_t* i, __m128i f) noexcept
+    {
+        const auto samplesAt = [t] (std::uint32_t index)
+        {
+            return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (t + index - 1));
+        };
+
+        const __m128i ab01cd01 = _mm_unpacklo_epi16 (samplesAt (i[0]), samplesAt (i[1]));
+        const __m128i ab23cd23 = _mm_unpacklo_epi16 (samplesAt (i[2]), samplesAt (i[3]));
+        const __m128i ab = _mm_unpacklo_epi32 (ab01cd01, ab23cd23);
+        const __m128i cd = _mm_unpackhi_epi32 (ab01cd01, ab23cd23);
+
+        const __m128i a = _mm_srai_epi32 (_mm_unpacklo_epi16 (ab, ab), 16);
+        const __m128i b = _mm_srai_epi32 (_mm_unpackhi_epi16 (ab, ab), 16);
+        const __m128i c = _mm_srai_epi32 (_mm_unpacklo_epi16 (cd, cd), 16);
+        const __m128i d = _mm_srai_epi32 (_mm_unpackhi_epi16 (cd, cd), 16);
+
+        const __m128i bc = _mm_sub_epi32 (b, c);
+        const __m128i c1 = halve (_mm_sub_epi32 (c, a));
+        const __m128i c3 = _mm_add_epi32 (_mm_add_epi32 (halve (_mm_sub_epi32 (d, b)), c1), _mm_add_epi32 (bc, bc));
+        const __m128i c2 = _mm_sub_epi32 (_mm_setzero_si128(), _mm_add_epi32 (_mm_add_epi32 (c3, bc), c1));
+
+        const __m128i t1 = mulHigh (c3, f);
+        const __m128i t2 = mulHigh (_mm_add_epi32 (t1, c2), f);
+        const __m128i t3 = mulHigh (_mm_add_epi32 (t2, c1), f);
+        return toInt16 (_mm_add_epi32 (b, t3));
+    }
+}
+#endif
+
 void OscWavetableSub::process (std::int16_t* first, std::int16_t* second, int n) noexcept
 {
     const std::int16_t* table = store + WavetableData::levelOffset (level);
+    int s = 0;
 
-    for (int s = 0; s < n; ++s)
+#if defined (__SSE2__)
+    // Four samples at a time; the phases still advance one sample at a time, as below.
+    const std::uint64_t phaseMask = (static_cast<std::uint64_t> (mask) << 32) | 0xffffffffull;
+    const __m128i offset = _mm_set1_epi32 (pulseOffset);
+    std::uint64_t p1 = phase1, p2 = phase2;
+
+    for (; s + 4 <= n; s += 4)
+    {
+        std::uint32_t i1[4], f1[4], i2[4], f2[4];
+
+        for (int k = 0; k < 4; ++k)
+        {
+            i1[k] = static_cast<std::uint32_t> (p1 >> 32);
+            f1[k] = static_cast<std::uint32_t> (p1);
+            i2[k] = static_cast<std::uint32_t> (p2 >> 32);
+            f2[k] = static_cast<std::uint32_t> (p2);
+            p1 = (p1 + increment) & phaseMask;
+            p2 = (p2 + increment) & phaseMask;
+        }
+
+        const auto fractions = [] (const std::uint32_t* f)
+        {
+            return _mm_set_epi32 (static_cast<int> (f[3]), static_cast<int> (f[2]), static_cast<int> (f[1]), static_cast<int> (f[0]));
+        };
+
+        const __m128i y = readFour (table, i1, fractions (f1));
+        const __m128i y2 = readFour (table, i2, fractions (f2));
+        const __m128i pulse = toInt16 (_mm_add_epi32 (_mm_sub_epi32 (y, y2), offset));
+
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (first + s), _mm_packs_epi32 (y, y));
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (second + s), _mm_packs_epi32 (pulse, pulse));
+    }
+
+    phase1 = p1;
+    phase2 = p2;
+#endif
+
+    for (; s < n; ++s)
     {
         const std::int16_t y = read (phase1, table);
         const std::int16_t y2 = read (phase2, table);

@@ -1,5 +1,7 @@
 #include "tarnex/dsp/PrototypeBiquad.h"
 
+#include "core/dsp/FloatLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,34 +41,52 @@ void PrototypeBiquad::updateExact() noexcept
 
 void PrototypeBiquad::updateFast() noexcept
 {
+    applyFast (fastPrewarp (cornerFrequency, sampleRate));
+}
+
+float PrototypeBiquad::fastPrewarp (float corner, float rate) noexcept
+{
     // tan w as w + w^3/3 + 2w^5/15, all in float.
-    const float w = static_cast<float> (M_PI) * cornerFrequency / sampleRate;
+    const float w = static_cast<float> (M_PI) * corner / rate;
     const float ww = w * w;
-    const float k = 1.0f / (w * (1.0f + ww * (0.33333334f + 0.13333334f * ww)));
+    return 1.0f / (w * (1.0f + ww * (0.33333334f + 0.13333334f * ww)));
+}
+
+void PrototypeBiquad::applyFast (float k) noexcept
+{
     const float kk = k * k;
     const float d = A0 + A1 * k + A2 * kk;
 
-    b0 = (B0 + B1 * k + B2 * kk) / d;
-    b1 = 2.0f * (B0 - B2 * kk) / d;
-    b2 = (B0 - B1 * k + B2 * kk) / d;
+    // Four of the five divisions by d as one vector division: the same quotients, lane by lane.
+    alignas (16) float q[korvane::dsp::FloatLanes::size] { B0 + B1 * k + B2 * kk,
+                                                          2.0f * (B0 - B2 * kk),
+                                                          B0 - B1 * k + B2 * kk,
+                                                          2.0f * (A0 - A2 * kk) };
+    (korvane::dsp::FloatLanes::load (q) / korvane::dsp::FloatLanes::broadcast (d)).store (q);
+
+    b0 = q[0];
+    b1 = q[1];
+    b2 = q[2];
     a0 = 1.0f;
-    a1 = 2.0f * (A0 - A2 * kk) / d;
+    a1 = q[3];
     a2 = (A0 - A1 * k + A2 * kk) / d;
 }
 
 void PrototypeBiquad::processSaturating (float* output, const float* input, int numSamples, float scale) noexcept
 {
     const Saturation saturation (scale);
+    auto local = *this;
 
     for (int i = 0; i < numSamples; ++i)
-        output[i] = step (input[i], saturation);
+        output[i] = local.step (input[i], saturation);
+
+    *this = local;
 }
 
 void PrototypeBiquad::reset() noexcept
 {
-    xHistory[0] = xHistory[1] = 0.0f;
-    yHistory[0] = yHistory[1] = 0.0f;
-    historyIndex = 0;
+    x1 = x2 = 0.0f;
+    y1 = y2 = 0.0f;
 }
 
 float PeakLimiter::coefficientFor (float samples) noexcept

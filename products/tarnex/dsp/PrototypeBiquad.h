@@ -5,8 +5,7 @@
 /** A second-order section described by an analogue prototype in s (normalised to the corner
     frequency) and turned into digital coefficients by the prewarped bilinear transform:
     exactly at set-up, or with a polynomial tangent where the voice filter recomputes it every
-    sample. Direct form I, plain or with a cubic saturation inside the feedback loop; the
-    history index alternates instead of shifting.
+    sample. Direct form I, plain or with a cubic saturation inside the feedback loop.
 
     Audio thread (built on the message thread); nothing allocates.
 */
@@ -27,8 +26,15 @@ public:
     void updateExact() noexcept;
     void updateFast() noexcept;
 
+    /** updateFast in two steps, for sections that share corner and rate: the prewarped
+        1 / tan w, then the coefficients for it. */
+    static float fastPrewarp (float corner, float rate) noexcept;
+    void applyFast (float k) noexcept;
+
     /** Output may be the input buffer. */
     void process (float* output, const float* input, int numSamples) noexcept;
+
+    float processSample (float input) noexcept;
 
     /** As process, with y x (1 - y^2 / (6 scale^2)) inside the recursion. */
     void processSaturating (float* output, const float* input, int numSamples, float scale) noexcept;
@@ -67,9 +73,9 @@ private:
 
     void applyBilinear (double k) noexcept;
 
-    float xHistory[2] {};
-    float yHistory[2] {};
-    int historyIndex = 0;
+    // Named, not indexed: a loop working on a local copy keeps them in registers.
+    float x1 = 0.0f, x2 = 0.0f;
+    float y1 = 0.0f, y2 = 0.0f;
 };
 
 /** A peak follower with attack, hold and release: the voice filter's resonance limiter. The
@@ -109,23 +115,30 @@ private:
 template <typename Shaper>
 inline float PrototypeBiquad::step (float x, Shaper shape) noexcept
 {
-    // The older slot holds x2 / y2 and is overwritten with the new sample.
-    const int older = historyIndex;
-    const int newer = older ^ 1;
+    const float y = shape (b0 * x + b1 * x1 + b2 * x2 - (a1 * y1 + a2 * y2));
 
-    const float y = shape (b0 * x + b1 * xHistory[newer] + b2 * xHistory[older]
-                           - (a1 * yHistory[newer] + a2 * yHistory[older]));
-
-    xHistory[older] = x;
-    yHistory[older] = y;
-    historyIndex = newer;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
     return y;
 }
 
 inline void PrototypeBiquad::process (float* output, const float* input, int numSamples) noexcept
 {
+    // A local copy: stores to output could alias the members, which would then be written and
+    // read back every sample, in the recursion's path.
+    auto local = *this;
+
     for (int i = 0; i < numSamples; ++i)
-        output[i] = step (input[i], [] (float y) { return y; });
+        output[i] = local.step (input[i], [] (float y) { return y; });
+
+    *this = local;
+}
+
+inline float PrototypeBiquad::processSample (float input) noexcept
+{
+    return step (input, [] (float y) { return y; });
 }
 
 inline float PrototypeBiquad::processSaturatingSample (float input, float scale) noexcept

@@ -48,8 +48,13 @@ void Filter::setCutoff (float hertz) noexcept
 
 void Filter::setResonance (float newResonance) noexcept
 {
-    resonance = newResonance;
-    updatePrototypes();
+    // Modulated resonance often repeats its value; the prototypes depend on nothing else.
+    if (! (newResonance == resonance))
+    {
+        resonance = newResonance;
+        updatePrototypes();
+    }
+
     updateVelocityTerm();
 }
 
@@ -106,7 +111,6 @@ void Filter::setSampleRate (float hostRate) noexcept
 void Filter::setScratchBuffer (float* base) noexcept
 {
     input = base + mixBuffer * bufferSize;
-    oversampled = base + oversampledBuffer * bufferSize;
 }
 
 void Filter::process (float* output, int count) noexcept
@@ -128,25 +132,47 @@ void Filter::process (float* output, int count) noexcept
 
     appliedCutoff = g;
 
-    // The corner holds for the whole call, so the sections' coefficients are computed once.
+    // The corner holds for the whole call, so the sections' coefficients are computed once,
+    // from one prewarp (both run at the core rate).
+    const float k = PrototypeBiquad::fastPrewarp (g, coreRate);
+
     for (auto* section : { &section1, &section2 })
     {
         section->cornerFrequency = g;
-        section->updateFast();
+        section->applyFast (k);
     }
 
-    for (int j = 0; j < 2 * count; ++j)
+    // Local copies keep the recursions' state in registers (the output stores could alias
+    // the members), and the decimator takes each pair as it comes: its work overlaps the
+    // sections' recursion, which bounds the loop.
+    auto first = section1;
+    auto second = section2;
+    auto peak = limiter;
+    auto halfBand = decimator;
+
+    const auto filtered = [&] (float x)
     {
-        float y = section1.processSaturatingSample (input[j], saturationScale);
-        limiter.follow (std::abs (y) / limiterThreshold);
+        float y = first.processSaturatingSample (x, saturationScale);
+        peak.follow (std::abs (y) / limiterThreshold);
 
-        if (limiter.envelope > 1.0f)
-            y /= limiter.envelope;
+        if (peak.envelope > 1.0f)
+            y /= peak.envelope;
 
-        section2.process (oversampled + j, &y, 1);
+        return second.processSample (y);
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        float pair[2];
+        pair[0] = filtered (input[2 * i]);
+        pair[1] = filtered (input[2 * i + 1]);
+        output[i] = halfBand.processSample (pair);
     }
 
-    decimator.processBlock (output, oversampled, count);
+    section1 = first;
+    section2 = second;
+    limiter = peak;
+    decimator = halfBand;
 }
 
 void Filter::reset() noexcept

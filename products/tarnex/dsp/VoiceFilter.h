@@ -10,15 +10,13 @@
     The cutoff glides to new values over about 50 ms and follows velocity and a control-rate
     modulation in octaves.
 
-    It reads the mix from scratch buffer 10 and works in scratch buffer 4 of the voice area
-    (16 buffers of 8192 floats). Audio thread; nothing allocates after construction.
+    It reads the mix from scratch buffer 10 of the voice area (16 buffers of 8192 floats). Audio thread; nothing allocates after construction.
 */
 class Filter final
 {
 public:
     static constexpr int bufferSize = 8192;
     static constexpr int mixBuffer = 10;
-    static constexpr int oversampledBuffer = 4;
 
     Filter();
     virtual ~Filter() = default;
@@ -37,7 +35,7 @@ public:
 
     void setSampleRate (float hostRate) noexcept;
 
-    /** Takes the input and oversampled-output buffers from the voice's scratch area. */
+    /** Takes the input buffer from the voice's scratch area. */
     void setScratchBuffer (float* base) noexcept;
 
     /** Count host-rate samples (at most 4096) from the 2 x count mix samples. */
@@ -72,5 +70,4 @@ private:
     float velocity = 1.0f;
     float appliedCutoff = 16000.0f;
     const float* input = nullptr;
-    float* oversampled = nullptr;
 };

@@ -70,32 +70,57 @@ void MixerStage::mix (int n) noexcept
     if (n <= 0 || mixBuffer == nullptr)
         return;
 
-    bool written = false;
-
-    const auto addChannel = [&] (Ramp g, auto sample)
+    // One level ramp per source, skipped while its level is off.
+    struct Channel
     {
-        if (! (static_cast<double> (g.start) + g.end > levelFloor))
-            return;
-
-        const float step = (g.end - g.start) / static_cast<float> (n);
-        float level = g.start;
-
-        for (int i = 0; i < n; ++i, level += step)
-            mixBuffer[i] = (written ? mixBuffer[i] : 0.0f) + level * sample (i);
-
-        written = true;
+        bool on;
+        float level, step;
     };
 
+    const auto channelFor = [n] (Ramp g)
+    {
+        return Channel { static_cast<double> (g.start) + g.end > levelFloor, g.start, (g.end - g.start) / static_cast<float> (n) };
+    };
+
+    Channel noiseChannel = channelFor (advance (noiseLevel, n));
+    Channel sawChannel = channelFor (advance (sawLevel, n));
+    Channel pulseChannel = channelFor (advance (pulseLevel, n));
+    Channel subChannel = channelFor (advance (subLevel, n));
+    const bool written = noiseChannel.on || sawChannel.on || pulseChannel.on || subChannel.on;
+
+    // All sources in one pass: each sample is summed from +0 in the source order, as adding
+    // the sources one pass after another did, while the four level ramps run side by side
+    // instead of one after another.
     constexpr float fromInt16 = 1.0f / 16384.0f;
-    addChannel (advance (noiseLevel, n), [this] (int i) { return noise[i]; });
-    addChannel (advance (sawLevel, n), [this] (int i) { return saw[i] * fromInt16; });
-    addChannel (advance (pulseLevel, n), [this] (int i) { return pulse[i] * fromInt16; });
-    addChannel (advance (subLevel, n), [this] (int i) { return sub[i] * fromInt16; });
 
     if (written)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            float sum = 0.0f;
+
+            const auto add = [&sum] (Channel& channel, float sample)
+            {
+                if (channel.on)
+                {
+                    sum = sum + channel.level * sample;
+                    channel.level += channel.step;
+                }
+            };
+
+            add (noiseChannel, noise[i]);
+            add (sawChannel, saw[i] * fromInt16);
+            add (pulseChannel, pulse[i] * fromInt16);
+            add (subChannel, sub[i] * fromInt16);
+            mixBuffer[i] = sum;
+        }
+
         Tarnex::Gains::addSignal (mixBuffer, auxiliary, n);
+    }
     else
+    {
         Tarnex::Gains::copySignal (mixBuffer, auxiliary, n);
+    }
 
     // Tiny offsets keep silent filters out of denormals.
     mixBuffer[0] += 5e-20f;

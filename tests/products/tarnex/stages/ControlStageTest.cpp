@@ -110,6 +110,39 @@ TEST (TarnexEnvelope, ReleaseAndReattackStartFromThePresentLevel)
     EXPECT_NEAR (out[0], releasing, 1e-6f);
 }
 
+TEST (TarnexEnvelope, SettersFollowEveryInputOfTheirCoefficients)
+{
+    // The last change of each stage keeps its time and alters one other input: the rate for
+    // the decay, the overshoot for the release, the shape for the attack; the sustain changes
+    // repeat the decay's time. The coefficients must end as a freshly set envelope's.
+    auto changed = makeEnvelope (0.01f, 0.2f, 0.5f, 0.3f, 0.01f);
+    changed.decayTime = 0.4f;
+    changed.setDecay();
+    changed.setSampleRate (96000.0f);
+    changed.releaseOvershoot = 0.05f;
+    changed.setReleaseTime (0.3f);
+    changed.attackShape = 2.0f;
+    changed.setAttack();
+    changed.setSustainLevel (0.6f);
+    changed.setSustainLevel (0.7f);
+
+    Envelope fresh;
+    fresh.releaseOvershoot = 0.05f;
+    fresh.attackShape = 2.0f;
+    fresh.attackTime = 0.01f;
+    fresh.decayTime = 0.4f;
+    fresh.setSampleRate (96000.0f);
+    fresh.setSustainLevel (0.7f);
+    fresh.setReleaseTime (0.3f);
+
+    for (const int stage : { Envelope::attack, Envelope::decay, Envelope::release })
+    {
+        SCOPED_TRACE (stage);
+        EXPECT_EQ (changed.segment (stage).coefficient, fresh.segment (stage).coefficient);
+        EXPECT_EQ (changed.segment (stage).length, fresh.segment (stage).length);
+    }
+}
+
 TEST (TarnexEnvelope, SustainChangeWhileSustainingGlidesThroughTheDecay)
 {
     auto envelope = makeEnvelope (0.001f, 0.1f, 0.8f, 0.5f, 0.01f);

@@ -131,6 +131,8 @@ namespace
         return _mm_movelh_ps (_mm_add_ps (low, high), _mm_sub_ps (low, high));
     }
 
+    constexpr int prefetchInterval = 8;   // samples; a cache line holds sixteen
+
     inline __m128i wrapped (__m128i index, __m128i capacity) noexcept
     {
         return _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, capacity), capacity));
@@ -237,16 +239,20 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
                          _mm_add_epi32 (_mm_sub_epi32 (k, one),
                                         _mm_and_si128 (_mm_cmpeq_epi32 (k, _mm_setzero_si128()), capacity)));
 
-        alignas (16) int ahead[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (ahead),
-                         wrapped (_mm_add_epi32 (k, _mm_set1_epi32 (ReverbLine::prefetchDistance)), capacity));
-
         float* const* r = pass.rings.data() + 4 * h;
 
-        for (int j = 0; j < 4; ++j)
+        // The heads move about one sample a step: every eighth step reaches each cache line.
+        if ((w & (prefetchInterval - 1)) == 0)
         {
-            __builtin_prefetch (r[j] + ahead[j]);
-            __builtin_prefetch (r[j] + writeAhead, 1);
+            alignas (16) int ahead[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (ahead),
+                             wrapped (_mm_add_epi32 (k, _mm_set1_epi32 (ReverbLine::prefetchDistance)), capacity));
+
+            for (int j = 0; j < 4; ++j)
+            {
+                __builtin_prefetch (r[j] + ahead[j]);
+                __builtin_prefetch (r[j] + writeAhead, 1);
+            }
         }
 
         __m128 y0 = _mm_loadu_ps (r[0] + first[0]);

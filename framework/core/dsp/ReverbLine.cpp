@@ -11,7 +11,7 @@ void ReverbLine::setSampleRate (float newSampleRate)
     maximumDelay = static_cast<int> (newSampleRate * maximumSeconds);
     maxDelaySamples = static_cast<float> (maximumDelay);
     capacity = maximumDelay + 2;
-    ring.assign (static_cast<size_t> (capacity), 0.0f);
+    ring.assign (static_cast<size_t> (capacity + guardLength), 0.0f);
     writeIndex = 0;
 }
 

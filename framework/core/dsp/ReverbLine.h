@@ -18,7 +18,7 @@ public:
     float tick (float x, float seconds) noexcept
     {
         float* const r = ring.data();
-        r[writeIndex] = x;
+        write (r, x);
 
         float d = seconds * sampleRate;
         d = d < 0.0f ? 0.0f : (d > maxDelaySamples ? maxDelaySamples : d);
@@ -65,6 +65,18 @@ private:
     friend class ReverbTank;
 
     static constexpr int prefetchDistance = 128;
+
+    // The ring's first slots repeat past its end, so that the four samples an interpolated
+    // read takes always lie side by side in memory (one vector load, no wrap-around).
+    static constexpr int guardLength = 3;
+
+    void write (float* r, float x) const noexcept
+    {
+        r[writeIndex] = x;
+
+        if (writeIndex < guardLength)
+            r[capacity + writeIndex] = x;
+    }
 
     std::vector<float> ring;
     int capacity = 0;

@@ -131,6 +131,8 @@ namespace
         return _mm_movelh_ps (_mm_add_ps (low, high), _mm_sub_ps (low, high));
     }
 
+    constexpr int prefetchInterval = 8;   // samples; a cache line holds sixteen
+
     inline __m128i wrapped (__m128i index, __m128i capacity) noexcept
     {
         return _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, capacity), capacity));
@@ -202,6 +204,10 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
     for (size_t k = 0; k < numLines; ++k)
         pass.rings[k][w] = written[k];
 
+    if (w < ReverbLine::guardLength)
+        for (size_t k = 0; k < numLines; ++k)
+            pass.rings[k][pass.capacity + w] = written[k];
+
     const __m128 zero = _mm_setzero_ps();
     const __m128 rate = _mm_set1_ps (pass.sampleRate);
     const __m128 longest = _mm_set1_ps (pass.maxDelaySamples);
@@ -226,30 +232,34 @@ inline float ReverbTank::step (Pass& pass, float x, float gain, float mod) noexc
         const __m128 f = _mm_sub_ps (e, _mm_cvtepi32_ps (k));
         k = wrapped (k, capacity);
 
-        alignas (16) int at[4][4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at[0]),
+        // The four samples around the read point start at k - 1 and lie side by side (the
+        // ring's guard repeats its start); loaded per line, then transposed to per tap.
+        alignas (16) int first[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (first),
                          _mm_add_epi32 (_mm_sub_epi32 (k, one),
                                         _mm_and_si128 (_mm_cmpeq_epi32 (k, _mm_setzero_si128()), capacity)));
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at[1]), k);
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at[2]), wrapped (_mm_add_epi32 (k, one), capacity));
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at[3]), wrapped (_mm_add_epi32 (k, _mm_set1_epi32 (2)), capacity));
-
-        alignas (16) int ahead[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (ahead),
-                         wrapped (_mm_add_epi32 (k, _mm_set1_epi32 (ReverbLine::prefetchDistance)), capacity));
 
         float* const* r = pass.rings.data() + 4 * h;
 
-        for (int j = 0; j < 4; ++j)
+        // The heads move about one sample a step: every eighth step reaches each cache line.
+        if ((w & (prefetchInterval - 1)) == 0)
         {
-            __builtin_prefetch (r[j] + ahead[j]);
-            __builtin_prefetch (r[j] + writeAhead, 1);
+            alignas (16) int ahead[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (ahead),
+                             wrapped (_mm_add_epi32 (k, _mm_set1_epi32 (ReverbLine::prefetchDistance)), capacity));
+
+            for (int j = 0; j < 4; ++j)
+            {
+                __builtin_prefetch (r[j] + ahead[j]);
+                __builtin_prefetch (r[j] + writeAhead, 1);
+            }
         }
 
-        const __m128 y0 = _mm_setr_ps (r[0][at[0][0]], r[1][at[0][1]], r[2][at[0][2]], r[3][at[0][3]]);
-        const __m128 y1 = _mm_setr_ps (r[0][at[1][0]], r[1][at[1][1]], r[2][at[1][2]], r[3][at[1][3]]);
-        const __m128 y2 = _mm_setr_ps (r[0][at[2][0]], r[1][at[2][1]], r[2][at[2][2]], r[3][at[2][3]]);
-        const __m128 y3 = _mm_setr_ps (r[0][at[3][0]], r[1][at[3][1]], r[2][at[3][2]], r[3][at[3][3]]);
+        __m128 y0 = _mm_loadu_ps (r[0] + first[0]);
+        __m128 y1 = _mm_loadu_ps (r[1] + first[1]);
+        __m128 y2 = _mm_loadu_ps (r[2] + first[2]);
+        __m128 y3 = _mm_loadu_ps (r[3] + first[3]);
+        _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
 
         const __m128 half = _mm_set1_ps (0.5f);
         const __m128 c1 = _mm_mul_ps (half, _mm_sub_ps (y2, y0));

@@ -1,6 +1,9 @@
 #include "tarnex/effects/ArctanPair.h"
 
+#include "tarnex/effects/ArctanPairCoefficients.h"
+
 #include <array>
+#include <utility>
 
 #if defined (__SSE2__)
 
@@ -34,25 +37,24 @@ inline __m128d horner (__m128d z, const std::array<Pair, n>& c) noexcept
     return r;
 }
 
-// atan on [0, tan (pi / 8)] as z + z^3 P(z^2) / Q(z^2); Q's leading coefficient is 1.
-constexpr std::array<Pair, 5> atanP { pair (-8.750608600031904122785e-1), pair (-1.615753718733365076637e1),
-                                      pair (-7.500855792314704667340e1), pair (-1.228866684490136173410e2),
-                                      pair (-6.485021904942025371773e1) };
-constexpr std::array<Pair, 6> atanQ { pair (1.0), pair (2.485846490142306297962e1), pair (1.650270098316988542046e2),
-                                      pair (4.328810604912902668951e2), pair (4.853903996359136964868e2),
-                                      pair (1.945506571482613964425e2) };
-constexpr double tan3PiOver8 = 2.41421356237309504880;
-constexpr double halfPi = 1.57079632679489661923;
-constexpr double quarterPi = 0.78539816339744830962;
-constexpr double halfPiLow = 6.123233995736765886130e-17;   // halfPi's rounding error
+namespace C = KV_ArctanPairCoefficients;
 
-// log (m) = 2 atanh (s), s = (m - 1) / (m + 1): 2 s + 2 s^3 (1/3 + s^2/5 + ... + s^20/23).
-constexpr std::array<Pair, 11> atanhSeries { pair (1.0 / 23), pair (1.0 / 21), pair (1.0 / 19), pair (1.0 / 17),
-                                             pair (1.0 / 15), pair (1.0 / 13), pair (1.0 / 11), pair (1.0 / 9),
-                                             pair (1.0 / 7),  pair (1.0 / 5),  pair (1.0 / 3) };
-constexpr double ln2High = 6.93147180369123816490e-01;   // few bits: k ln2High is exact
-constexpr double ln2Low = 1.90821492927058770002e-10;
-constexpr double sqrtTwo = 1.41421356237309504880;
+template <size_t n, size_t... k>
+constexpr std::array<Pair, n> pairsOf (const double (&c)[n], std::index_sequence<k...>) noexcept
+{
+    return { { pair (c[k])... } };
+}
+
+template <size_t n>
+constexpr std::array<Pair, n> pairsOf (const double (&c)[n]) noexcept
+{
+    return pairsOf (c, std::make_index_sequence<n>());
+}
+
+constexpr auto atanP = pairsOf (C::atanP);
+constexpr auto atanQ = pairsOf (C::atanQ);
+constexpr auto atanhSeries = pairsOf (C::atanhSeries);
+using C::tan3PiOver8, C::halfPi, C::quarterPi, C::halfPiLow, C::ln2High, C::ln2Low, C::sqrtTwo;
 
 inline __m128d atanOf (__m128d u) noexcept
 {
@@ -62,7 +64,7 @@ inline __m128d atanOf (__m128d u) noexcept
 
     // Reduced to |z| <= tan (pi / 8): atan t = pi/2 + atan (-1/t), or pi/4 + atan ((t-1)/(t+1)).
     const __m128d big = _mm_cmpgt_pd (t, splat (tan3PiOver8));
-    const __m128d middle = _mm_andnot_pd (big, _mm_cmpgt_pd (t, splat (0.66)));
+    const __m128d middle = _mm_andnot_pd (big, _mm_cmpgt_pd (t, splat (C::middleFrom)));
     const __m128d one = splat (1.0);
     const __m128d numerator = select (big, splat (-1.0), select (middle, _mm_sub_pd (t, one), t));
     const __m128d denominator = select (big, t, select (middle, _mm_add_pd (t, one), one));
@@ -123,7 +125,44 @@ void KV_ArctanPair::store (KV_Arctan& left, KV_Arctan& right) const noexcept
     _mm_storeh_pd (&right.f1, f1);
 }
 
+namespace
+{
+#if defined (KV_ARCTAN_PAIR_AVX)
+bool processorHasAvx() noexcept
+{
+    __builtin_cpu_init();   // may run before the library's own initialiser
+    return __builtin_cpu_supports ("avx");
+}
+
+const bool avxAvailable = processorHasAvx();
+#else
+constexpr bool avxAvailable = false;
+#endif
+} // namespace
+
+bool KV_ArctanPair::hasWidePath() noexcept { return avxAvailable; }
+
 void KV_ArctanPair::process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
+{
+#if defined (KV_ARCTAN_PAIR_AVX)
+    if (avxAvailable)
+    {
+        const int done = processAvx (left, right, m, g0, g1, step, offset);
+
+        if (done == m)
+            return;
+
+        left += done;
+        right += done;
+        m -= done;
+        offset += done;
+    }
+#endif
+
+    processBaseline (left, right, m, g0, g1, step, offset);
+}
+
+void KV_ArctanPair::processBaseline (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
 {
     const bool ramp = step != 0.0f;
     const __m128d signBit = splat (-0.0);
@@ -178,7 +217,14 @@ void KV_ArctanPair::store (KV_Arctan& left, KV_Arctan& right) const noexcept
     right = b;
 }
 
+bool KV_ArctanPair::hasWidePath() noexcept { return false; }
+
 void KV_ArctanPair::process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
+{
+    processBaseline (left, right, m, g0, g1, step, offset);
+}
+
+void KV_ArctanPair::processBaseline (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
 {
     const bool ramp = step != 0.0f;
 

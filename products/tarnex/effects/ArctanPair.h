@@ -25,12 +25,22 @@ public:
         and comes out as 1.8 times the shaped value. */
     void process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
 
+    /** process on the baseline instruction set, whatever the processor offers. */
+    void processBaseline (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
+
+    /** True when process runs two samples of both channels at a time (AVX, where the
+        processor has it); the results are the baseline's bit for bit. */
+    static bool hasWidePath() noexcept;
+
 #if defined (__SSE2__)
     /** Lane by lane: atan (u) and log1p (v) for v >= 0. */
     static __m128d atan (__m128d u) noexcept;
     static __m128d log1p (__m128d v) noexcept;
 
 private:
+    // Built with AVX in its own file; processes an even number of samples, returns how many.
+    int processAvx (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
+
     __m128d x1 = _mm_setzero_pd();
     __m128d f1 = _mm_setzero_pd();
 #else

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -57,6 +61,135 @@ float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int n
 
     return static_cast<float> (std::sqrt (sum / n));
 }
+
+
+#if defined (__SSE2__)
+
+/** Two KV_Biquad sections per channel of a stereo cascade, as a wavefront in one register:
+    lanes 0-1 run the first section of both channels on sample t while lanes 2-3 run the
+    second on sample t - 1, each lane with KV_Biquad's arithmetic. */
+struct BiquadLanes
+{
+    BiquadLanes (const std::array<KV_Biquad, 2>& first, const std::array<KV_Biquad, 2>& second) noexcept
+    {
+        const auto lanes = [&] (float KV_Biquad::*v)
+        { return _mm_setr_ps (first[0].*v, first[1].*v, second[0].*v, second[1].*v); };
+
+        b0 = lanes (&KV_Biquad::b0), b1 = lanes (&KV_Biquad::b1), b2 = lanes (&KV_Biquad::b2);
+        a1 = lanes (&KV_Biquad::a1), a2 = lanes (&KV_Biquad::a2);
+        s1 = lanes (&KV_Biquad::s1), s2 = lanes (&KV_Biquad::s2);
+    }
+
+    __m128 process (__m128 x) noexcept
+    {
+        const __m128 y = _mm_add_ps (_mm_mul_ps (x, b0), s1);
+        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (y, a1)), s2);
+        s2 = _mm_sub_ps (_mm_mul_ps (x, b2), _mm_mul_ps (y, a2));
+        return y;
+    }
+
+    void store (std::array<KV_Biquad, 2>& first, std::array<KV_Biquad, 2>& second) const noexcept
+    {
+        alignas (16) float v1[4], v2[4];
+        _mm_store_ps (v1, s1);
+        _mm_store_ps (v2, s2);
+        KV_Biquad* sections[] = { &first[0], &first[1], &second[0], &second[1] };
+
+        for (size_t k = 0; k < 4; ++k)
+            sections[k]->s1 = v1[k], sections[k]->s2 = v2[k];
+    }
+
+    __m128 b0, b1, b2, a1, a2, s1, s2;
+};
+
+/** KV_OnePole's arithmetic on both channels in lanes 0-1 (lanes 2-3 repeat them). */
+struct OnePoleLanes
+{
+    explicit OnePoleLanes (const std::array<KV_OnePole, 2>& pole) noexcept
+    {
+        const auto lanes = [&] (float KV_OnePole::*v) { return _mm_setr_ps (pole[0].*v, pole[1].*v, pole[0].*v, pole[1].*v); };
+        b0 = lanes (&KV_OnePole::b0), b1 = lanes (&KV_OnePole::b1), a1 = lanes (&KV_OnePole::a1);
+        s1 = lanes (&KV_OnePole::s1);
+    }
+
+    __m128 process (__m128 x) noexcept
+    {
+        const __m128 y = _mm_add_ps (_mm_mul_ps (x, b0), s1);
+        s1 = _mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (y, a1));
+        return y;
+    }
+
+    void store (std::array<KV_OnePole, 2>& pole) const noexcept
+    {
+        alignas (16) float v[4];
+        _mm_store_ps (v, s1);
+        pole[0].s1 = v[0], pole[1].s1 = v[1];
+    }
+
+    __m128 b0, b1, a1, s1;
+};
+
+inline __m128 pairAt (const float* left, const float* right, int t) noexcept
+{
+    return _mm_unpacklo_ps (_mm_load_ss (left + t), _mm_load_ss (right + t));
+}
+
+inline float lane (__m128 v, int k) noexcept
+{
+    alignas (16) float values[4];
+    _mm_store_ps (values, v);
+    return values[k];
+}
+
+/** first then second over m >= 2 samples of both channels in place. The sections'
+    recursions are latency-bound; side by side in one register they cost about one. */
+void cascade (std::array<KV_Biquad, 2>& first, std::array<KV_Biquad, 2>& second, float* left, float* right,
+              int m) noexcept
+{
+    const float firstLeft = first[0].process (left[0]), firstRight = first[1].process (right[0]);
+    BiquadLanes lanes (first, second);
+    __m128 y = _mm_setr_ps (firstLeft, firstRight, 0.0f, 0.0f);
+
+    for (int t = 1; t < m; ++t)
+    {
+        y = lanes.process (_mm_movelh_ps (pairAt (left, right, t), y));
+        _mm_store_ss (left + t - 1, _mm_movehl_ps (y, y));
+        _mm_store_ss (right + t - 1, _mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+    }
+
+    lanes.store (first, second);
+    left[m - 1] = second[0].process (lane (y, 0));
+    right[m - 1] = second[1].process (lane (y, 1));
+}
+
+/** As cascade, then third on sample t - 2 in a second register; m >= 3. */
+void cascade (std::array<KV_Biquad, 2>& first, std::array<KV_Biquad, 2>& second, std::array<KV_OnePole, 2>& third,
+              float* left, float* right, int m) noexcept
+{
+    const float firstLeft0 = first[0].process (left[0]), firstRight0 = first[1].process (right[0]);
+    const float firstLeft1 = first[0].process (left[1]), firstRight1 = first[1].process (right[1]);
+    const float secondLeft0 = second[0].process (firstLeft0), secondRight0 = second[1].process (firstRight0);
+    BiquadLanes lanes (first, second);
+    OnePoleLanes last (third);
+    __m128 y = _mm_setr_ps (firstLeft1, firstRight1, secondLeft0, secondRight0);
+
+    for (int t = 2; t < m; ++t)
+    {
+        const __m128 z = last.process (_mm_movehl_ps (y, y));
+        y = lanes.process (_mm_movelh_ps (pairAt (left, right, t), y));
+        _mm_store_ss (left + t - 2, z);
+        _mm_store_ss (right + t - 2, _mm_shuffle_ps (z, z, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    lanes.store (first, second);
+    last.store (third);
+    left[m - 2] = third[0].process (lane (y, 2));
+    right[m - 2] = third[1].process (lane (y, 3));
+    left[m - 1] = third[0].process (second[0].process (lane (y, 0)));
+    right[m - 1] = third[1].process (second[1].process (lane (y, 1)));
+}
+
+#endif
 
 } // namespace
 
@@ -314,6 +447,15 @@ void KV_DistortionStage::filterBeforeShaper (float* const* work, int m) noexcept
         high[c] = emphasis[1].getPreFilter (static_cast<int> (c));
     }
 
+#if defined (__SSE2__)
+    if constexpr (channelCount == 2)
+        if (m >= 2)
+        {
+            cascade (low, high, work[0], work[1], m);
+            m = 0;
+        }
+#endif
+
     for (int j = 0; j < m; ++j)
         for (size_t c = 0; c < channelCount; ++c)
             work[c][j] = high[c].process (low[c].process (work[c][j]));
@@ -339,6 +481,15 @@ void KV_DistortionStage::filterAfterShaper (float* const* work, int m) noexcept
         high[c] = emphasis[1].getPostFilter (static_cast<int> (c));
         toneLowPass[c] = toneFilter[c];
     }
+
+#if defined (__SSE2__)
+    if constexpr (channelCount == 2)
+        if (m >= 3)
+        {
+            cascade (low, high, toneLowPass, work[0], work[1], m);
+            m = 0;
+        }
+#endif
 
     for (int j = 0; j < m; ++j)
         for (size_t c = 0; c < channelCount; ++c)

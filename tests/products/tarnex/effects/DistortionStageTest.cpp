@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -263,6 +264,65 @@ TEST (ArctanPair, ShapesBothChannelsAsTheScalarShaperDoes)
     EXPECT_LT (differing, m / 100);
     EXPECT_DOUBLE_EQ (stateLeft.x1, scalarLeft.x1);
     EXPECT_DOUBLE_EQ (stateRight.f1, scalarRight.f1);
+}
+
+// The wide path (where the processor has it) gives the baseline's results bit for bit, its
+// state included: odd piece lengths (a sample left for the baseline), constant and ramping
+// gains, repeated values (the midpoint branch in one lane of a pair), extremes and one
+// channel shaped in place through both lanes.
+TEST (ArctanPair, TheWidePathShapesBitForBitAsTheBaseline)
+{
+    if (! KV_ArctanPair::hasWidePath())
+        GTEST_SKIP() << "no wide path on this processor";
+
+    constexpr int m = 6000;
+    std::vector<float> left (m), right (m);
+    juce::Random random (11);
+
+    for (int j = 0; j < m; ++j)
+    {
+        const float slow = 0.7f * std::sin (0.002f * static_cast<float> (j));
+        left[static_cast<size_t> (j)] = j % 300 < 7 ? 0.125f : (j % 997 == 0 ? 3.0e38f : slow);
+        right[static_cast<size_t> (j)] = j % 611 < 2 ? -1.0e-30f : 200.0f * (random.nextFloat() - 0.5f);
+    }
+
+    struct Case { const char* name; float g0, g1; bool mono; };
+    const Case cases[] = {
+        { "ramping", 0.05f, 0.95f, false },
+        { "constant", 0.6f, 0.6f, false },
+        { "one channel in both lanes", 0.9f, 0.2f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto wideLeft = left, wideRight = right, baseLeft = left, baseRight = right;
+        KV_Arctan wideState[2], baseState[2];
+        const float step = c.g0 != c.g1 ? (c.g1 - c.g0) / m : 0.0f;
+
+        for (int piece = 0, n = 1; piece < m; piece += n, n = n % 13 + 4)
+        {
+            n = std::min (n, m - piece);
+            const auto at = static_cast<size_t> (piece);
+            float* wl = wideLeft.data() + at;
+            float* bl = baseLeft.data() + at;
+            KV_ArctanPair wide, base;
+            wide.load (wideState[0], wideState[c.mono ? 0 : 1]);
+            base.load (baseState[0], baseState[c.mono ? 0 : 1]);
+            wide.process (wl, c.mono ? wl : wideRight.data() + at, n, c.g0, c.g1, step, piece);
+            base.processBaseline (bl, c.mono ? bl : baseRight.data() + at, n, c.g0, c.g1, step, piece);
+            wide.store (wideState[0], wideState[1]);
+            base.store (baseState[0], baseState[1]);
+        }
+
+        for (size_t j = 0; j < left.size(); ++j)
+        {
+            ASSERT_EQ (std::memcmp (&wideLeft[j], &baseLeft[j], sizeof (float)), 0) << j;
+            ASSERT_EQ (std::memcmp (&wideRight[j], &baseRight[j], sizeof (float)), 0) << j;
+        }
+
+        EXPECT_EQ (std::memcmp (wideState, baseState, sizeof wideState), 0);
+    }
 }
 
 TEST_F (DistortionTest, OversamplingFactorSwitchesBetweenBlocksWithoutAllocatingOrMovingTheSound)

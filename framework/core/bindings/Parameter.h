@@ -4,10 +4,10 @@
 
 #include "core/bindings/LinearRamp.h"
 #include "core/bindings/ParameterQueue.h"
+#include "core/bindings/ValueCallback.h"
 
 #include <array>
 #include <atomic>
-#include <functional>
 
 namespace korvane
 {
@@ -25,7 +25,7 @@ struct ProcessorParameterBase;
 class Parameter : public juce::AudioProcessorParameter::Listener
 {
 public:
-    using ValueCallback = std::function<void (float)>;
+    using ValueCallback = korvane::ValueCallback;
 
     /** Where a binding's changes travel: the processing base that owns it (or a stand-in).
         Both pushes may come from any thread and must neither allocate nor block. */

@@ -18,7 +18,7 @@ void Modulator::activate()
 }
 
 void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                                     const juce::String& id, std::function<void (float)> callback)
+                                     const juce::String& id, korvane::Parameter::ValueCallback callback)
 {
     if (queueOwner != nullptr)
         queueOwner->connectQueues (binding);

@@ -85,7 +85,7 @@ protected:
         thread but the owner's processing thread is queued, never applied where it arrives:
         a shape change rebuilds the oscillator the audio thread is reading. */
     void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                              const juce::String& id, std::function<void (float)> callback);
+                              const juce::String& id, korvane::Parameter::ValueCallback callback);
 
     /** The rule both modulators end an amount change with: turning off snaps the owner to its
         base value, turning on while triggered keeps the owner queued. */

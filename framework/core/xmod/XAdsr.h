@@ -70,6 +70,7 @@ public:
 private:
     void changeStage() noexcept;
     void setAmount (float newAmount);
+    float beatsInSeconds (float beats) const noexcept { return static_cast<float> (beatsToSeconds (beats, *timeUnit)); }
 
     static constexpr int noStageChange = std::numeric_limits<int>::max();
 

@@ -60,7 +60,7 @@ public:
             const std::uint16_t* offset;
         };
 
-        SubParameters (const Modulator& m) noexcept : modulator (&m) {}
+        explicit SubParameters (const Modulator& m) noexcept : modulator (&m) {}
 
         Iterator begin() const noexcept { return { modulator, modulator->subParameterOffsets.data() }; }
         Iterator end() const noexcept   { return { modulator, modulator->subParameterOffsets.data() + size() }; }
@@ -105,7 +105,7 @@ public:
     bool isEnabled() const noexcept                                      { return enabled; }
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
-    SubParameters getParameters() const noexcept { return { *this }; }
+    SubParameters getParameters() const noexcept { return SubParameters (*this); }
 
 protected:
     /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -65,7 +67,12 @@ public:
 
     explicit operator bool() const noexcept { return invoker != nullptr; }
 
-    void operator() (float value) const { invoker (const_cast<unsigned char*> (storage), value); }
+    /** Calls the callable; the callback must not be empty (test it first, as bindings do). */
+    void operator() (float value) const
+    {
+        jassert (invoker != nullptr);
+        invoker (const_cast<unsigned char*> (storage), value);
+    }
 
 private:
     struct HeapCallable

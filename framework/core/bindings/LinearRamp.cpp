@@ -14,8 +14,6 @@ void LinearRamp::setTarget (float newTarget) noexcept
 
 void LinearRamp::setSampleRate (float newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
-
     const float steps = std::floor (newSampleRate * rampTime);
 
     // A nonsense rate must not turn into an undefined float-to-int conversion.

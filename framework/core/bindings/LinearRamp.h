@@ -17,7 +17,6 @@ struct LinearRamp
     std::atomic<bool> changed { true };
     float current = 0.0f;
     float rampTarget = 0.0f;
-    float sampleRate = 48000.0f;
     int remaining = 0;
     int length = 0;
     float step = 0.0f;
@@ -26,7 +25,8 @@ struct LinearRamp
     /** Stores a new target and marks it for the next ramp step. */
     void setTarget (float newTarget) noexcept;
 
-    /** Recomputes the ramp length (in steps) for this rate and the current ramp time. */
+    /** Recomputes the ramp length (in steps) for this rate and the current ramp time. The
+        rate itself is not kept: only the length is read afterwards. */
     void setSampleRate (float newSampleRate) noexcept;
 
     /** Puts the ramp at rest on a value: target, current and rampTarget all become it. */

@@ -27,8 +27,6 @@ void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& 
         return;
     }
 
-    shareHostParameterId();
-
     ramp.jumpTo (hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hostParameter->getValue())));
 
     needsUpdate.store (true);
@@ -52,16 +50,16 @@ float Parameter::getNextValue()
     return ramp.getNextValue();
 }
 
-void Parameter::setCallback (ValueCallback callback, juce::String id)
+void Parameter::setCallback (ValueCallback callback, const juce::String&)
 {
     valueCallback = std::move (callback);
-    parameterId = std::move (id);
 }
 
-void Parameter::shareHostParameterId()
+const juce::String& Parameter::getParameterId() const noexcept
 {
-    if (hostParameter != nullptr && parameterId == hostParameter->paramID)
-        parameterId = hostParameter->paramID;
+    // Thousands of bindings follow a few hundred host parameters, so none keeps its own copy.
+    static const juce::String detached;
+    return hostParameter != nullptr ? hostParameter->paramID : detached;
 }
 
 void Parameter::requestRampQueue()

@@ -4,10 +4,10 @@
 
 #include "core/bindings/LinearRamp.h"
 #include "core/bindings/ParameterQueue.h"
+#include "core/bindings/ValueCallback.h"
 
 #include <array>
 #include <atomic>
-#include <functional>
 
 namespace korvane
 {
@@ -25,7 +25,7 @@ struct ProcessorParameterBase;
 class Parameter : public juce::AudioProcessorParameter::Listener
 {
 public:
-    using ValueCallback = std::function<void (float)>;
+    using ValueCallback = korvane::ValueCallback;
 
     /** Where a binding's changes travel: the processing base that owns it (or a stand-in).
         Both pushes may come from any thread and must neither allocate nor block. */
@@ -64,7 +64,9 @@ public:
     /** One ramp step; a stage reading the binding per sample calls this per sample. */
     virtual float getNextValue();
 
-    void setCallback (ValueCallback callback, juce::String id);
+    /** `id` names the host parameter the binding is about to attach to. The binding keeps no
+        copy: it reports its host parameter's ID. */
+    void setCallback (ValueCallback callback, const juce::String& id);
 
     /** Keeps the binding processed in the owner's next drain (used while modulators run). */
     void requestRampQueue();
@@ -78,7 +80,8 @@ public:
 
     bool isAttached() const noexcept                            { return hostParameter != nullptr; }
     juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
-    const juce::String& getParameterId() const noexcept         { return parameterId; }
+    /** The host parameter's ID; empty while detached. */
+    const juce::String& getParameterId() const noexcept;
     float getTarget() const noexcept                            { return ramp.target.load(); }
     float getSampleRate() const noexcept                        { return sampleRate; }
     const LinearRamp& getRamp() const noexcept                  { return ramp; }
@@ -106,15 +109,10 @@ protected:
     void queueChange() noexcept         { if (queueOwner != nullptr) queueOwner->queueChange (*this); }
     void queueRamp() noexcept           { if (queueOwner != nullptr) queueOwner->queueRampContinuation (*this); }
 
-    /** Shares the host parameter's own ID text, so bindings of one host parameter in many
-        voices keep a single copy of it. */
-    void shareHostParameterId();
-
     // Every voice holds one binding per host parameter it follows (thousands per instance),
     // so the members are ordered to leave no padding.
     ValueCallback valueCallback;
     juce::RangedAudioParameter* hostParameter = nullptr;
-    juce::String parameterId;
 
 private:
     QueueOwner* queueOwner = nullptr;

@@ -47,7 +47,7 @@ void AudioProcessorBase::snapParameters()
         binding->snapToTarget();
 }
 
-void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id)
+void AudioProcessorBase::initialiseParameter (Parameter& binding, Parameter::ValueCallback callback, juce::String id)
 {
     binding.setCallback (std::move (callback), id);
     binding.setSampleRate (sampleRate);

@@ -52,7 +52,7 @@ public:
 
     /** Sets the binding up: callback and ID, sample rate, attachment to the value tree state
         (which must be set before), queue callbacks and registration. */
-    void initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id);
+    void initialiseParameter (Parameter& binding, Parameter::ValueCallback callback, juce::String id);
 
     /** Makes this base the binding's owner for its changes: a host change is pushed onto the
         change queue (safe from several threads at once) unless it arrives on the thread that

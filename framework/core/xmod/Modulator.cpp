@@ -1,6 +1,7 @@
 #include "core/xmod/Modulator.h"
 
 #include <cmath>
+#include <limits>
 
 Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
     : owner (&ownerToUse), threshold (amountThreshold)
@@ -18,7 +19,7 @@ void Modulator::activate()
 }
 
 void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                                     const juce::String& id, std::function<void (float)> callback)
+                                     const juce::String& id, korvane::Parameter::ValueCallback callback)
 {
     if (queueOwner != nullptr)
         queueOwner->connectQueues (binding);
@@ -31,9 +32,14 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, 
     const auto count = static_cast<size_t> (numSubParameters);
     jassert (count < maxSubParameters);
 
-    if (count < maxSubParameters)
+    const auto distance = reinterpret_cast<const char*> (&binding) - reinterpret_cast<const char*> (this);
+
+    // A sub-parameter is a member of the modulator: anything else cannot be listed.
+    jassert (distance >= 0 && distance <= std::numeric_limits<std::uint16_t>::max());
+
+    if (count < maxSubParameters && distance >= 0 && distance <= std::numeric_limits<std::uint16_t>::max())
     {
-        subParameters[count] = &binding;
+        subParameterOffsets[count] = static_cast<std::uint16_t> (distance);
         ++numSubParameters;
     }
 }

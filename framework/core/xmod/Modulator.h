@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 // Built against a family's processing base and tempo unit, so it takes that family's namespace.
 inline namespace KORVANE_FAMILY_NAMESPACE
@@ -31,15 +32,42 @@ public:
     /** The most sub-parameters a modulator binds. */
     static constexpr size_t maxSubParameters = 8;
 
-    /** The sub-parameters' bindings in binding order (a view of the modulator's own list). */
-    struct SubParameters
+    /** The sub-parameters' bindings in binding order: a view of the modulator's own list.
+        Views taken at different times iterate the same list, so the begin of one and the end
+        of another form a range. */
+    class SubParameters
     {
-        korvane::Parameter* const* first;
-        size_t count;
+    public:
+        class Iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = korvane::Parameter*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = korvane::Parameter* const*;
+            using reference = korvane::Parameter*;
 
-        korvane::Parameter* const* begin() const noexcept { return first; }
-        korvane::Parameter* const* end() const noexcept   { return first + count; }
-        size_t size() const noexcept                      { return count; }
+            Iterator (const Modulator* m, const std::uint16_t* at) noexcept : modulator (m), offset (at) {}
+
+            korvane::Parameter* operator*() const noexcept { return modulator->subParameterAt (*offset); }
+            Iterator& operator++() noexcept                { ++offset; return *this; }
+            Iterator operator++ (int) noexcept             { auto old = *this; ++offset; return old; }
+            bool operator== (const Iterator& other) const noexcept { return offset == other.offset; }
+            bool operator!= (const Iterator& other) const noexcept { return offset != other.offset; }
+
+        private:
+            const Modulator* modulator;
+            const std::uint16_t* offset;
+        };
+
+        explicit SubParameters (const Modulator& m) noexcept : modulator (&m) {}
+
+        Iterator begin() const noexcept { return { modulator, modulator->subParameterOffsets.data() }; }
+        Iterator end() const noexcept   { return { modulator, modulator->subParameterOffsets.data() + size() }; }
+        size_t size() const noexcept    { return modulator->numSubParameters; }
+
+    private:
+        const Modulator* modulator;
     };
 
     Modulator (korvane::Parameter& owner, float amountThreshold);
@@ -77,7 +105,7 @@ public:
     bool isEnabled() const noexcept                                      { return enabled; }
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
-    SubParameters getParameters() const noexcept { return { subParameters.data(), static_cast<size_t> (numSubParameters) }; }
+    SubParameters getParameters() const noexcept { return SubParameters (*this); }
 
 protected:
     /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
@@ -85,7 +113,7 @@ protected:
         thread but the owner's processing thread is queued, never applied where it arrives:
         a shape change rebuilds the oscillator the audio thread is reading. */
     void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                              const juce::String& id, std::function<void (float)> callback);
+                              const juce::String& id, korvane::Parameter::ValueCallback callback);
 
     /** The rule both modulators end an amount change with: turning off snaps the owner to its
         base value, turning on while triggered keeps the owner queued. */
@@ -107,9 +135,11 @@ protected:
     static int secondsToSamples (float seconds, float rate) noexcept;
 
     // Every voice holds two modulators per destination: the list is inline rather than on the
-    // heap, and the members are ordered to leave no padding.
+    // heap, and the members are ordered to leave no padding. The sub-parameters are members of
+    // the modulator, so each is kept as its distance from the modulator's start: two bytes
+    // instead of a pointer.
     korvane::Parameter* owner;
-    std::array<korvane::Parameter*, maxSubParameters> subParameters {};
+    std::array<std::uint16_t, maxSubParameters> subParameterOffsets {};
     korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
@@ -119,6 +149,12 @@ protected:
     std::uint8_t numSubParameters = 0;
 
 private:
+    korvane::Parameter* subParameterAt (std::uint16_t offset) const noexcept
+    {
+        auto* start = reinterpret_cast<char*> (const_cast<Modulator*> (this));
+        return reinterpret_cast<korvane::Parameter*> (start + offset);
+    }
+
     JUCE_DECLARE_NON_COPYABLE (Modulator)
 };
 

@@ -20,13 +20,12 @@ XAdsr::~XAdsr() = default;
 
 void XAdsr::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    const auto seconds = [this] (float beats) { return static_cast<float> (beatsToSeconds (beats, *timeUnit)); };
-
-    initialiseParameter (state, attackParameter, prefix + "EnvAttack", [this, seconds] (float v) { attackTime = seconds (v); });
-    initialiseParameter (state, decayParameter, prefix + "EnvDecay", [this, seconds] (float v) { decayTime = seconds (v); });
-    initialiseParameter (state, slopeTimeParameter, prefix + "EnvSusTime", [this, seconds] (float v) { slopeTime = seconds (v); });
+    // Each callback captures only `this`, so it stays inside the binding's callback.
+    initialiseParameter (state, attackParameter, prefix + "EnvAttack", [this] (float v) { attackTime = beatsInSeconds (v); });
+    initialiseParameter (state, decayParameter, prefix + "EnvDecay", [this] (float v) { decayTime = beatsInSeconds (v); });
+    initialiseParameter (state, slopeTimeParameter, prefix + "EnvSusTime", [this] (float v) { slopeTime = beatsInSeconds (v); });
     initialiseParameter (state, slopeStartParameter, prefix + "EnvSusLvl", [this] (float v) { slopeStart = v; });
-    initialiseParameter (state, releaseParameter, prefix + "EnvRelease", [this, seconds] (float v) { releaseTime = seconds (v); });
+    initialiseParameter (state, releaseParameter, prefix + "EnvRelease", [this] (float v) { releaseTime = beatsInSeconds (v); });
     initialiseParameter (state, amountParameter, prefix + "EnvAmp", [this] (float v) { setAmount (v); });
     initialiseParameter (state, velocityParameter, prefix + "EnvVelo", [this] (float v) { velocitySensitivity = v; });
 }

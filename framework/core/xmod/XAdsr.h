@@ -104,6 +104,7 @@ private:
     void stepLevel (int count) noexcept;
     void changeStage() noexcept;
     void setAmount (float newAmount);
+    float beatsInSeconds (float beats) const noexcept { return static_cast<float> (beatsToSeconds (beats, *timeUnit)); }
 
     static constexpr int noStageChange = std::numeric_limits<int>::max();
     static constexpr float amountThreshold = 0.01f;

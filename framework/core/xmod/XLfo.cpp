@@ -22,9 +22,32 @@ namespace
 
 XLfo::XLfo (Parameter& ownerToUse, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> shapes)
     : Modulator (ownerToUse, amountThreshold),
-      allowedShapes (everyShapeUnlessGiven (std::move (shapes))),
       timeUnit (&unit)
 {
+    const auto list = everyShapeUnlessGiven (std::move (shapes));
+
+    // The lists in use name each shape at most once.
+    jassert (static_cast<size_t> (list.size()) <= maxAllowedShapes);
+
+    for (const auto shapeType : list)
+    {
+        if (numAllowedShapes == maxAllowedShapes)
+            break;
+
+        // An entry that names no shape plays the sine when chosen, as any unknown shape does.
+        const bool known = shapeType >= 0 && shapeType < ohm::dsp::Lfo::numShapes;
+        allowedShapes[numAllowedShapes++] = known ? static_cast<std::uint8_t> (shapeType) : std::uint8_t { 255 };
+    }
+}
+
+juce::Array<ohm::dsp::Lfo::WfType> XLfo::getAllowedShapes() const
+{
+    juce::Array<ohm::dsp::Lfo::WfType> list;
+
+    for (size_t i = 0; i < numAllowedShapes; ++i)
+        list.add (static_cast<ohm::dsp::Lfo::WfType> (allowedShapes[i]));
+
+    return list;
 }
 
 XLfo::~XLfo() = default;
@@ -145,8 +168,8 @@ void XLfo::setShape (float shapeIndex)
 {
     // int (v) truncates; anything that does not name an entry of the list (NaN included)
     // falls back to the sine.
-    const bool inList = shapeIndex > -1.0f && shapeIndex < static_cast<float> (allowedShapes.size());
-    const auto voicing = inList ? voicingFor (allowedShapes.getUnchecked (static_cast<int> (shapeIndex)))
+    const bool inList = shapeIndex > -1.0f && shapeIndex < static_cast<float> (numAllowedShapes);
+    const auto voicing = inList ? voicingFor (allowedShapes[static_cast<size_t> (shapeIndex)])
                                 : Voicing { 0, 1.0f };
 
     polarity = voicing.polarity;

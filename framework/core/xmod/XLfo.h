@@ -8,6 +8,10 @@
 #include "core/xmod/LfoOscBank.h"
 #include "core/xmod/Modulator.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace korvane
 {
 
@@ -53,7 +57,8 @@ public:
 
     ohm::dsp::LfoOscBank& getBank() noexcept             { return bank; }
     const ohm::dsp::LfoOscBank& getBank() const noexcept { return bank; }
-    const juce::Array<ohm::dsp::Lfo::WfType>& getAllowedShapes() const noexcept { return allowedShapes; }
+    /** The shape list in position order (built on each call). */
+    juce::Array<ohm::dsp::Lfo::WfType> getAllowedShapes() const;
     float getPolarity() const noexcept      { return polarity; }
     float getRestartPhase() const noexcept  { return restartPhase; }
     bool isFreeRunning() const noexcept     { return freeRunning; }
@@ -71,7 +76,11 @@ private:
     void updateFadeFactor();
     void restartFade();
 
-    juce::Array<ohm::dsp::Lfo::WfType> allowedShapes;
+    // Every destination of every voice has an LFO, so its short shape list lives inline
+    // rather than in a heap array of its own.
+    static constexpr size_t maxAllowedShapes = 15;
+    std::array<std::uint8_t, maxAllowedShapes> allowedShapes {};
+    std::uint8_t numAllowedShapes = 0;
     ohm::dsp::LfoOscBank bank;
     float fadeSampleRate = 44100.0f;
     float fadeTime = 0.0f;

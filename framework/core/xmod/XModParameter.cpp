@@ -79,7 +79,6 @@ void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
     rangeStart = range.start;
     rangeEnd = range.end;
 
-    shareHostParameterId();
     host->addListener (this);
 }
 

@@ -49,7 +49,7 @@ public:
     /** Binds a destination to the host parameter `id` and its sub-parameters to id + suffix,
         registers all of them with this processor and the macro manager, and queues it.
         Call it on the message thread while the stage is built; the value tree state must be set. */
-    virtual void initialiseXModParameter (XModParameter& parameter, std::function<void (float)> callback,
+    virtual void initialiseXModParameter (XModParameter& parameter, Parameter::ValueCallback callback,
                                           juce::String id, int samplesFactor)
     {
         // The modulators' sub-parameters queue themselves on this processor's queues.

@@ -183,8 +183,9 @@ void XModParameter::startNote (int, float velocity)
 bool XModParameter::needsRecompute() const noexcept
 {
     // A change that arrived after the last ramp step counts as dirty too, so that it is never
-    // left unconsumed in the ramp.
-    return dirty.load() || ramp.changed.load()
+    // left unconsumed in the ramp. A running ramp counts by itself: a change landing between
+    // the step that ends a ramp and the clear of `dirty` restarts the ramp with `dirty` down.
+    return dirty.load() || ramp.changed.load() || ramp.remaining > 0
         || (lfo.isTriggered() && lfo.isEnabled())
         || (envelope.isTriggered() && envelope.isEnabled());
 }

@@ -82,8 +82,9 @@ void XModParameter::parameterGestureChanged (int, bool) {}
 forcedinline void XModParameter::modulate()
 {
     // A host change that arrived after the last ramp step counts too, so it is never left
-    // waiting in the ramp.
-    const bool due = modulationChanged.load() || ramp.changed.load()
+    // waiting in the ramp. A running ramp counts by itself: a change landing between the
+    // step that ends a ramp and the clear below restarts the ramp with the mark already down.
+    const bool due = modulationChanged.load() || ramp.changed.load() || ramp.remaining > 0
                   || (lfo.isTriggered() && lfo.isEnabled())
                   || (envelope.isTriggered() && envelope.isEnabled());
 

@@ -102,6 +102,30 @@ TEST_F (XModParameterTest, WithoutRunningModulatorsTheBaseRampsAndThenLeavesTheQ
     EXPECT_EQ (stage.deliveries[0], deliveries);
 }
 
+// A host change racing with the pass that ends a ramp, replayed in order: the new target
+// reaches the ramp after that pass's step, and the pass then clears the change mark.
+struct LateChangeProbe final : XModParameter
+{
+    using XModParameter::XModParameter;
+    void setTargetBehindTheMark (float value) { ramp.setTarget (value); }
+};
+
+TEST_F (XModParameterTest, AChangeWhoseMarkTheEndingRampClearedStillRampsAllTheWay)
+{
+    auto owned = std::make_unique<LateChangeProbe> (unit, 100, additiveModulation, XModParameter::Shapes());
+    auto& probe = *owned;
+    stage.addDestination ("Cutoff", std::move (owned));
+    runPasses (3);
+    ASSERT_FALSE (probe.isQueued());
+
+    probe.setTargetBehindTheMark (80.0f);
+    probe.requestRampQueue();
+    runPasses (10);
+
+    EXPECT_FLOAT_EQ (stage.lastValues[0], 80.0f);
+    EXPECT_FALSE (probe.isQueued());
+}
+
 TEST_F (XModParameterTest, ARunningEnvelopeKeepsTheDestinationQueuedUntilItsTriggerIsCleared)
 {
     auto& cutoff = addCutoff();

@@ -284,6 +284,29 @@ TEST_F (TarnexXMod, TempoChangeReconvertsBeatValuedTimes)
     EXPECT_FLOAT_EQ (dest.getEnvelope().getAttackTime(), 1.0f);
 }
 
+// A host change racing with the pass that ends a ramp, replayed in order: the new target
+// reaches the ramp after that pass's step, and the pass then clears the change mark.
+struct LateChangeProbe final : korvane::XModParameter
+{
+    using korvane::XModParameter::XModParameter;
+    void setTargetBehindTheMark (float value) { ramp.setTarget (value); }
+};
+
+TEST_F (TarnexXMod, AChangeWhoseMarkTheEndingRampClearedStillRampsAllTheWay)
+{
+    LateChangeProbe probe (&unit, 1, 1, korvane::additiveModulation);
+    float last = 0.0f;
+    block.initialiseXModParameter (probe, [&last] (float value) { last = value; }, "Dest");
+    run (4);
+    ASSERT_FLOAT_EQ (last, 50.0f);
+
+    probe.setTargetBehindTheMark (80.0f);
+    probe.requestRampQueue();
+    run (10);
+
+    EXPECT_FLOAT_EQ (last, 80.0f);
+}
+
 TEST_F (TarnexXMod, DestinationChangesFromAThirdThreadWhileTheAudioThreadDrainsLoseNothing)
 {
     block.addDestination ("Dest");

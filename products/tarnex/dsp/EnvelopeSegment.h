@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <limits>
 
 /** One exponential segment: the value base + offset approaches a target, aiming `tolerance`
     beyond it, and ends exactly on the target after a length decided when it starts. The owner
@@ -23,8 +24,21 @@ struct EnvelopeSegment
         beforehand). Within 0.05 and within the tolerance of the target it is flat there. */
     void setTarget (float x) noexcept;
 
-    /** The samples until the value reaches or crosses the target; endless for a hold. */
-    void computeLength() noexcept { length = computeLengthFor (offset, tolerance, coefficient); }
+    /** The samples until the value reaches or crosses the target; endless for a hold. A
+        restart with the inputs of the last one (a glide set every pass) takes its length again. */
+    void computeLength() noexcept
+    {
+        // A NaN never compares equal, so it is taken again each time, as uncached.
+        if (! (offset == lengthOffset && tolerance == lengthTolerance && coefficient == lengthCoefficient))
+        {
+            lengthOffset = offset;
+            lengthTolerance = tolerance;
+            lengthCoefficient = coefficient;
+            lastLength = computeLengthFor (offset, tolerance, coefficient);
+        }
+
+        length = lastLength;
+    }
 
     /** Moves n samples on; reaching the end lands exactly on the target. */
     void advance (int numSamples) noexcept;
@@ -39,4 +53,10 @@ struct EnvelopeSegment
     }
 
     static int computeLengthFor (float offset, float tolerance, float coefficient) noexcept;
+
+    // The inputs of the last computeLength and its result.
+    float lengthOffset = std::numeric_limits<float>::quiet_NaN();
+    float lengthTolerance = std::numeric_limits<float>::quiet_NaN();
+    float lengthCoefficient = std::numeric_limits<float>::quiet_NaN();
+    int lastLength = 0;
 };

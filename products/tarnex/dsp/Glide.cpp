@@ -29,7 +29,20 @@ void Glide::setSampleRate (float newSampleRate)
 void Glide::updateCoefficient()
 {
     const float samples = time * sampleRate;
-    const float c = samples > 0.0f && ratio > 0.0f ? std::exp (std::log (ratio) / samples) : 0.0f;
+    float c = 0.0f;
+
+    // Kept with its inputs: a modulated glide time is set again every pass, often unchanged.
+    if (samples > 0.0f && ratio > 0.0f)
+    {
+        if (! (samples == coefficientSamples && ratio == coefficientRatio))
+        {
+            coefficientSamples = samples;
+            coefficientRatio = ratio;
+            coefficient = std::exp (std::log (ratio) / samples);
+        }
+
+        c = coefficient;
+    }
 
     progress.tolerance = ratio;
     progress.coefficient = c;

@@ -41,5 +41,9 @@ private:
     float from = 0.0f;
     float to = 0.0f;
     float ratio = 0.01f;
+    // The last coefficient above 0 and the samples and ratio it came from.
+    float coefficientSamples = 0.0f;
+    float coefficientRatio = 0.0f;
+    float coefficient = 0.0f;
     EnvelopeSegment progress;
 };

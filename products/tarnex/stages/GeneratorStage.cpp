@@ -103,7 +103,20 @@ void GeneratorStage::applyDeferredPitches() noexcept
 void GeneratorStage::requestPulseWidth (double width) noexcept
 {
     pulseWidthPending = true;
-    requestedThreshold = static_cast<std::uint32_t> (std::llround (width * 4294967296.0));
+    const double scaled = width * 4294967296.0;
+
+    // llround without the library call for the widths a pass gives: truncate, then round a
+    // half or more up (the difference is exact). Anything else (negative, huge, NaN) keeps it.
+    if (scaled >= 0.0 && scaled < 4294967296.0)
+    {
+        const auto whole = static_cast<std::int64_t> (scaled);
+        requestedThreshold = static_cast<std::uint32_t> (whole + (scaled - static_cast<double> (whole) >= 0.5 ? 1u : 0u));
+    }
+    else
+    {
+        requestedThreshold = static_cast<std::uint32_t> (std::llround (scaled));
+    }
+
     requestedOffset = static_cast<std::int16_t> (16384 - static_cast<int> (requestedThreshold >> 17));
 }
 

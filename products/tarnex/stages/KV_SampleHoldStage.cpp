@@ -38,7 +38,17 @@ float SampleHoldStage::process (int n, bool trigger) noexcept
     if (trigger)
         held = input[0];
 
-    output += (1.0f - std::exp (static_cast<float> (n) * lagCoefficient)) * (held - output);
+    // The lag's factor, kept with its exponent: the sub-blocks mostly have one length. A NaN
+    // never compares equal, so it is taken again each time, as uncached.
+    const float exponent = static_cast<float> (n) * lagCoefficient;
+
+    if (! (exponent == lagExponent))
+    {
+        lagExponent = exponent;
+        lagFactor = 1.0f - std::exp (exponent);
+    }
+
+    output += lagFactor * (held - output);
     return output;
 }
 

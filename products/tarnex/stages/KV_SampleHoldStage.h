@@ -2,6 +2,8 @@
 
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 
+#include <limits>
+
 /** The voice's sample-and-hold: at every cycle start of the control LFO it holds the first
     sample of the sub-block's coloured noise (scratch buffer 8), conditioned into scratch buffer
     9, until the next cycle start. Until the voice first arms the input it holds a constant 0.5.
@@ -35,6 +37,8 @@ private:
     float held = 0.0f;
     float output = 0.0f;
     float lagCoefficient = -100.0f;
+    float lagExponent = std::numeric_limits<float>::quiet_NaN();
+    float lagFactor = 1.0f;
     const float* noise = nullptr;
     float* input = nullptr;
 };

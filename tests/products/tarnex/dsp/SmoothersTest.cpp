@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace
 {
@@ -79,6 +81,95 @@ TEST (TarnexEnvelopeSegment, CoefficientOneHoldsForever)
     segment.advance (1000000);
     EXPECT_EQ (segment.value(), held);
     EXPECT_EQ (segment.length, 2147483647);
+}
+
+TEST (TarnexEnvelopeSegment, RepeatedLengthsFollowEveryInput)
+{
+    // Applied in order to one segment: each row changes one input (or none) of the row before.
+    struct Inputs
+    {
+        float offset, tolerance, coefficient;
+    };
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Inputs steps[] = {
+        { -1.01f, 0.01f, 0.999f },
+        { -1.01f, 0.01f, 0.999f },  // unchanged
+        { -0.5f, 0.01f, 0.999f },   // offset
+        { -0.5f, 0.001f, 0.999f },  // tolerance
+        { -0.5f, 0.001f, 0.99f },   // coefficient
+        { -0.5f, 0.001f, 1.0f },    // a hold
+        { -0.5f, 0.001f, 0.99f },   // back from it
+        { 0.0f, 0.001f, 0.99f },    // flat
+        { -0.5f, 0.001f, 0.99f },
+        { -0.5f, nan, 0.99f },
+        { -0.5f, 0.001f, 0.99f },
+        { nan, 0.001f, 0.99f },
+        { -0.5f, 0.001f, 0.99f },
+        { -0.5f, 0.001f, nan },
+        { -0.5f, 0.001f, 0.99f },
+        { -1.01f, 0.01f, 0.999f },  // the first again
+    };
+
+    EnvelopeSegment segment;
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        const auto& step = steps[i];
+        SCOPED_TRACE (i);
+        segment.offset = step.offset;
+        segment.tolerance = step.tolerance;
+        segment.coefficient = step.coefficient;
+        segment.length = -1;
+        segment.computeLength();
+        EXPECT_EQ (segment.length, EnvelopeSegment::computeLengthFor (step.offset, step.tolerance, step.coefficient));
+    }
+}
+
+TEST (TarnexGlide, RepeatedSettingsFollowEveryInputOfTheCoefficient)
+{
+    // Applied in order to one glide; after each, its coefficient and length must be those of
+    // a glide given the same settings from new.
+    struct Settings
+    {
+        float time, ratio, rate;
+    };
+
+    const Settings steps[] = {
+        { 0.1f, 0.01f, 48000.0f },
+        { 0.1f, 0.01f, 48000.0f },  // unchanged
+        { 0.2f, 0.01f, 48000.0f },  // time
+        { 0.2f, 0.001f, 48000.0f }, // ratio
+        { 0.2f, 0.001f, 96000.0f }, // rate
+        { 0.4f, 0.001f, 48000.0f }, // time and rate, same samples
+        { 0.0f, 0.001f, 48000.0f }, // no glide
+        { 0.4f, 0.001f, 48000.0f }, // back
+        { 0.1f, 0.01f, 48000.0f },  // the first again
+    };
+
+    Glide glide;
+    glide.jumpTo (100.0f);
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        const auto& step = steps[i];
+        SCOPED_TRACE (i);
+        glide.setSampleRate (step.rate);
+        glide.setRatio (step.ratio);
+        glide.setTime (step.time);
+        glide.setTarget (200.0f + static_cast<float> (i));
+
+        Glide fresh;
+        fresh.setSampleRate (step.rate);
+        fresh.setRatio (step.ratio);
+        fresh.setTime (step.time);
+        fresh.jumpTo (100.0f);
+        fresh.setTarget (300.0f);
+
+        EXPECT_EQ (glide.getProgress().coefficient, fresh.getProgress().coefficient);
+        EXPECT_EQ (glide.getProgress().length, fresh.getProgress().length);
+        glide.advance (50);
+    }
 }
 
 TEST (TarnexGlide, TakesItsTimeForAnyMoveAndLandsExactly)

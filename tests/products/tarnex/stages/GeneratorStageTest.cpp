@@ -82,6 +82,24 @@ TEST_F (TarnexGenerator, NyquistPitchWordsFollowTheRate)
     }
 }
 
+TEST_F (TarnexGenerator, PulseThresholdIsTheWidthRoundedHalfAwayFromZero)
+{
+    constexpr double one = 4294967296.0;
+    const double half = (12345.0 + 0.5) / one;
+    const double widths[] = {
+        0.0, 0.01, 0.25, 0.499, 0.5, half, std::nextafter (half, 0.0), std::nextafter (half, 1.0),
+        (one - 0.5) / one, std::nextafter ((one - 0.5) / one, 0.0), 1.0, 1.5, -0.25, -0.5 / one,
+        -1.5 / one, 1.0e30, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+    };
+
+    for (const double width : widths)
+    {
+        SCOPED_TRACE (width);
+        core().requestPulseWidth (width);
+        EXPECT_EQ (core().requestedThreshold, static_cast<std::uint32_t> (std::llround (width * one)));
+    }
+}
+
 TEST_F (TarnexGenerator, PulseWidthIsClampedAndWideningWaitsForItsWindow)
 {
     set ("VCO1PulseWidth", 0.0f);

@@ -226,12 +226,4 @@ void XModParameter::wakeModulators()
     envelope.activate();
 }
 
-std::vector<Parameter*> XModParameter::getSubParameters() const
-{
-    const auto lfoParameters = lfo.getParameters();
-    std::vector<Parameter*> subParameters (lfoParameters.begin(), lfoParameters.end());
-    subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
-    return subParameters;
-}
-
 } // namespace korvane

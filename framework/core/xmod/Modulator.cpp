@@ -40,7 +40,33 @@ Modulator::~Modulator()
 void Modulator::setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept
 {
     queueOwner = owningProcessor;
-    courier.setQueueOwner (owningProcessor);
+
+    if (courier != nullptr)
+        courier->setQueueOwner (owningProcessor);
+}
+
+void Modulator::useSubParameterCourier (SubParameterCourier& shared)
+{
+    jassert (courier == nullptr);
+    courier = &shared;
+    courier->serve (*this);
+    courier->setQueueOwner (queueOwner);
+}
+
+SubParameterCourier& Modulator::getCourier()
+{
+    if (courier == nullptr)
+    {
+        ownCourier = std::make_unique<SubParameterCourier>();
+        useSubParameterCourier (*ownCourier);
+    }
+
+    return *courier;
+}
+
+korvane::Parameter& Modulator::getSubParameterCourier()
+{
+    return getCourier();
 }
 
 void Modulator::activate()
@@ -74,6 +100,8 @@ void Modulator::attachSubParameter (juce::AudioProcessorValueTreeState& state, i
     if (index < 0 || index >= maxSubParameters || isSubParameterAttached (index))
         return;
 
+    // Made here, on the message thread, so that changes never allocate it.
+    getCourier();
     auto* link = getLinks().connect (state, id, index, *this);
 
     if (link == nullptr)
@@ -103,7 +131,7 @@ void Modulator::attachSubParameter (juce::AudioProcessorValueTreeState& state, i
     // A ramped sub-parameter queues its first value at once; a stepped one goes with the
     // courier's next delivery.
     if (kind == SubParameterKind::ramped)
-        courier.queueChangeDelivery();
+        courier->queueChangeDelivery();
 }
 
 void Modulator::subParameterChanged (int index, float normalisedValue, const juce::RangedAudioParameter& host) noexcept
@@ -127,22 +155,22 @@ void Modulator::subParameterChanged (int index, float normalisedValue, const juc
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        courier.queueChangeDelivery();
+        courier->queueChangeDelivery();
         return;
     }
 
     // Applying the change here would race with the thread that processes the modulator, so a
     // third thread queues it like the message thread does.
-    if (const auto* processing = courier.getQueueOwner(); processing != nullptr && ! processing->isProcessingThread())
+    if (const auto* processing = courier->getQueueOwner(); processing != nullptr && ! processing->isProcessingThread())
     {
-        courier.queueChangeDelivery();
+        courier->queueChangeDelivery();
         return;
     }
 
     deliverSubParameter (index, (pendingSubParameters.fetch_and (static_cast<std::uint8_t> (~bit)) & bit) != 0);
 
     if (rampingSubParameters != 0)
-        courier.queueRampDelivery();
+        courier->queueRampDelivery();
 }
 
 bool Modulator::subParameterOffsetChanged (int index, float offset) noexcept
@@ -167,7 +195,7 @@ void Modulator::deliverSubParameters() noexcept
             deliverSubParameter (index, (changed & bitOf (index)) != 0);
 
     if (rampingSubParameters != 0)
-        courier.queueRampDelivery();
+        courier->queueRampDelivery();
 }
 
 void Modulator::deliverSubParameter (int index, bool changed) noexcept
@@ -240,4 +268,42 @@ int Modulator::secondsToSamples (float seconds, float rate) noexcept
         return 1;
 
     return product >= largest ? static_cast<int> (largest) : static_cast<int> (product);
+}
+
+void SubParameterCourier::serve (Modulator& modulator)
+{
+    for (auto*& slot : modulators)
+    {
+        if (slot == nullptr)
+        {
+            slot = &modulator;
+            return;
+        }
+    }
+
+    // A destination has two modulators.
+    jassertfalse;
+}
+
+void SubParameterCourier::update (float)
+{
+    for (auto* modulator : modulators)
+        if (modulator != nullptr)
+            modulator->deliverSubParameters();
+}
+
+void SubParameterCourier::snapToTarget()
+{
+    for (auto* modulator : modulators)
+        if (modulator != nullptr)
+            modulator->snapSubParameters();
+}
+
+void SubParameterCourier::setSampleRate (float newSampleRate)
+{
+    Parameter::setSampleRate (newSampleRate);
+
+    for (auto* modulator : modulators)
+        if (modulator != nullptr)
+            modulator->setSubParameterSampleRate (newSampleRate);
 }

@@ -18,6 +18,8 @@
 inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
+class SubParameterCourier;
+
 /** The common part of the two modulators every cross-modulated destination carries: the
     destination that owns them, their own host sub-parameters, the amount and whether it
     matters, the processing base whose queues carry the sub-parameters' changes and the
@@ -30,8 +32,9 @@ inline namespace KORVANE_FAMILY_NAMESPACE
 
     Sub-parameters: each voice keeps only its own ramp state (korvane::SubParameter). The
     host parameter's listener is a korvane::SubParameterLink shared by every voice; the
-    modulator's changes travel through its owner's queues as one courier binding, which
-    delivers every sub-parameter that changed or still ramps, lowest index first.
+    modulator's changes travel through its owner's queues in a courier binding (one per
+    destination, see SubParameterCourier), which delivers every sub-parameter that changed
+    or still ramps, lowest index first.
 */
 class Modulator : private korvane::SubParameterReceiver
 {
@@ -87,9 +90,13 @@ public:
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
 
+    /** Carries this modulator's sub-parameter changes too (the destination's two modulators
+        share one); call before attachParameters. Without it the modulator makes its own. */
+    void useSubParameterCourier (SubParameterCourier& shared);
+
     /** The binding that carries the sub-parameters' changes through the queue owner's queues;
         the owning processor lists it among its bindings (update, snap, sample rate). */
-    korvane::Parameter& getSubParameterCourier() noexcept { return courier; }
+    korvane::Parameter& getSubParameterCourier();
 
     /** How many sub-parameters found their host parameter. */
     int getNumSubParameters() const noexcept;
@@ -140,29 +147,7 @@ protected:
     bool triggered = false;
 
 private:
-    /** The queued stand-in for all of the modulator's sub-parameters. */
-    class Courier final : public korvane::Parameter
-    {
-    public:
-        explicit Courier (Modulator& m) noexcept : modulator (m) {}
-
-        void parameterValueChanged (int, float) override {}
-        void update (float) override                    { modulator.deliverSubParameters(); }
-        void snapToTarget() override                    { modulator.snapSubParameters(); }
-        void setSampleRate (float newSampleRate) override
-        {
-            Parameter::setSampleRate (newSampleRate);
-            modulator.setSubParameterSampleRate (newSampleRate);
-        }
-
-        /** Queued as a host change is: on the change queue. */
-        void queueChangeDelivery() noexcept { queueChange(); }
-        /** Kept in the next pass while a ramp runs. */
-        void queueRampDelivery() noexcept   { queueRamp(); }
-
-    private:
-        Modulator& modulator;
-    };
+    friend class SubParameterCourier;
 
     static constexpr std::uint8_t bitOf (int index) noexcept { return static_cast<std::uint8_t> (1u << index); }
 
@@ -184,8 +169,11 @@ private:
 
     // Every voice holds two modulators per destination: the members are ordered to leave no
     // padding.
+    SubParameterCourier& getCourier();
+
     std::array<korvane::SubParameter, maxSubParameters> subParameters {};
-    Courier courier { *this };
+    SubParameterCourier* courier = nullptr;
+    std::unique_ptr<SubParameterCourier> ownCourier;
     korvane::SubParameterLinks* links = nullptr;
     std::unique_ptr<korvane::SubParameterLinks> ownLinks;
     std::atomic<std::uint8_t> pendingSubParameters { 0 };   // changed since the last delivery
@@ -196,6 +184,33 @@ private:
     std::uint16_t rampLength = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Modulator)
+};
+
+/** The queued stand-in for the sub-parameters of up to two modulators (a destination's LFO
+    and envelope): a host change to any of them queues it once, and its update delivers the
+    first modulator's changes, then the second's. */
+class SubParameterCourier final : public korvane::Parameter
+{
+public:
+    static constexpr size_t maxModulators = 2;
+
+    SubParameterCourier() = default;
+
+    /** Adds a modulator to serve (construction only). */
+    void serve (Modulator& modulator);
+
+    void parameterValueChanged (int, float) override {}
+    void update (float numSamples) override;
+    void snapToTarget() override;
+    void setSampleRate (float newSampleRate) override;
+
+    /** Queued as a host change is: on the change queue. */
+    void queueChangeDelivery() noexcept { queueChange(); }
+    /** Kept in the next pass while a ramp runs. */
+    void queueRampDelivery() noexcept   { queueRamp(); }
+
+private:
+    std::array<Modulator*, maxModulators> modulators {};
 };
 
 } // inline namespace KORVANE_FAMILY_NAMESPACE

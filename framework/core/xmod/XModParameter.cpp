@@ -19,6 +19,8 @@ XModParameter::XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XM
       depth (float (modulationDepth))
 {
     jassert (type == additiveModulation || type == exponentialModulation || type == multiplicativeModulation);
+    lfo.useSubParameterCourier (subParameterCourier);
+    envelope.useSubParameterCourier (subParameterCourier);
 }
 
 XModParameter::~XModParameter() = default;

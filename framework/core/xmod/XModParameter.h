@@ -102,9 +102,9 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
-    /** The bindings that carry the LFO's and the envelope's sub-parameter changes; the
-        owning processor lists them among its bindings. */
-    std::array<Parameter*, 2> getSubParameterCouriers() noexcept { return { &lfo.getSubParameterCourier(), &envelope.getSubParameterCourier() }; }
+    /** The binding that carries the LFO's and the envelope's sub-parameter changes; the
+        owning processor lists it among its bindings. */
+    Parameter& getSubParameterCourier() noexcept { return subParameterCourier; }
 
     /** How many sub-parameters of both modulators found their host parameter. */
     int getNumSubParameters() const noexcept { return lfo.getNumSubParameters() + envelope.getNumSubParameters(); }
@@ -151,6 +151,7 @@ protected:
     std::atomic<std::uint32_t> advancedInPass { ~0u };
     XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
+    SubParameterCourier subParameterCourier;
     XLfo lfo;
     XAdsr envelope;
     float output = 0.0f;

@@ -67,8 +67,7 @@ public:
         parameter.queueForUpdate();
         parameter.setSamplesFactor (samplesFactor);
 
-        for (auto* courier : parameter.getSubParameterCouriers())
-            this->parameters.push_back (courier);
+        this->parameters.push_back (&parameter.getSubParameterCourier());
 
         xmodParameters.push_back (&parameter);
 

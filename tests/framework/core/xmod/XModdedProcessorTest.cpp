@@ -43,13 +43,14 @@ TEST_F (XModdedProcessorTest, RegistersDestinationsAndTheirSubParametersAndListe
     EXPECT_EQ (stage.getXModParameters()[0], stage.destinations[0].get());
     EXPECT_EQ (stage.getXModParameters()[1], stage.destinations[1].get());
 
-    // Each destination followed by the couriers of its LFO's and its envelope's sub-parameters.
+    // Each destination followed by the courier of its LFO's and envelope's sub-parameters.
     const auto& all = stage.getParameters();
-    ASSERT_EQ (all.size(), 6u);
+    ASSERT_EQ (all.size(), 4u);
     EXPECT_EQ (all[0], stage.destinations[0].get());
-    EXPECT_EQ (all[1], &stage.destinations[0]->getLfo().getSubParameterCourier());
-    EXPECT_EQ (all[2], &stage.destinations[0]->getEnvelope().getSubParameterCourier());
-    EXPECT_EQ (all[3], stage.destinations[1].get());
+    EXPECT_EQ (all[1], &stage.destinations[0]->getSubParameterCourier());
+    EXPECT_EQ (&stage.destinations[0]->getLfo().getSubParameterCourier(), all[1]);
+    EXPECT_EQ (&stage.destinations[0]->getEnvelope().getSubParameterCourier(), all[1]);
+    EXPECT_EQ (all[2], stage.destinations[1].get());
     EXPECT_EQ (stage.destinations[0]->getNumSubParameters(), 14);
 
     // A tempo change reaches the stage: both attacks are re-converted.

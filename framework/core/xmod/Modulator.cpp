@@ -25,6 +25,12 @@ namespace
     }
 }
 
+struct Modulator::OwnParts
+{
+    std::unique_ptr<SubParameterCourier> courier;
+    std::unique_ptr<korvane::SubParameterLinks> links;
+};
+
 Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
     : owner (&ownerToUse), threshold (amountThreshold)
 {
@@ -33,16 +39,13 @@ Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
 Modulator::~Modulator()
 {
     // Links of its own go with the modulator; shared ones must stop reaching it.
-    if (links != nullptr && ownLinks == nullptr)
+    if (links != nullptr && (ownParts == nullptr || ownParts->links == nullptr))
         links->forget (*this);
 }
 
-void Modulator::setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept
+void Modulator::setQueueOwner (korvane::AudioProcessorBase* owningProcessor)
 {
-    queueOwner = owningProcessor;
-
-    if (courier != nullptr)
-        courier->setQueueOwner (owningProcessor);
+    getCourier().setQueueOwner (owningProcessor);
 }
 
 void Modulator::useSubParameterCourier (SubParameterCourier& shared)
@@ -50,15 +53,23 @@ void Modulator::useSubParameterCourier (SubParameterCourier& shared)
     jassert (courier == nullptr);
     courier = &shared;
     courier->serve (*this);
-    courier->setQueueOwner (queueOwner);
+}
+
+Modulator::OwnParts& Modulator::getOwnParts()
+{
+    if (ownParts == nullptr)
+        ownParts = std::make_unique<OwnParts>();
+
+    return *ownParts;
 }
 
 SubParameterCourier& Modulator::getCourier()
 {
     if (courier == nullptr)
     {
-        ownCourier = std::make_unique<SubParameterCourier>();
-        useSubParameterCourier (*ownCourier);
+        auto& own = getOwnParts();
+        own.courier = std::make_unique<SubParameterCourier>();
+        useSubParameterCourier (*own.courier);
     }
 
     return *courier;
@@ -86,8 +97,9 @@ korvane::SubParameterLinks& Modulator::getLinks()
 {
     if (links == nullptr)
     {
-        ownLinks = std::make_unique<korvane::SubParameterLinks>();
-        links = ownLinks.get();
+        auto& own = getOwnParts();
+        own.links = std::make_unique<korvane::SubParameterLinks>();
+        links = own.links.get();
     }
 
     return *links;

@@ -76,7 +76,7 @@ public:
     /** The processing base on whose queues the sub-parameters travel, like its own bindings;
         must be set before attachParameters. Without one a sub-parameter applies its changes
         on the calling thread. */
-    void setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept;
+    void setQueueOwner (korvane::AudioProcessorBase* owningProcessor);
 
     /** The instance's shared sub-parameter links; must be set before attachParameters.
         Without them the modulator keeps links of its own. They must outlive the modulator. */
@@ -139,7 +139,6 @@ protected:
     static int secondsToSamples (float seconds, float rate) noexcept;
 
     korvane::Parameter* owner;
-    korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
     float amount = 0.0f;
@@ -172,10 +171,14 @@ private:
     SubParameterCourier& getCourier();
 
     std::array<korvane::SubParameter, maxSubParameters> subParameters {};
+    // A modulator without a destination (or without an instance's links) makes its own; the
+    // queue owner lives in the courier.
+    struct OwnParts;
+    OwnParts& getOwnParts();
+
     SubParameterCourier* courier = nullptr;
-    std::unique_ptr<SubParameterCourier> ownCourier;
     korvane::SubParameterLinks* links = nullptr;
-    std::unique_ptr<korvane::SubParameterLinks> ownLinks;
+    std::unique_ptr<OwnParts> ownParts;
     std::atomic<std::uint8_t> pendingSubParameters { 0 };   // changed since the last delivery
     std::uint8_t rampingSubParameters = 0;
     std::uint8_t attachedSubParameters = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bindings/Parameter.h"
+#include "core/bindings/SubParameterLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,6 +34,11 @@ public:
     /** The bindings registered for an ID, or null. Safe on the audio thread. */
     const std::vector<Parameter*>* findBindings (const juce::String& parameterId) const;
 
+    /** The modulator sub-parameters' shared links: a macro offsets a sub-parameter through
+        its link, voice by voice. Filled while the stages are built, like the registry. */
+    SubParameterLinks& getSubParameterLinks() noexcept             { return subParameterLinks; }
+    const SubParameterLinks& getSubParameterLinks() const noexcept { return subParameterLinks; }
+
     /** A "macro_data" tree holding a copy of each declared macro's mapping tree, in macro order. */
     juce::ValueTree getState() const;
 
@@ -53,6 +59,7 @@ public:
 private:
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     Registry registry;
+    SubParameterLinks subParameterLinks;
     juce::Array<juce::String> macroIds { "macro1", "macro2", "macro3", "macro4" };
 
     JUCE_DECLARE_NON_COPYABLE (MacroManager)

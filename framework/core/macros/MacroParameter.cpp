@@ -104,7 +104,12 @@ void MacroParameter::offsetBinding (const juce::String& targetId, float voiceOff
     const auto* bindings = macroManager->findBindings (targetId);
 
     if (bindings == nullptr || bindings->empty())
+    {
+        if (auto* link = macroManager->getSubParameterLinks().find (targetId))
+            offsetSubParameter (*link, voiceOffset, sharedOffset);
+
         return;
+    }
 
     if (bindings->size() == 1)
     {
@@ -117,6 +122,21 @@ void MacroParameter::offsetBinding (const juce::String& targetId, float voiceOff
 
     if (bindings->size() <= maxVoices && voiceIndex >= 0 && static_cast<size_t> (voiceIndex) < bindings->size())
         applyOffset ((*bindings)[static_cast<size_t> (voiceIndex)], voiceOffset);
+}
+
+void MacroParameter::offsetSubParameter (SubParameterLink& link, float voiceOffset, float sharedOffset)
+{
+    // The same rule as for bindings: one receiver is a shared stage's, owned by voice 0.
+    if (link.size() == 1)
+    {
+        if (voiceIndex == 0)
+            link.applyMacroOffset (0, sharedOffset);
+
+        return;
+    }
+
+    if (voiceIndex >= 0 && static_cast<size_t> (voiceIndex) < link.size())
+        link.applyMacroOffset (static_cast<size_t> (voiceIndex), voiceOffset);
 }
 
 void MacroParameter::applyOffset (Parameter* binding, float offset)

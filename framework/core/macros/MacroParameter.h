@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/SubParameterLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -108,6 +109,7 @@ private:
     void takePublishedSet() noexcept;
     void offsetBinding (const juce::String& targetId, float voiceOffset, float sharedOffset);
     static void applyOffset (Parameter* binding, float offset);
+    void offsetSubParameter (SubParameterLink& link, float voiceOffset, float sharedOffset);
 
     MacroProcessorParameter* macro = nullptr;
 

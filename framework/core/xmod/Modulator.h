@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/bindings/Parameter.h"
+#include "core/bindings/SubParameterLink.h"
+#include "core/xmod/SubParameter.h"
 #include "core/processing/AudioProcessorBase.h"
 #include "core/tempo/TimeUnit.h"
 
@@ -10,64 +12,42 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <iterator>
+#include <memory>
 
 // Built against a family's processing base and tempo unit, so it takes that family's namespace.
 inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
+class SubParameterCourier;
+
 /** The common part of the two modulators every cross-modulated destination carries: the
-    destination that owns them, the bindings of their own host sub-parameters, the amount and
-    whether it matters, the processing base whose queues carry the sub-parameters' changes and
-    the triggered state.
+    destination that owns them, their own host sub-parameters, the amount and whether it
+    matters, the processing base whose queues carry the sub-parameters' changes and the
+    triggered state.
 
     Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
     the owner is held as its korvane::Parameter base. The owning processor sets itself as
     queue owner and the sample rate before attachParameters binds the sub-parameters;
     everything after binding runs on the audio thread inside the owner's parameter pass.
+
+    Sub-parameters: each voice keeps only its own ramp state (korvane::SubParameter). The
+    host parameter's listener is a korvane::SubParameterLink shared by every voice; the
+    modulator's changes travel through its owner's queues in a courier binding (one per
+    destination, see SubParameterCourier), which delivers every sub-parameter that changed
+    or still ramps, lowest index first.
 */
-class Modulator
+class Modulator : private korvane::SubParameterReceiver
 {
 public:
     /** The most sub-parameters a modulator binds. */
-    static constexpr size_t maxSubParameters = 8;
+    static constexpr int maxSubParameters = 8;
 
-    /** The sub-parameters' bindings in binding order: a view of the modulator's own list.
-        Views taken at different times iterate the same list, so the begin of one and the end
-        of another form a range. */
-    class SubParameters
+    /** How a host value reaches a sub-parameter: over a short ramp with the voice's macro
+        offset, or in one step (rounded for whole-number host parameters), without offset. */
+    enum class SubParameterKind : std::uint8_t
     {
-    public:
-        class Iterator
-        {
-        public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = korvane::Parameter*;
-            using difference_type = std::ptrdiff_t;
-            using pointer = korvane::Parameter* const*;
-            using reference = korvane::Parameter*;
-
-            Iterator (const Modulator* m, const std::uint16_t* at) noexcept : modulator (m), offset (at) {}
-
-            korvane::Parameter* operator*() const noexcept { return modulator->subParameterAt (*offset); }
-            Iterator& operator++() noexcept                { ++offset; return *this; }
-            Iterator operator++ (int) noexcept             { auto old = *this; ++offset; return old; }
-            bool operator== (const Iterator& other) const noexcept { return offset == other.offset; }
-            bool operator!= (const Iterator& other) const noexcept { return offset != other.offset; }
-
-        private:
-            const Modulator* modulator;
-            const std::uint16_t* offset;
-        };
-
-        explicit SubParameters (const Modulator& m) noexcept : modulator (&m) {}
-
-        Iterator begin() const noexcept { return { modulator, modulator->subParameterOffsets.data() }; }
-        Iterator end() const noexcept   { return { modulator, modulator->subParameterOffsets.data() + size() }; }
-        size_t size() const noexcept    { return modulator->numSubParameters; }
-
-    private:
-        const Modulator* modulator;
+        ramped,
+        stepped
     };
 
     Modulator (korvane::Parameter& owner, float amountThreshold);
@@ -96,7 +76,11 @@ public:
     /** The processing base on whose queues the sub-parameters travel, like its own bindings;
         must be set before attachParameters. Without one a sub-parameter applies its changes
         on the calling thread. */
-    void setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept { queueOwner = owningProcessor; }
+    void setQueueOwner (korvane::AudioProcessorBase* owningProcessor);
+
+    /** The instance's shared sub-parameter links; must be set before attachParameters.
+        Without them the modulator keeps links of its own. They must outlive the modulator. */
+    void setSubParameterLinks (korvane::SubParameterLinks* sharedLinks) noexcept { links = sharedLinks; }
 
     /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
     void clearTrigger() noexcept { triggered = false; }
@@ -105,15 +89,35 @@ public:
     bool isEnabled() const noexcept                                      { return enabled; }
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
-    SubParameters getParameters() const noexcept { return SubParameters (*this); }
+
+    /** Carries this modulator's sub-parameter changes too (the destination's two modulators
+        share one); call before attachParameters. Without it the modulator makes its own. */
+    void useSubParameterCourier (SubParameterCourier& shared);
+
+    /** The binding that carries the sub-parameters' changes through the queue owner's queues;
+        the owning processor lists it among its bindings (update, snap, sample rate). */
+    korvane::Parameter& getSubParameterCourier();
+
+    /** How many sub-parameters found their host parameter. */
+    int getNumSubParameters() const noexcept;
+    bool isSubParameterAttached (int index) const noexcept { return (attachedSubParameters & bitOf (index)) != 0; }
+    /** The sub-parameter's latest target and its ramp as this voice sees them. */
+    const korvane::SubParameter& getSubParameter (int index) const noexcept { return subParameters[static_cast<size_t> (index)]; }
 
 protected:
-    /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
-        so a queueable binding queues its first value on attaching. A host change from any
-        thread but the owner's processing thread is queued, never applied where it arrives:
-        a shape change rebuilds the oscillator the audio thread is reading. */
-    void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                              const juce::String& id, korvane::Parameter::ValueCallback callback);
+    /** Binds sub-parameter `index` to the host parameter `id`: takes its value and queues the
+        first delivery. An ID the state does not hold leaves it unattached. */
+    void attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind);
+
+    /** Hands a delivered sub-parameter value to the modulator. */
+    virtual void applySubParameter (int index, float value) = 0;
+
+    /** One ramp step of sub-parameter `index` now, taking a pending change with it (the
+        time-valued re-sends). */
+    float takeSubParameterValue (int index) noexcept;
+
+    /** The ramp length of every ramped sub-parameter, for this rate. */
+    void setSubParameterSampleRate (float newSampleRate) noexcept;
 
     /** The rule both modulators end an amount change with: turning off snaps the owner to its
         base value, turning on while triggered keeps the owner queued. */
@@ -134,28 +138,82 @@ protected:
     /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
     static int secondsToSamples (float seconds, float rate) noexcept;
 
-    // Every voice holds two modulators per destination: the list is inline rather than on the
-    // heap, and the members are ordered to leave no padding. The sub-parameters are members of
-    // the modulator, so each is kept as its distance from the modulator's start: two bytes
-    // instead of a pointer.
     korvane::Parameter* owner;
-    std::array<std::uint16_t, maxSubParameters> subParameterOffsets {};
-    korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
     float amount = 0.0f;
     bool enabled = false;
     bool triggered = false;
-    std::uint8_t numSubParameters = 0;
 
 private:
-    korvane::Parameter* subParameterAt (std::uint16_t offset) const noexcept
-    {
-        auto* start = reinterpret_cast<char*> (const_cast<Modulator*> (this));
-        return reinterpret_cast<korvane::Parameter*> (start + offset);
-    }
+    friend class SubParameterCourier;
+
+    static constexpr std::uint8_t bitOf (int index) noexcept { return static_cast<std::uint8_t> (1u << index); }
+
+    void subParameterChanged (int index, float normalisedValue, const juce::RangedAudioParameter& host) noexcept override;
+    bool subParameterOffsetChanged (int index, float offset) noexcept override;
+
+    /** Stores a host value (plus offset) as target and hands the change on. */
+    void storeSubParameter (int index, float normalisedValue, const juce::RangedAudioParameter& host) noexcept;
+    /** Queued from the message thread and from threads that do not process the modulator,
+        applied at once on the processing thread. */
+    void deliverSubParameterChange (int index) noexcept;
+    /** Delivers every sub-parameter that changed or ramps (the courier's update). */
+    void deliverSubParameters() noexcept;
+    /** One step of one sub-parameter and its delivery. */
+    void deliverSubParameter (int index, bool changed) noexcept;
+    void snapSubParameters() noexcept;
+
+    korvane::SubParameterLinks& getLinks();
+
+    // Every voice holds two modulators per destination: the members are ordered to leave no
+    // padding.
+    SubParameterCourier& getCourier();
+
+    std::array<korvane::SubParameter, maxSubParameters> subParameters {};
+    // A modulator without a destination (or without an instance's links) makes its own; the
+    // queue owner lives in the courier.
+    struct OwnParts;
+    OwnParts& getOwnParts();
+
+    SubParameterCourier* courier = nullptr;
+    korvane::SubParameterLinks* links = nullptr;
+    std::unique_ptr<OwnParts> ownParts;
+    std::atomic<std::uint8_t> pendingSubParameters { 0 };   // changed since the last delivery
+    std::uint8_t rampingSubParameters = 0;
+    std::uint8_t attachedSubParameters = 0;
+    std::uint8_t steppedSubParameters = 0;
+    std::uint8_t wholeNumberSubParameters = 0;
+    std::uint16_t rampLength = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Modulator)
+};
+
+/** The queued stand-in for the sub-parameters of up to two modulators (a destination's LFO
+    and envelope): a host change to any of them queues it once, and its update delivers the
+    first modulator's changes, then the second's. */
+class SubParameterCourier final : public korvane::Parameter
+{
+public:
+    static constexpr size_t maxModulators = 2;
+
+    SubParameterCourier() = default;
+
+    /** Adds a modulator to serve (construction only). */
+    void serve (Modulator& modulator);
+
+    void parameterValueChanged (int, float) override {}
+    void update (float numSamples) override;
+    void snapToTarget() override;
+    void setSampleRate (float newSampleRate) override;
+
+    /** Queued as a host change is: on the change queue. */
+    void queueChangeDelivery() noexcept { queueChange(); }
+    /** Kept in the next pass while a ramp runs. */
+    void queueRampDelivery() noexcept   { queueRamp(); }
+
+private:
+    std::array<Modulator*, maxModulators> modulators {};
 };
 
 } // inline namespace KORVANE_FAMILY_NAMESPACE

@@ -20,22 +20,35 @@ XAdsr::~XAdsr() = default;
 
 void XAdsr::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    // Each callback captures only `this`, so it stays inside the binding's callback.
-    initialiseParameter (state, attackParameter, prefix + "EnvAttack", [this] (float v) { attackTime = beatsInSeconds (v); });
-    initialiseParameter (state, decayParameter, prefix + "EnvDecay", [this] (float v) { decayTime = beatsInSeconds (v); });
-    initialiseParameter (state, slopeTimeParameter, prefix + "EnvSusTime", [this] (float v) { slopeTime = beatsInSeconds (v); });
-    initialiseParameter (state, slopeStartParameter, prefix + "EnvSusLvl", [this] (float v) { slopeStart = v; });
-    initialiseParameter (state, releaseParameter, prefix + "EnvRelease", [this] (float v) { releaseTime = beatsInSeconds (v); });
-    initialiseParameter (state, amountParameter, prefix + "EnvAmp", [this] (float v) { setAmount (v); });
-    initialiseParameter (state, velocityParameter, prefix + "EnvVelo", [this] (float v) { velocitySensitivity = v; });
+    using Kind = SubParameterKind;
+    attachSubParameter (state, attackIndex, prefix + "EnvAttack", Kind::ramped);
+    attachSubParameter (state, decayIndex, prefix + "EnvDecay", Kind::ramped);
+    attachSubParameter (state, slopeTimeIndex, prefix + "EnvSusTime", Kind::ramped);
+    attachSubParameter (state, slopeStartIndex, prefix + "EnvSusLvl", Kind::ramped);
+    attachSubParameter (state, releaseIndex, prefix + "EnvRelease", Kind::ramped);
+    attachSubParameter (state, amountIndex, prefix + "EnvAmp", Kind::ramped);
+    attachSubParameter (state, velocityIndex, prefix + "EnvVelo", Kind::ramped);
+}
+
+void XAdsr::applySubParameter (int index, float v)
+{
+    switch (index)
+    {
+        case attackIndex:       attackTime = beatsInSeconds (v); break;
+        case decayIndex:        decayTime = beatsInSeconds (v); break;
+        case slopeTimeIndex:    slopeTime = beatsInSeconds (v); break;
+        case slopeStartIndex:   slopeStart = v; break;
+        case releaseIndex:      releaseTime = beatsInSeconds (v); break;
+        case amountIndex:       setAmount (v); break;
+        case velocityIndex:     velocitySensitivity = v; break;
+        default:                break;
+    }
 }
 
 void XAdsr::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
-
-    for (auto* binding : getParameters())
-        binding->setSampleRate (newSampleRate);
+    setSubParameterSampleRate (newSampleRate);
 }
 
 void XAdsr::stepLevel (int count) noexcept
@@ -75,10 +88,10 @@ void XAdsr::reset()
 
 void XAdsr::updateTimebasedParameters()
 {
-    attackTime = static_cast<float> (beatsToSeconds (attackParameter.getNextValue(), *timeUnit));
-    decayTime = static_cast<float> (beatsToSeconds (decayParameter.getNextValue(), *timeUnit));
-    slopeTime = static_cast<float> (beatsToSeconds (slopeTimeParameter.getNextValue(), *timeUnit));
-    releaseTime = static_cast<float> (beatsToSeconds (releaseParameter.getNextValue(), *timeUnit));
+    attackTime = beatsInSeconds (takeSubParameterValue (attackIndex));
+    decayTime = beatsInSeconds (takeSubParameterValue (decayIndex));
+    slopeTime = beatsInSeconds (takeSubParameterValue (slopeTimeIndex));
+    releaseTime = beatsInSeconds (takeSubParameterValue (releaseIndex));
 }
 
 void XAdsr::startNote (float noteVelocity)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/bindings/RampedQueueableParameter.h"
 #include "core/xmod/Modulator.h"
 
 #include <algorithm>
@@ -37,6 +36,18 @@ public:
 
     /** Slope times from here on hold the level at the slope start. */
     static constexpr float holdingSlopeTime = 1998.0f;
+
+    /** The sub-parameters in binding order. */
+    enum SubParameterIndex
+    {
+        attackIndex = 0,
+        decayIndex,
+        slopeTimeIndex,
+        slopeStartIndex,
+        releaseIndex,
+        amountIndex,
+        velocityIndex
+    };
 
     XAdsr (Parameter& owner, ohm::mppi::TimeUnit& unit);
     ~XAdsr() override;
@@ -100,6 +111,8 @@ public:
     float getReleaseTime() const noexcept     { return releaseTime; }
 
 private:
+    void applySubParameter (int index, float value) override;
+
     /** count samples of the linear stages, changing stage where one ends. */
     void stepLevel (int count) noexcept;
     void changeStage() noexcept;
@@ -119,14 +132,6 @@ private:
     double step = 0.0;
     int samplesLeft = noStageChange;
     Stage stage = idle;
-
-    RampedQueueableParameter attackParameter;
-    RampedQueueableParameter decayParameter;
-    RampedQueueableParameter slopeTimeParameter;
-    RampedQueueableParameter slopeStartParameter;
-    RampedQueueableParameter releaseParameter;
-    RampedQueueableParameter amountParameter;
-    RampedQueueableParameter velocityParameter;
 
     float velocity = 0.0f;
     float velocitySensitivity = 0.0f;

@@ -54,20 +54,37 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    initialiseParameter (state, rate, prefix + "LfoRate", [this] (float v) { setRateInBeats (v); });
-    initialiseParameter (state, depth, prefix + "LfoDepth", [this] (float v) { setDepth (v); });
-    initialiseParameter (state, shape, prefix + "LfoShape", [this] (float v) { setShape (v); });
-    initialiseParameter (state, sampleHold, prefix + "LfoSnH", [this] (float v) { bank.setHoldFraction (v); });
-    initialiseParameter (state, smooth, prefix + "LfoSmooth", [this] (float v) { bank.setSmoothing (v); });
-    initialiseParameter (state, resync, prefix + "LfoResync", [this] (float v) { setResync (v); });
-    initialiseParameter (state, fadeIn, prefix + "LfoFadeIn", [this] (float v) { setFadeInBeats (v); });
+    using Kind = SubParameterKind;
+    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
+    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
+    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
+    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
+    attachSubParameter (state, smoothIndex, prefix + "LfoSmooth", Kind::ramped);
+    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
+    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
 
     // Only some destinations have a retrigger switch; without it the resync value decides
     // whether the LFO runs free.
     const auto retriggerId = prefix + "LfoRetrigger";
 
     if (state.getParameter (retriggerId) != nullptr)
-        initialiseParameter (state, retrigger, retriggerId, [this] (float v) { freeRunning = (v == 0.0f); });
+        attachSubParameter (state, retriggerIndex, retriggerId, Kind::stepped);
+}
+
+void XLfo::applySubParameter (int index, float v)
+{
+    switch (index)
+    {
+        case rateIndex:         setRateInBeats (v); break;
+        case depthIndex:        setDepth (v); break;
+        case shapeIndex:        setShape (v); break;
+        case sampleHoldIndex:   bank.setHoldFraction (v); break;
+        case smoothIndex:       bank.setSmoothing (v); break;
+        case resyncIndex:       setResync (v); break;
+        case fadeInIndex:       setFadeInBeats (v); break;
+        case retriggerIndex:    freeRunning = (v == 0.0f); break;
+        default:                break;
+    }
 }
 
 float XLfo::getNextValue()
@@ -85,8 +102,7 @@ void XLfo::setSampleRate (float newSampleRate)
     fadeSampleRate = newSampleRate;
     updateFadeFactor();
 
-    for (auto* binding : getParameters())
-        binding->setSampleRate (newSampleRate);
+    setSubParameterSampleRate (newSampleRate);
 }
 
 void XLfo::advance (float numSamples)
@@ -129,8 +145,8 @@ void XLfo::reset()
 
 void XLfo::updateTimebasedParameters()
 {
-    setRateInBeats (rate.getNextValue());
-    setFadeInBeats (fadeIn.getNextValue());
+    setRateInBeats (takeSubParameterValue (rateIndex));
+    setFadeInBeats (takeSubParameterValue (fadeInIndex));
 }
 
 void XLfo::startNote()
@@ -202,7 +218,7 @@ void XLfo::setDepth (float newAmount)
 
 void XLfo::setResync (float value)
 {
-    if (retrigger.isAttached())
+    if (isSubParameterAttached (retriggerIndex))
     {
         restartPhase = juce::jlimit (0.0f, 0.99f, value);
         return;

@@ -2,8 +2,6 @@
 
 #include "core/family/CoreFamily.h"
 
-#include "core/bindings/RampedQueueableParameter.h"
-#include "core/bindings/StaticParameter.h"
 #include "core/xmod/Lfo.h"
 #include "core/xmod/LfoOscBank.h"
 #include "core/xmod/Modulator.h"
@@ -31,6 +29,19 @@ public:
     /** An empty shape list allows all twelve shapes in their own order. */
     XLfo (Parameter& owner, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> allowedShapes);
     ~XLfo() override;
+
+    /** The sub-parameters in binding order. */
+    enum SubParameterIndex
+    {
+        rateIndex = 0,
+        depthIndex,
+        shapeIndex,
+        sampleHoldIndex,
+        smoothIndex,
+        resyncIndex,
+        fadeInIndex,
+        retriggerIndex
+    };
 
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     float getNextValue() override;
@@ -69,6 +80,7 @@ public:
     static constexpr float fadeStartGain = 0.001f;
 
 private:
+    void applySubParameter (int index, float value) override;
     void setRateInBeats (float beats);
     void setFadeInBeats (float beats);
     void setDepth (float newAmount);
@@ -90,15 +102,6 @@ private:
     float restartPhase = 0.0f;
     int resyncLimit = 99;
     bool freeRunning = true;
-
-    RampedQueueableParameter rate;
-    RampedQueueableParameter depth;
-    StaticParameter shape;
-    RampedQueueableParameter sampleHold;
-    RampedQueueableParameter smooth;
-    RampedQueueableParameter resync;
-    RampedQueueableParameter fadeIn;
-    StaticParameter retrigger;
 
     ohm::mppi::TimeUnit* timeUnit;
 };

@@ -19,6 +19,8 @@ XModParameter::XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XM
       depth (float (modulationDepth))
 {
     jassert (type == additiveModulation || type == exponentialModulation || type == multiplicativeModulation);
+    lfo.useSubParameterCourier (subParameterCourier);
+    envelope.useSubParameterCourier (subParameterCourier);
 }
 
 XModParameter::~XModParameter() = default;
@@ -224,14 +226,6 @@ void XModParameter::wakeModulators()
 {
     lfo.activate();
     envelope.activate();
-}
-
-std::vector<Parameter*> XModParameter::getSubParameters() const
-{
-    const auto lfoParameters = lfo.getParameters();
-    std::vector<Parameter*> subParameters (lfoParameters.begin(), lfoParameters.end());
-    subParameters.insert (subParameters.end(), envelope.getParameters().begin(), envelope.getParameters().end());
-    return subParameters;
 }
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "core/xmod/XAdsr.h"
 #include "core/xmod/XLfo.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -101,9 +102,19 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
-    /** The LFO's sub-parameters followed by the envelope's; they belong to the modulators.
-        Built on each call (binding time only), so no destination keeps a copy of the list. */
-    std::vector<Parameter*> getSubParameters() const;
+    /** The binding that carries the LFO's and the envelope's sub-parameter changes; the
+        owning processor lists it among its bindings. */
+    Parameter& getSubParameterCourier() noexcept { return subParameterCourier; }
+
+    /** How many sub-parameters of both modulators found their host parameter. */
+    int getNumSubParameters() const noexcept { return lfo.getNumSubParameters() + envelope.getNumSubParameters(); }
+
+    /** Where the modulators find the instance's shared sub-parameter links; set before binding. */
+    void setSubParameterLinks (SubParameterLinks* links) noexcept
+    {
+        lfo.setSubParameterLinks (links);
+        envelope.setSubParameterLinks (links);
+    }
 
     XLfo& getLfo() noexcept                    { return lfo; }
     XAdsr& getEnvelope() noexcept              { return envelope; }
@@ -140,6 +151,7 @@ protected:
     std::atomic<std::uint32_t> advancedInPass { ~0u };
     XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
+    SubParameterCourier subParameterCourier;
     XLfo lfo;
     XAdsr envelope;
     float output = 0.0f;

@@ -52,9 +52,13 @@ public:
     virtual void initialiseXModParameter (XModParameter& parameter, Parameter::ValueCallback callback,
                                           juce::String id, int samplesFactor)
     {
-        // The modulators' sub-parameters queue themselves on this processor's queues.
+        auto* macros = this->getMacroManager();
+
+        // The modulators' sub-parameters queue themselves on this processor's queues and
+        // share the instance's links (macros reach them there).
         parameter.getLfo().setQueueOwner (this);
         parameter.getEnvelope().setQueueOwner (this);
+        parameter.setSubParameterLinks (macros != nullptr ? &macros->getSubParameterLinks() : nullptr);
 
         // Callback, sample rate (which reaches both modulators), attachment with the
         // sub-parameters, queue callbacks and registration.
@@ -63,15 +67,7 @@ public:
         parameter.queueForUpdate();
         parameter.setSamplesFactor (samplesFactor);
 
-        auto* macros = this->getMacroManager();
-
-        for (auto* subParameter : parameter.getSubParameters())
-        {
-            if (macros != nullptr)
-                macros->registerParameter (subParameter);
-
-            this->parameters.push_back (subParameter);
-        }
+        this->parameters.push_back (&parameter.getSubParameterCourier());
 
         xmodParameters.push_back (&parameter);
 

@@ -4,7 +4,7 @@
 
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
-#include "core/xmod/Modulator.h"
+#include "tarnex/framework/xmod/Modulator.h"
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 

@@ -56,7 +56,7 @@ TEST (XAdsrTest, FirstParameterPassDeliversTheHostValuesInSeconds)
     EXPECT_FLOAT_EQ (envelope.getReleaseTime(), 1.0f / 32.0f);
     EXPECT_FLOAT_EQ (envelope.getAmount(), 1.0f);
     EXPECT_TRUE (envelope.isEnabled());
-    EXPECT_EQ (envelope.getParameters().size(), 7u);
+    EXPECT_EQ (envelope.getNumSubParameters(), 7);
 }
 
 TEST (XAdsrTest, StagesRunLinearlyThroughAttackDecaySlopeAndRelease)

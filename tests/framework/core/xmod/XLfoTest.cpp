@@ -63,11 +63,11 @@ TEST (XLfoTest, FirstParameterPassDeliversTheHostValues)
     EXPECT_FLOAT_EQ (rig.lfo.getBank().getPeriod(), 1.0f);
     EXPECT_FALSE (rig.lfo.isEnabled());
     EXPECT_FALSE (rig.lfo.isFreeRunning());   // resync 0 without a retrigger switch: restart at 0
-    EXPECT_EQ (rig.lfo.getParameters().size(), 7u);
+    EXPECT_EQ (rig.lfo.getNumSubParameters(), 7);
     EXPECT_EQ (rig.lfo.getAllowedShapes().size(), Shape::numShapes);
 
     LfoRig withRetrigger ({ true, 0.0f, {} });
-    EXPECT_EQ (withRetrigger.lfo.getParameters().size(), 8u);
+    EXPECT_EQ (withRetrigger.lfo.getNumSubParameters(), 8);
 }
 
 TEST (XLfoTest, ShapeIndexPicksOscillatorAndPolarity)

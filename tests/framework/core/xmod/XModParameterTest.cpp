@@ -77,7 +77,7 @@ TEST_F (XModParameterTest, BindingTakesTheHostValueAndRangeWithoutDelivering)
     EXPECT_FLOAT_EQ (cutoff.getRangeEnd(), 100.0f);
     EXPECT_TRUE (cutoff.isQueued());
     EXPECT_EQ (stage.deliveries[0], 0);
-    EXPECT_EQ (cutoff.getSubParameters().size(), 14u);   // the framework's LFO and envelope sets
+    EXPECT_EQ (cutoff.getNumSubParameters(), 14);   // the framework's LFO and envelope sets
 
     runPasses (1);
     EXPECT_GE (stage.deliveries[0], 1);

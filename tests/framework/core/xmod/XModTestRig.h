@@ -18,8 +18,8 @@ template <typename ProcessingBase, typename Destination>
 class XModTestStage : public XModdedProcessor<ProcessingBase>
 {
 public:
-    XModTestStage (juce::AudioProcessorValueTreeState& state, ohm::mppi::TimeUnit& unit, float rate)
-        : XModdedProcessor<ProcessingBase> (&state, rate, &unit, nullptr)
+    XModTestStage (juce::AudioProcessorValueTreeState& state, ohm::mppi::TimeUnit& unit, float rate, MacroManager* macros = nullptr)
+        : XModdedProcessor<ProcessingBase> (&state, rate, &unit, macros)
     {
     }
 

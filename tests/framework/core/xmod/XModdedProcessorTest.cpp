@@ -43,13 +43,15 @@ TEST_F (XModdedProcessorTest, RegistersDestinationsAndTheirSubParametersAndListe
     EXPECT_EQ (stage.getXModParameters()[0], stage.destinations[0].get());
     EXPECT_EQ (stage.getXModParameters()[1], stage.destinations[1].get());
 
-    // Each destination followed by its 14 sub-parameters, in binding order.
+    // Each destination followed by the courier of its LFO's and envelope's sub-parameters.
     const auto& all = stage.getParameters();
-    ASSERT_EQ (all.size(), 30u);
+    ASSERT_EQ (all.size(), 4u);
     EXPECT_EQ (all[0], stage.destinations[0].get());
-    EXPECT_EQ (all[1]->getParameterId(), "CutoffLfoRate");
-    EXPECT_EQ (all[14]->getParameterId(), "CutoffEnvVelo");
-    EXPECT_EQ (all[15], stage.destinations[1].get());
+    EXPECT_EQ (all[1], &stage.destinations[0]->getSubParameterCourier());
+    EXPECT_EQ (&stage.destinations[0]->getLfo().getSubParameterCourier(), all[1]);
+    EXPECT_EQ (&stage.destinations[0]->getEnvelope().getSubParameterCourier(), all[1]);
+    EXPECT_EQ (all[2], stage.destinations[1].get());
+    EXPECT_EQ (stage.destinations[0]->getNumSubParameters(), 14);
 
     // A tempo change reaches the stage: both attacks are re-converted.
     unit.tempo = 60.0;
@@ -119,6 +121,52 @@ TEST_F (XModdedProcessorTest, WakingResumesTheModulatorsWhereTheyStopped)
     runPasses (1);
     EXPECT_NEAR (envelope.getLevel(), level + pass / 24000.0, 1.0e-9);
     EXPECT_TRUE (stage.destinations[0]->isQueued());
+}
+
+TEST (XModdedProcessorVoices, ShareOneHostListenerPerSubParameterWithOffsetsPerVoice)
+{
+    ohm::mppi::TimeUnit unit;
+    TestProcessor processor { makeXModLayout (unit, { "Cutoff" }) };
+    MacroManager macros (processor.state);
+    std::vector<std::unique_ptr<Stage>> voices;
+
+    for (int v = 0; v < 2; ++v)
+    {
+        voices.push_back (std::make_unique<Stage> (processor.state, unit, 48000.0f, &macros));
+        voices.back()->addDestination ("Cutoff", std::make_unique<XModParameter> (unit, 10, additiveModulation, XModParameter::Shapes()));
+    }
+
+    const auto runPasses = [&voices]
+    {
+        for (int i = 0; i < 8; ++i)
+            for (auto& voice : voices)
+                if (voice != nullptr)
+                    voice->processQueuedParameters (pass);
+    };
+    const auto depthOf = [&voices] (size_t v) { return voices[v]->destinations[0]->getLfo().getAmount(); };
+
+    auto* link = macros.getSubParameterLinks().find ("CutoffLfoDepth");
+    ASSERT_NE (link, nullptr);
+    EXPECT_EQ (link->size(), 2u);
+    EXPECT_EQ (link->getSubParameterIndex(), XLfo::depthIndex);
+
+    setPlainValue (processor.state, "CutoffLfoDepth", 0.25f);
+    runPasses();
+    EXPECT_FLOAT_EQ (depthOf (0), 0.25f);
+    EXPECT_FLOAT_EQ (depthOf (1), 0.25f);
+
+    // A macro offset (normalised) moves voice 1's depth only.
+    auto& host = link->getHostParameter();
+    link->applyMacroOffset (1, 0.5f);
+    runPasses();
+    EXPECT_FLOAT_EQ (depthOf (0), 0.25f);
+    EXPECT_FLOAT_EQ (depthOf (1), host.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host.getValue() + 0.5f)));
+
+    // A voice that goes away stops being reached; the other still follows the host.
+    voices[0].reset();
+    setPlainValue (processor.state, "CutoffLfoDepth", 0.0f);
+    runPasses();
+    EXPECT_FLOAT_EQ (depthOf (1), host.convertFrom0to1 (0.5f));
 }
 
 } // namespace

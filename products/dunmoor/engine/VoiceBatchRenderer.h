@@ -61,7 +61,7 @@ public:
         for (size_t first = 0; first < voices.size(); first += maxVoicesPerGroup)
         {
             const auto count = static_cast<int> (std::min (voices.size() - first, static_cast<size_t> (maxVoicesPerGroup)));
-            renderSources (voices.data() + first, count, position, numSamples);
+            renderSources (voices.data() + first, count, numSamples);
 
             for (int k = 0; k < count; ++k)
             {
@@ -85,7 +85,7 @@ private:
 
     using Block = std::array<float, static_cast<size_t> (maxChunkSize)>;
 
-    void renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept;
+    void renderSources (SynthVoice* const* voices, int count, int numSamples) noexcept;
     void renderOscillatorsAndPlanFilter (Voice& voice, int slot, int numSamples) noexcept;
     /** After the voice's mono block is mixed: into its filter lane, or filtered on its own. */
     void feedFilter (Voice& voice, int slot, int numSamples) noexcept;

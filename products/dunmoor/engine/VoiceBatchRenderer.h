@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Dunmoor
@@ -70,6 +71,14 @@ public:
                 afterVoice (voice);
             }
         }
+    }
+
+    /** Bytes of the sample blocks: the lanes' and the ones kept here between the parts. */
+    std::size_t getAudioBufferBytes() const noexcept
+    {
+        return lfoLanes.getBufferBytes() + oscillatorLanes.getBufferBytes() + filterLanes[0].getBufferBytes()
+             + filterLanes[1].getBufferBytes() + sizeof (envelope1Blocks) + sizeof (envelope2Blocks)
+             + sizeof (lfoBlocks) + sizeof (monoBlocks);
     }
 
 private:

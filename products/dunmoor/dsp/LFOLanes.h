@@ -2,6 +2,8 @@
 
 #include "dunmoor/dsp/LFO.h"
 
+#include <cstddef>
+
 namespace Dunmoor::DSP
 {
 
@@ -40,6 +42,9 @@ public:
 
     int getNumLanes() const noexcept   { return numLanes; }
     int getNumSamples() const noexcept { return numSamples; }
+
+    /** Bytes of the sample blocks (not the lanes' state). */
+    std::size_t getBufferBytes() const noexcept { return sizeof (blocks) + sizeof (rows); }
 
 private:
     template <int numRegisters, bool fading>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Dunmoor::DSP
 {
 
@@ -49,6 +51,9 @@ public:
 
     int getNumLanes() const noexcept   { return numLanes; }
     int getNumSamples() const noexcept { return numSamples; }
+
+    /** Bytes of the sample blocks (not the lanes' state). */
+    std::size_t getBufferBytes() const noexcept { return sizeof (outputs) + sizeof (rows); }
 
 private:
     struct alignas (16) State

@@ -2,6 +2,8 @@
 
 #include "dunmoor/dsp/VoiceFilterSection.h"
 
+#include <cstddef>
+
 namespace Dunmoor::DSP
 {
 
@@ -58,6 +60,9 @@ public:
     int getNumSamples() const noexcept   { return numSamples; }
     int getNumSections() const noexcept  { return numSections; }
     int getNumSubBlocks() const noexcept { return (numSamples + subBlockSize - 1) / subBlockSize; }
+
+    /** Bytes of the sample blocks (not the coefficients or the filter state). */
+    std::size_t getBufferBytes() const noexcept { return sizeof (audio) + sizeof (rows); }
 
 private:
     struct alignas (16) Coefficients

@@ -3,22 +3,54 @@
 #include "dunmoor/engine/RingBuffer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Dunmoor::Xmod
 {
 
+auto ModStreamLinker::ParameterMap::lowerBound (const juce::String& id) const noexcept -> std::vector<Entry>::const_iterator
+{
+    return std::lower_bound (entries.begin(), entries.end(), id,
+                             [] (const Entry& entry, const juce::String& key) { return entry.first < key; });
+}
+
+void ModStreamLinker::ParameterMap::set (const juce::String& id, Parameter* parameter)
+{
+    const auto place = lowerBound (id);
+
+    if (place != entries.end() && place->first == id)
+        entries[static_cast<size_t> (place - entries.begin())].second = parameter;
+    else
+        entries.insert (place, { id, parameter });
+}
+
+Parameter* ModStreamLinker::ParameterMap::find (const juce::String& id) const noexcept
+{
+    const auto place = lowerBound (id);
+    return place != entries.end() && place->first == id ? place->second : nullptr;
+}
+
+Parameter* ModStreamLinker::ParameterMap::at (const juce::String& id) const
+{
+    if (auto* parameter = find (id))
+        return parameter;
+
+    throw std::out_of_range ("no parameter under this ID");
+}
+
+//==============================================================================
 void ModStreamLinker::addVoiceParameter (int voiceIndex, const juce::String& id, Parameter* parameter)
 {
     if (voiceIndex < 0 || voiceIndex >= numVoices || parameter == nullptr)
         return;
 
-    voiceMaps[static_cast<size_t> (voiceIndex)][id] = parameter;
+    voiceMaps[static_cast<size_t> (voiceIndex)].set (id, parameter);
 }
 
 void ModStreamLinker::addGlobalParameter (const juce::String& id, Parameter* parameter)
 {
     if (parameter != nullptr)
-        globalMap[id] = parameter;
+        globalMap.set (id, parameter);
 }
 
 void ModStreamLinker::setCurrentVoice (int voiceIndex) noexcept
@@ -41,15 +73,10 @@ Parameter* ModStreamLinker::findSelectedStream() const noexcept
 
     const auto& id = parameter->paramID;
 
-    if (const auto global = globalMap.find (id); global != globalMap.end())
-        return global->second;
+    if (auto* global = globalMap.find (id))
+        return global;
 
-    const auto& voiceMap = voiceMaps[static_cast<size_t> (currentVoice.load())];
-
-    if (const auto entry = voiceMap.find (id); entry != voiceMap.end())
-        return entry->second;
-
-    return nullptr;
+    return voiceMaps[static_cast<size_t> (currentVoice.load())].find (id);
 }
 
 void ModStreamLinker::process (RingBuffer& ring, int numSamples) noexcept

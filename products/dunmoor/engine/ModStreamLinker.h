@@ -6,7 +6,8 @@
 
 #include <array>
 #include <atomic>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace Dunmoor
 {
@@ -30,7 +31,34 @@ public:
     static constexpr int maxBlockSize = 64;
     static constexpr float smoothingCoefficient = 0.03125f;
 
-    using ParameterMap = std::map<juce::String, Parameter*>;
+    /** Parameter IDs to parameters, kept sorted by ID in one block: sixteen voice maps of
+        about thirty entries each cost a fraction of a tree's nodes. Filled at construction;
+        searching neither allocates nor locks. */
+    class ParameterMap
+    {
+    public:
+        using Entry = std::pair<juce::String, Parameter*>;
+
+        /** Enters the parameter under the ID, replacing an earlier entry. */
+        void set (const juce::String& id, Parameter* parameter);
+
+        /** The parameter under the ID, or null. */
+        Parameter* find (const juce::String& id) const noexcept;
+
+        /** As find(), but an unknown ID throws std::out_of_range. */
+        Parameter* at (const juce::String& id) const;
+
+        size_t count (const juce::String& id) const noexcept { return find (id) != nullptr ? 1 : 0; }
+        size_t size() const noexcept                       { return entries.size(); }
+        bool empty() const noexcept                        { return entries.empty(); }
+        auto begin() const noexcept                        { return entries.begin(); }
+        auto end() const noexcept                          { return entries.end(); }
+
+    private:
+        std::vector<Entry>::const_iterator lowerBound (const juce::String& id) const noexcept;
+
+        std::vector<Entry> entries;
+    };
 
     /** Construction time only. Indices outside 0-15 and null parameters are ignored. */
     void addVoiceParameter (int voiceIndex, const juce::String& id, Parameter* parameter);

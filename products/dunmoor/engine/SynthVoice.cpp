@@ -13,12 +13,6 @@ SynthVoice::SynthVoice (Dunmoor::ScratchMemory& scratch, juce::AudioProcessorVal
 
 SynthVoice::~SynthVoice() = default;
 
-void SynthVoice::clearBuffers() noexcept
-{
-    leftBuffer.fill (0.0f);
-    rightBuffer.fill (0.0f);
-}
-
 void SynthVoice::setNoteStack (korvane::NoteStack* stack)
 {
     noteStack = stack;
@@ -129,13 +123,13 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         || startSample + numSamples > output.getNumSamples())
         return;
 
-    // The voice's buffers hold 4096 samples: a range that does not fit at its own position
-    // is rendered in pieces from the start of the buffers.
+    // The output blocks hold 4096 samples: longer ranges are rendered in pieces.
+    const auto buffers = chunkBuffers();
+
     for (int done = 0; done < numSamples;)
     {
         const auto chunk = std::min (numSamples - done, bufferSize);
         const auto position = startSample + done;
-        const auto buffers = buffersFor (position, chunk);
         const bool wasAsleep = voice.isAsleep();
         voice.process (output, chunk, buffers.left, buffers.right);
         done += chunk;
@@ -148,10 +142,10 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
     }
 }
 
-SynthVoice::ChunkBuffers SynthVoice::buffersFor (int position, int numSamples) noexcept
+SynthVoice::ChunkBuffers SynthVoice::chunkBuffers() noexcept
 {
-    const auto offset = position + numSamples <= bufferSize ? position : 0;
-    return { leftBuffer.data() + offset, rightBuffer.data() + offset };
+    auto& scratch = voice.getScratch();
+    return { scratch.block (Dunmoor::ScratchMemory::voiceLeftBlock), scratch.block (Dunmoor::ScratchMemory::voiceRightBlock) };
 }
 
 void SynthVoice::finishChunk (juce::AudioBuffer<float>& output, int position, int chunk, ChunkBuffers buffers) noexcept

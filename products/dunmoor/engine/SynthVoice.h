@@ -3,7 +3,6 @@
 #include "core/synth/SynthesiserVoiceBase.h"
 #include "dunmoor/engine/Voice.h"
 
-#include <array>
 #include <atomic>
 
 /** Dunmoor's JUCE voice: translates the synthesiser's voice calls into calls on its
@@ -36,21 +35,22 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
     /** Adds the voice into output[startSample, startSample + numSamples): left and right to a
         stereo buffer, left + right into channel 0 of any other. Any length is accepted; the
-        voice's 4096-sample buffers are filled in chunks. */
+        4096-sample output blocks are filled in chunks. */
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     void setCurrentPlaybackSampleRate (double newRate) override;
 
-    /** Where a chunk of at most bufferSize samples at `position` of the synthesiser's buffer
-        is rendered before it is added (renderNextBlock() and the batch renderer). */
+    /** Where a chunk of at most bufferSize samples is rendered before it is added
+        (renderNextBlock() and the batch renderer): the scratch memory's voice output blocks,
+        which all voices share, so each voice's chunk is added before the next voice renders. */
     struct ChunkBuffers
     {
         float* left;
         float* right;
     };
 
-    ChunkBuffers buffersFor (int position, int numSamples) noexcept;
+    ChunkBuffers chunkBuffers() noexcept;
 
-    /** Ends a chunk rendered into buffersFor(): a voice gone idle gives up its note, and
+    /** Ends a chunk rendered into chunkBuffers(): a voice gone idle gives up its note, and
         left and right are added into output (a buffer with at least one channel). */
     void finishChunk (juce::AudioBuffer<float>& output, int position, int numSamples, ChunkBuffers buffers) noexcept;
 
@@ -63,10 +63,6 @@ public:
     korvane::NoteStack* getNoteStack() const noexcept { return noteStack; }
     Dunmoor::Voice& getVoice() noexcept              { return voice; }
     const Dunmoor::Voice& getVoice() const noexcept  { return voice; }
-    const float* getLeftBuffer() const noexcept      { return leftBuffer.data(); }
-    const float* getRightBuffer() const noexcept     { return rightBuffer.data(); }
-    /** Zeroes both output buffers (done by the synthesiser after construction). */
-    void clearBuffers() noexcept;
 
 private:
     void releaseJuceNote();
@@ -74,8 +70,6 @@ private:
     korvane::NoteStack* noteStack = nullptr;
     std::atomic<int> subBlockSize { 32 };
     Dunmoor::Voice voice;
-    std::array<float, static_cast<size_t> (bufferSize)> leftBuffer {};
-    std::array<float, static_cast<size_t> (bufferSize)> rightBuffer {};
 
     JUCE_DECLARE_NON_COPYABLE (SynthVoice)
 };

@@ -79,7 +79,6 @@ Synthesiser::Synthesiser (Parameters& parameterList, MidiCCManager& ccManager, S
     for (int i = 0; i < numVoices; ++i)
     {
         auto* voice = new SynthVoice (scratch, state, xmodTimeUnit, lfoTimeUnit, macros, *wavetables, linker, i);
-        voice->clearBuffers();
         voice->setCurrentPlaybackSampleRate (juce::Synthesiser::getSampleRate());
         addVoice (voice);
     }

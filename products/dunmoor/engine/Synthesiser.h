@@ -20,6 +20,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     /** Restarts every voice's random generators from seed + voice index (repeatable renders).
         Not while the audio thread renders. */
     void setRandomSeed (juce::int64 seed) noexcept;
+
+    /** Bytes of the sample blocks the voices are rendered through together. */
+    std::size_t getAudioBufferBytes() const noexcept              { return batchRenderer->getAudioBufferBytes(); }
 
     const std::vector<SynthVoice*>& getVoiceList() const noexcept { return voiceList; }
     const korvane::NoteStack& getNoteStack() const noexcept       { return noteStack; }

@@ -89,21 +89,33 @@ float Voice::VintageRecord::factor (int row) const noexcept
     return 1.0f + table[static_cast<size_t> (row)][static_cast<size_t> (voiceIndex)] * amount;
 }
 
+const Voice::VintageRecord::Table Voice::VintageRecord::table = [] () constexpr
+{
+    Table t {};
+
+    for (size_t r = 0; r < static_cast<size_t> (numVintageRows); ++r)
+        for (size_t c = 0; c < static_cast<size_t> (numVoices); ++c)
+            t[r][c] = vintageTable[r][c];
+
+    return t;
+}();
+
+const Voice::VintageRecord::Ranges Voice::VintageRecord::range = [] () constexpr
+{
+    Ranges ranges {};
+
+    for (auto& entry : ranges)
+        entry = 1.0f;
+
+    ranges[13] = ranges[17] = 0.005f;
+    ranges[22] = ranges[23] = 0.01f;
+    return ranges;
+}();
+
 void Voice::initialiseTables (VintageRecord& record, int index) noexcept
 {
     record.voiceIndex = juce::jlimit (0, numVoices - 1, index);
     record.amount = 0.0f;
-
-    for (size_t r = 0; r < static_cast<size_t> (numVintageRows); ++r)
-    {
-        for (size_t c = 0; c < static_cast<size_t> (numVoices); ++c)
-            record.table[r][c] = vintageTable[r][c];
-
-        record.range[r] = 1.0f;
-    }
-
-    record.range[13] = record.range[17] = 0.005f;
-    record.range[22] = record.range[23] = 0.01f;
 }
 
 //==============================================================================

@@ -65,13 +65,18 @@ public:
     static constexpr int numVoices = 16;
     static constexpr float defaultReferenceFrequency = 440.0f;
 
-    /** Fixed per-voice deviations: row r, column c is voice c's entry for target r. */
+    /** Fixed per-voice deviations: row r, column c is voice c's entry for target r. The
+        table and the ranges are constants, the same in every voice, so the record holds them
+        once for all voices. */
     struct VintageRecord
     {
+        using Table = std::array<std::array<float, numVoices>, numVintageRows>;
+        using Ranges = std::array<float, numVintageRows>;
+
         int voiceIndex = 0;
         float amount = 0.0f;
-        std::array<std::array<float, numVoices>, numVintageRows> table {};
-        std::array<float, numVintageRows> range {};
+        static const Table table;
+        static const Ranges range;
 
         /** 1 + this voice's entry of the row × amount. */
         float factor (int row) const noexcept;
@@ -208,7 +213,7 @@ public:
     Stages::PanningStage& getPanningStage() noexcept         { return panningStage; }
     Stages::HpfStage& getHpfStage() noexcept                 { return hpfStage; }
 
-    /** Fills the record with the fixed table, the ranges and the index; amount 0. */
+    /** Sets the record's index; amount 0. */
     static void initialiseTables (VintageRecord& record, int voiceIndex) noexcept;
 
 private:

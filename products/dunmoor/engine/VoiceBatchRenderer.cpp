@@ -2,6 +2,8 @@
 
 #include "core/dsp/FloatLanes.h"
 
+#include <algorithm>
+
 namespace Dunmoor
 {
 
@@ -13,7 +15,7 @@ namespace
     }
 }
 
-void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept
+void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, int numSamples) noexcept
 {
     lfoLanes.begin (numSamples);
     oscillatorLanes.begin (numSamples);
@@ -28,7 +30,7 @@ void VoiceBatchRenderer::renderSources (SynthVoice* const* voices, int count, in
         auto& slot = slots[static_cast<size_t> (k)];
         const auto index = static_cast<size_t> (k);
 
-        slot.buffers = synthVoice.buffersFor (position, numSamples);
+        slot.buffers = synthVoice.chunkBuffers();
         slot.lfoLane = slot.oscillatorLane = slot.filterLane = -1;
         slot.filterLanes = nullptr;
         slot.sounding = voice.renderEnvelopes (numSamples, slot.buffers.left, slot.buffers.right);
@@ -133,6 +135,13 @@ void VoiceBatchRenderer::renderOutput (SynthVoice& synthVoice, int k, juce::Audi
 
         copy (scratch.block (ScratchMemory::envelope1Block), envelope1Blocks[static_cast<size_t> (k)].data(), numSamples);
         voice.renderOutput (numSamples, slot.buffers.left, slot.buffers.right);
+    }
+    else
+    {
+        // The voices share the output blocks, so the silence written by renderEnvelopes()
+        // may since hold an earlier voice's output.
+        std::fill (slot.buffers.left, slot.buffers.left + numSamples, 0.0f);
+        std::fill (slot.buffers.right, slot.buffers.right + numSamples, 0.0f);
     }
 
     synthVoice.finishChunk (output, position, numSamples, slot.buffers);

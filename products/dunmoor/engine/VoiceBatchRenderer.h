@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Dunmoor
@@ -61,7 +62,7 @@ public:
         for (size_t first = 0; first < voices.size(); first += maxVoicesPerGroup)
         {
             const auto count = static_cast<int> (std::min (voices.size() - first, static_cast<size_t> (maxVoicesPerGroup)));
-            renderSources (voices.data() + first, count, position, numSamples);
+            renderSources (voices.data() + first, count, numSamples);
 
             for (int k = 0; k < count; ++k)
             {
@@ -70,6 +71,14 @@ public:
                 afterVoice (voice);
             }
         }
+    }
+
+    /** Bytes of the sample blocks: the lanes' and the ones kept here between the parts. */
+    std::size_t getAudioBufferBytes() const noexcept
+    {
+        return lfoLanes.getBufferBytes() + oscillatorLanes.getBufferBytes() + filterLanes[0].getBufferBytes()
+             + filterLanes[1].getBufferBytes() + sizeof (envelope1Blocks) + sizeof (envelope2Blocks)
+             + sizeof (lfoBlocks) + sizeof (monoBlocks);
     }
 
 private:
@@ -85,7 +94,7 @@ private:
 
     using Block = std::array<float, static_cast<size_t> (maxChunkSize)>;
 
-    void renderSources (SynthVoice* const* voices, int count, int position, int numSamples) noexcept;
+    void renderSources (SynthVoice* const* voices, int count, int numSamples) noexcept;
     void renderOscillatorsAndPlanFilter (Voice& voice, int slot, int numSamples) noexcept;
     /** After the voice's mono block is mixed: into its filter lane, or filtered on its own. */
     void feedFilter (Voice& voice, int slot, int numSamples) noexcept;

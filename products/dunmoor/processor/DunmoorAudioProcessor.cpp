@@ -186,7 +186,7 @@ std::size_t DunmoorAudioProcessor::getAudioBufferBytes() const noexcept
     return delayStage.getAudioBufferBytes() + reverbStage.getAudioBufferBytes()
          + chorusStage.getAudioBufferBytes() + distortionStage.getAudioBufferBytes()
          + scopeRing.getBufferBytes() + modStreamRing.getBufferBytes()
-         + sizeof (voiceScratch);
+         + sizeof (voiceScratch) + synthesiser.getAudioBufferBytes();
 }
 
 int DunmoorAudioProcessor::getSubBlockSize() const noexcept

@@ -26,9 +26,10 @@ void MidiMessageMapper::addMapping (const char* destinationId, Route route)
     const size_t index = count++;
     auto& slot = slots[index];
     slot.route = route;
+    slot.mapper = this;
 
     owner.initialiseParameter (slot.amountBinding,
-                               [this, index] (float amount) { amountDelivered (index, amount); },
+                               [target = &slot] (float amount) { target->mapper->amountDelivered (*target, amount); },
                                destinationId);
 
     slot.amount = slot.amountBinding.getTarget();
@@ -46,9 +47,8 @@ void MidiMessageMapper::addMapping (const char* destinationId, Route route)
     slots[place].visit = static_cast<std::uint8_t> (index);
 }
 
-void MidiMessageMapper::amountDelivered (size_t index, float amount)
+void MidiMessageMapper::amountDelivered (Slot& slot, float amount)
 {
-    auto& slot = slots[index];
     slot.amount = amount;
     receiver.mappingAmountChanged (source, slot.route, amount);
 }

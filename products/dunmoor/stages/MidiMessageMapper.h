@@ -74,15 +74,18 @@ public:
     size_t size() const noexcept { return count; }
 
 private:
+    // The binding's callback captures only the slot, so it stays inside the binding; the
+    // mapper pointer takes what would be padding.
     struct Slot
     {
         korvane::RampedQueueableParameter amountBinding;
-        Route route;
         float amount = 0.0f;
+        Route route;
         std::uint8_t visit = 0; // the index of the slot in this place of the ID order
+        MidiMessageMapper* mapper = nullptr;
     };
 
-    void amountDelivered (size_t index, float amount);
+    void amountDelivered (Slot& slot, float amount);
 
     korvane::AudioProcessorBase& owner;
     Receiver& receiver;

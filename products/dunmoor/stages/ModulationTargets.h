@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Dunmoor::Stages
 {
 
@@ -12,8 +14,9 @@ enum class ModulationSource
 };
 
 /** The destinations in the voice and its stages that the performance controls reach (the
-    macros are handled by the modulation stage itself). */
-enum class ModulationDestination
+    macros are handled by the modulation stage itself). One byte: every voice keeps one in
+    each route of its performance controls. */
+enum class ModulationDestination : std::uint8_t
 {
     filterFreq,
     gain,

@@ -602,6 +602,51 @@ TEST_F (SynthesiserTest, HostBlocksLongerThanTheScratchBlocksRenderWholeWithThei
     EXPECT_EQ (r.synth.getScopeTap().getNumSamples(), 1000);
 }
 
+TEST_F (SynthesiserTest, AVoiceFallingSilentBesideASoundingOneAddsOnlySilence)
+{
+    // The voices share one pair of output blocks. In the block where a voice has just gone
+    // silent it must add silence, not what an earlier voice left in the blocks.
+    auto soloHolder = std::make_unique<SynthRig>();
+    auto& solo = *soloHolder;
+
+    for (auto* rig : { &r, &solo })
+    {
+        rig->synth.setRandomSeed (7);
+        rig->useCleanSine();
+        rig->setAndDeliver (Ids::Env1Release, 0.0f);
+        rig->key (48, true);
+    }
+
+    r.key (72, true);
+    ASSERT_EQ (r.voice (0).getCurrentlyPlayingNote(), 48);
+    ASSERT_EQ (r.voice (1).getCurrentlyPlayingNote(), 72);
+    r.render (640);
+    solo.render (640);
+    r.key (72, false);
+
+    int silentBlocks = 0;
+
+    for (int block = 0; block < 400 && silentBlocks < 4; ++block)
+    {
+        const auto both = r.render (64);
+        const auto alone = solo.render (64);
+
+        if (r.voice (1).getVoice().isActive())
+            continue;
+
+        ++silentBlocks;
+        ASSERT_GT (rms (alone.left), 0.01) << "the held note sounds";
+
+        for (size_t i = 0; i < alone.left.size(); ++i)
+        {
+            ASSERT_EQ (both.left[i], alone.left[i]) << block << " " << i;
+            ASSERT_EQ (both.right[i], alone.right[i]) << block << " " << i;
+        }
+    }
+
+    EXPECT_EQ (silentBlocks, 4) << "the released voice fell silent";
+}
+
 TEST_F (SynthesiserTest, RenderingAndNoteRoutingAllocateNothing)
 {
     r.set (Ids::FilterResonance, 0.9f);

@@ -312,8 +312,9 @@ TEST_F (VoiceTest, StereoOutputGetsBothSidesOtherLayoutsGetTheirSumInChannelZero
         buffer.clear();
         buffer.setSample (channels - 1, 127, 0.25f);   // something the voice must leave alone
         voice->renderNextBlock (buffer, 32, 64);
-        const auto* left = voice->getLeftBuffer() + 32;
-        const auto* right = voice->getRightBuffer() + 32;
+        const auto rendered = voice->chunkBuffers();
+        const auto* left = rendered.left;
+        const auto* right = rendered.right;
 
         for (int i = 0; i < 64; ++i)
         {

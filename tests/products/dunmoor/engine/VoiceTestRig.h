@@ -27,7 +27,6 @@ public:
     std::unique_ptr<SynthVoice> makeVoice (int index, double sampleRate = 48000.0)
     {
         auto voice = std::make_unique<SynthVoice> (scratch, state(), &xmodUnit, &lfoUnit, macros, tables(), linker, index);
-        voice->clearBuffers();
         voice->setCurrentPlaybackSampleRate (sampleRate);
         voice->setRetrigger (true);
         return voice;

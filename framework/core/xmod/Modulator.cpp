@@ -194,10 +194,12 @@ bool Modulator::subParameterOffsetChanged (int index, float offset) noexcept
     return true;
 }
 
-void Modulator::deliverSubParameters() noexcept
+void Modulator::deliverSubParameters (bool continuationsWaiting) noexcept
 {
+    // A running ramp steps once per pass, in the ramp drain, as a binding of its own would:
+    // a change to another sub-parameter in the change drain must not step it as well.
     const auto changed = pendingSubParameters.exchange (0);
-    const auto due = static_cast<std::uint8_t> (changed | rampingSubParameters);
+    const auto due = static_cast<std::uint8_t> (continuationsWaiting ? changed : changed | rampingSubParameters);
 
     if (due == 0)
         return;
@@ -299,9 +301,12 @@ void SubParameterCourier::serve (Modulator& modulator)
 
 void SubParameterCourier::update (float)
 {
+    // Still waiting in the ramp queue: this is the change drain, and the ramps step later.
+    const bool continuationsWaiting = queuePending (korvane::ParameterQueue::Kind::ramp).load();
+
     for (auto* modulator : modulators)
         if (modulator != nullptr)
-            modulator->deliverSubParameters();
+            modulator->deliverSubParameters (continuationsWaiting);
 }
 
 void SubParameterCourier::snapToTarget()

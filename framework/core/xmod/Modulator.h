@@ -158,8 +158,9 @@ private:
     /** Queued from the message thread and from threads that do not process the modulator,
         applied at once on the processing thread. */
     void deliverSubParameterChange (int index) noexcept;
-    /** Delivers every sub-parameter that changed or ramps (the courier's update). */
-    void deliverSubParameters() noexcept;
+    /** The courier's update: delivers every sub-parameter that changed, and those whose ramp
+        continues unless their continuation is still waiting for a later drain. */
+    void deliverSubParameters (bool continuationsWaiting) noexcept;
     /** One step of one sub-parameter and its delivery. */
     void deliverSubParameter (int index, bool changed) noexcept;
     void snapSubParameters() noexcept;

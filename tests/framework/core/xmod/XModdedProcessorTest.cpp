@@ -123,6 +123,25 @@ TEST_F (XModdedProcessorTest, WakingResumesTheModulatorsWhereTheyStopped)
     EXPECT_TRUE (stage.destinations[0]->isQueued());
 }
 
+TEST_F (XModdedProcessorTest, ARunningSubParameterRampStepsOncePerPassWhileAnotherChanges)
+{
+    // 48 kHz: four ramp steps, the first two in the pass that takes the change.
+    const auto& rate = stage.destinations[0]->getLfo().getSubParameter (XLfo::rateIndex);
+    setPlainValue (processor.state, "CutoffLfoRate", 8.0f);
+    runPasses (1);
+    ASSERT_EQ (rate.remaining, 2);
+
+    setPlainValue (processor.state, "CutoffLfoDepth", 0.75f);
+    runPasses (1);
+    EXPECT_EQ (rate.remaining, 1);
+    EXPECT_NEAR (stage.destinations[0]->getLfo().getAmount(), 0.625f, 1.0e-6f) << "the depth takes its first two steps";
+
+    runPasses (2);
+    EXPECT_EQ (rate.remaining, 0);
+    EXPECT_EQ (rate.current, rate.target.load());
+    EXPECT_NEAR (stage.destinations[0]->getLfo().getAmount(), 0.75f, 1.0e-6f);
+}
+
 TEST (XModdedProcessorVoices, ShareOneHostListenerPerSubParameterWithOffsetsPerVoice)
 {
     ohm::mppi::TimeUnit unit;

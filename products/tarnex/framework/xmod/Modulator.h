@@ -16,6 +16,10 @@
 inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
+// Tarnex's form of the framework's modulator base: each sub-parameter is a binding of its own,
+// as Tarnex's slot queues deliver a binding once per entry (the framework's form queues one
+// courier for all of them, which those queues would deliver once per change).
+
 /** The common part of the two modulators every cross-modulated destination carries: the
     destination that owns them, the bindings of their own host sub-parameters, the amount and
     whether it matters, the processing base whose queues carry the sub-parameters' changes and

@@ -1,5 +1,7 @@
 #include "core/bindings/LinearRamp.h"
 
+#include "core/bindings/LinearRampStep.h"
+
 #include <cmath>
 #include <limits>
 
@@ -45,34 +47,8 @@ void LinearRamp::snapToTarget() noexcept
 float LinearRamp::getNextValue() noexcept
 {
     // The plain load keeps the per-sample path free of a locked exchange while nothing changed.
-    if (changed.load() && changed.exchange (false))
-    {
-        const float latest = target.load();
-
-        // Written as a negated equality so that a NaN always counts as a new target.
-        if (! (latest == rampTarget))
-        {
-            rampTarget = latest;
-            remaining = length;
-
-            if (length > 0)
-                step = (latest - current) / static_cast<float> (length);
-            else
-                current = latest;
-        }
-    }
-
-    if (remaining <= 0)
-        return rampTarget;
-
-    if (--remaining > 0)
-    {
-        current += step;
-        return current;
-    }
-
-    current = rampTarget;
-    return current;
+    const bool isNew = changed.load() && changed.exchange (false);
+    return stepLinearRamp (isNew, target, length, current, rampTarget, step, remaining);
 }
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bindings/LinearRampStep.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -41,38 +43,10 @@ struct SubParameter
         remaining = 0;
     }
 
-    /** One ramp step over `length` steps. A new target (`changed`) restarts the ramp from the
-        current value; the last step lands exactly on the target. */
+    /** One ramp step over `length` steps; `changed` restarts the ramp towards the target. */
     float nextValue (bool changed, int length) noexcept
     {
-        if (changed)
-        {
-            const float latest = target.load();
-
-            // Written as a negated equality so that a NaN always counts as a new target.
-            if (! (latest == rampTarget))
-            {
-                rampTarget = latest;
-                remaining = static_cast<std::uint16_t> (length);
-
-                if (length > 0)
-                    step = (latest - current) / static_cast<float> (length);
-                else
-                    current = latest;
-            }
-        }
-
-        if (remaining == 0)
-            return rampTarget;
-
-        if (--remaining > 0)
-        {
-            current += step;
-            return current;
-        }
-
-        current = rampTarget;
-        return current;
+        return stepLinearRamp (changed, target, length, current, rampTarget, step, remaining);
     }
 };
 

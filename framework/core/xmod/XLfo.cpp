@@ -180,12 +180,12 @@ XLfo::Voicing XLfo::voicingFor (int shapeNumber) noexcept
     }
 }
 
-void XLfo::setShape (float shapeIndex)
+void XLfo::setShape (float position)
 {
     // int (v) truncates; anything that does not name an entry of the list (NaN included)
     // falls back to the sine.
-    const bool inList = shapeIndex > -1.0f && shapeIndex < static_cast<float> (numAllowedShapes);
-    const auto voicing = inList ? voicingFor (allowedShapes[static_cast<size_t> (shapeIndex)])
+    const bool inList = position > -1.0f && position < static_cast<float> (numAllowedShapes);
+    const auto voicing = inList ? voicingFor (allowedShapes[static_cast<size_t> (position)])
                                 : Voicing { 0, 1.0f };
 
     polarity = voicing.polarity;

@@ -55,7 +55,7 @@ public:
     void startNote();
 
     /** Picks allowed shape number int (v); a number outside the list gives the sine. */
-    void setShape (float shapeIndex);
+    void setShape (float position);
 
     /** The oscillator kind and polarity a shape plays with. */
     struct Voicing

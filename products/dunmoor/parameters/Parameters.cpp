@@ -7,6 +7,7 @@
 #include "dunmoor/parameters/SyncTimeTexts.h"
 #include "dunmoor/parameters/ValueTexts.h"
 
+#include "core/files/PropertyStorage.h"
 #include "core/macros/MacroProcessorParameter.h"
 #include "core/parameters/ModulatorParameters.h"
 #include "core/parameters/ProcessorParameterBool.h"
@@ -144,27 +145,14 @@ namespace
 
     // Not in a destination's LFO ID list, but generated with the others and locked with them.
     constexpr const char* retriggerSuffix = "LfoRetrigger";
-
-    // A tree's first property reserves room for eight, and only a removal gives back what is
-    // not held. Each parameter's tree keeps two ("id" and "value"), and there are hundreds of
-    // them per instance: one spare property set and removed brings each to its two slots.
-    void trimPropertyStorage (juce::ValueTree parameterTrees)
-    {
-        static const juce::Identifier spare ("trimSpare");
-
-        for (auto child : parameterTrees)
-        {
-            child.setProperty (spare, {}, nullptr);
-            child.removeProperty (spare, nullptr);
-        }
-    }
 }
 
 Parameters::Parameters (korvane::ohm::mppi::TimeUnit* tempoUnit, juce::AudioProcessor& processor, juce::UndoManager* undoManager)
     : timeUnit (tempoUnit),
       state (processor, undoManager, "parameter_data", createParameterLayout (undoManager))
 {
-    trimPropertyStorage (state.state);
+    // Hundreds of parameter trees, each holding two properties ("id" and "value").
+    korvane::trimPropertyStorage (state.state);
 }
 
 Parameters::Layout Parameters::createParameterLayout (juce::UndoManager* undoManager)

@@ -71,15 +71,21 @@ private:
                              juce::AudioProcessorParameter::Category parameterCategory,
                              ValueToText toText, TextToValue fromText);
 
-    std::unique_ptr<const juce::NormalisableRange<float>> ownedRange; // null for a shared range
+    // Hundreds of these per instance: the small members fill the room behind the two flags
+    // of ProcessorParameterBase, before the first pointer.
+
+public:
+    std::atomic<float> value;
+    float defaultValue;
+    bool automatable = true;
+
+private:
+    bool ownsRange; // the range below was built for this parameter alone
 
 public:
     const juce::NormalisableRange<float>& range;
-    std::atomic<float> value;
-    float defaultValue;
     ValueToText valueToText;
     TextToValue textToValue;
-    bool automatable = true;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorParameterFloat)

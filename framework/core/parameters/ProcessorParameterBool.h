@@ -39,9 +39,9 @@ public:
     /** Called by setValue with the new state. */
     virtual void valueChanged (bool newValue);
 
-    juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f, 1.0f };
     std::atomic<float> value;
     float defaultValue;
+    const juce::NormalisableRange<float>& range;   // 0 to 1 in one step, shared by every switch
     ValueToText valueToText;
     TextToValue textToValue;
 

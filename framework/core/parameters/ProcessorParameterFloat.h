@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/parameters/InPlaceFunction.h"
 #include "core/parameters/ProcessorParameterBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace korvane
@@ -19,8 +19,8 @@ namespace korvane
 class ProcessorParameterFloat : public juce::RangedAudioParameter, public ProcessorParameterBase
 {
 public:
-    using ValueToText = std::function<juce::String (float value, int maximumLength)>;
-    using TextToValue = std::function<float (const juce::String& text)>;
+    using ValueToText = InPlaceFunction<juce::String (float value, int maximumLength)>;
+    using TextToValue = InPlaceFunction<float (const juce::String& text)>;
 
     ProcessorParameterFloat (const juce::String& parameterId,
                              const juce::String& parameterName,

@@ -67,9 +67,22 @@ namespace
                                                           std::move (t.toText), std::move (t.fromText));
     }
 
-    std::unique_ptr<juce::RangedAudioParameter> makePercent (const char* id, const char* name, float minimum, float defaultValue)
+    enum class Polarity { unipolar, bipolar };
+
+    // Dozens of percent parameters with two ranges between them: each range is built once and
+    // never destroyed, so the parameters refer to it instead of holding copies.
+    ProcessorParameterFloat::SharedRange percentRange (Polarity polarity)
     {
-        return makeFloat (id, name, linearRange (minimum, 1.0f), defaultValue, percent());
+        static const auto* const unipolar = new juce::NormalisableRange<float> (linearRange (0.0f, 1.0f));
+        static const auto* const bipolar = new juce::NormalisableRange<float> (linearRange (-1.0f, 1.0f));
+        return { polarity == Polarity::bipolar ? *bipolar : *unipolar };
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makePercent (const char* id, const char* name, Polarity polarity, float defaultValue)
+    {
+        auto t = percent();
+        return std::make_unique<ProcessorParameterFloat> (id, name, percentRange (polarity), defaultValue, juce::String(), generic,
+                                                          std::move (t.toText), std::move (t.fromText));
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeInteger (const char* id, const char* name, int minimum, int maximum, int defaultValue)
@@ -200,17 +213,17 @@ void Parameters::addGlobal (Layout& layout, Generator& generator)
     contents << xmod (generator, Ids::Volume, "Volume", gainCurveRange (1.0f), minus6dB, gain())
              << xmod (generator, Ids::Porta, "Portamento", linearRange (0.0f, 1.0f), 0.0f,
                       texts (ValueTexts::portamentoText, ValueTexts::portamentoValue))
-             << makePercent (Ids::Vintage, "Vintage", 0.0f, 0.0f)
+             << makePercent (Ids::Vintage, "Vintage", Polarity::unipolar, 0.0f)
              << makeChoice (Ids::AftertouchDestination, "Aftertouch Destination", Lists::aftertouchDestinations(), 0)
              << makeChoice (Ids::VelocityDestination, "Velocity Destination", Lists::velocityDestinations(), 0)
-             << makePercent (Ids::PitchBendWheel, "Pitch Bend", -1.0f, 0.0f)
+             << makePercent (Ids::PitchBendWheel, "Pitch Bend", Polarity::bipolar, 0.0f)
              << makeInteger (Ids::PitchBendRange, "Pitch Bend Range", 2, 48, 2)
              << makeChoice (Ids::PitchBendDestination, "Pitch Bend Destination", Lists::pitchBendDestinations(), 0)
-             << makePercent (Ids::ControlWheel, "Modwheel", 0.0f, 0.0f)
+             << makePercent (Ids::ControlWheel, "Modwheel", Polarity::unipolar, 0.0f)
              << makeChoice (Ids::ControlDestination, "Modwheel Destination", Lists::modWheelDestinations(), 0)
              << makeFloat (Ids::UnisonDetune, "Unison Detune Amount", linearRange (0.0f, 1.0f), 0.0f,
                            texts (ValueTexts::detuneText, ValueTexts::detuneValue))
-             << makePercent (Ids::PanSpreadType, "Spread", 0.0f, 0.0f)
+             << makePercent (Ids::PanSpreadType, "Spread", Polarity::unipolar, 0.0f)
              << makeInteger (Ids::Polyphony, "Voices", 1, 16, 8)
              << makeChoice (Ids::KeyboardMode, "Keyboard Mode", Lists::keyboardModes(), 0)
              << makeInteger (Ids::OctaveUpDown, "Key Octave", -2, 2, 0)
@@ -230,7 +243,7 @@ void Parameters::addDestinationAmounts (const std::vector<std::pair<const char*,
     ParameterList parameters;
 
     for (const auto& [id, name] : amounts)
-        parameters.push_back (makePercent (id, name, bipolar ? -1.0f : 0.0f, 0.0f));
+        parameters.push_back (makePercent (id, name, bipolar ? Polarity::bipolar : Polarity::unipolar, 0.0f));
 
     group.addChildren (parameters);
 }
@@ -325,7 +338,7 @@ void Parameters::addFilter (Layout& layout, Generator& generator)
 
     GroupContents contents;
     contents << makeSlopeSwitch (Ids::FilterSlope, "Filter Cutoff Mode")
-             << makePercent (Ids::FilterKeyboardTracking, "Filter Keyboard Tracking", 0.0f, 0.0f)
+             << makePercent (Ids::FilterKeyboardTracking, "Filter Keyboard Tracking", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::FilterFrequency, "Filter Frequency", linearRange (0.0f, 1.0f), 1.0f, std::move (cutoff))
              << xmod (generator, Ids::FilterResonance, "Filter Resonance", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::FilterEnv, "Filter Envelope", linearRange (0.0f, 1.0f), 0.5f, std::move (envelopeAmount))
@@ -384,7 +397,7 @@ void Parameters::addHpf (Layout& layout, Generator& generator)
                       texts (ValueTexts::highPassText, ValueTexts::highPassValue))
              << xmod (generator, Ids::HpfResonance, "HPF Resonance", linearRange (0.0f, 1.0f), 0.0f, percent())
              << makeSlopeSwitch (Ids::HpfMode, "HPF Mode")
-             << makePercent (Ids::HpfKeyboardTracking, "HPF Keyboard Tracking", 0.0f, 0.0f);
+             << makePercent (Ids::HpfKeyboardTracking, "HPF Keyboard Tracking", Polarity::unipolar, 0.0f);
     layout.add (makeGroup ("HpfGroup", "HPF", contents));
 }
 
@@ -427,7 +440,7 @@ void Parameters::addDelay (Layout& layout, Generator& generator)
              << delayTime (Ids::DelayTimeRight, "Delay Time Right")
              << makeSwitch (Ids::DelaySync, "Delay Sync")
              << makeSwitch (Ids::DelayCrossfeed, "Delay Crossfeed")
-             << makePercent (Ids::DelayLink, "Delay Link", 0.0f, 0.0f)
+             << makePercent (Ids::DelayLink, "Delay Link", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::DelayFeedback, "Delay Feedback", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::DelayAmount, "Delay Level", gainCurveRange (1.0f), 1.0f, gain());
     layout.add (makeGroup ("DelayGroup", "Delay", contents));
@@ -439,7 +452,7 @@ void Parameters::addReverb (Layout& layout, Generator& generator)
     contents << makeSwitch (Ids::ReverbState, "Reverb State")
              << makeFloat (Ids::ReverbPredelay, "Reverb Pre Delay", linearRange (0.0f, 1.0f), 0.0f,
                            texts (ValueTexts::secondsText, ValueTexts::secondsValue))
-             << makePercent (Ids::ReverbSize, "Reverb Size", 0.0f, 0.0f)
+             << makePercent (Ids::ReverbSize, "Reverb Size", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::ReverbDecay, "Reverb Decay", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::ReverbModFreq, "Reverb Mod Frequency", linearRange (0.5f, 5.0f), 1.0f, rate())
              << xmod (generator, Ids::ReverbModDepth, "Reverb Mod Depth", linearRange (0.0f, 1.0f), 0.0f, percent())
@@ -458,15 +471,15 @@ void Parameters::addSequencer (Layout& layout, Generator&)
     GroupContents contents;
     contents << makeChoice (Ids::SequencerArpSeqMode, "Arpeggiator/Sequencer On", Lists::arpSeqModes(), 1)
              << makeChoice (Ids::SeqRate, "Sequencer Rate", Lists::sequencerRateNames(), 6)
-             << makePercent (Ids::SeqSwing, "Sequencer Swing", 0.0f, 0.0f)
+             << makePercent (Ids::SeqSwing, "Sequencer Swing", Polarity::unipolar, 0.0f)
              << std::move (octave)
              << makeChoice (Ids::SeqPlayModeSeq, "Sequencer Play Mode", Lists::sequencerPlayModes(), 0)
              << makeChoice (Ids::SeqPlayModeArp, "Arpeggiator Play Mode", Lists::arpeggiatorPlayModes(), 0)
              << makeChoice (Ids::SeqPlayState, "Sequencer Key State", Lists::sequencerKeyStates(), 1)
              << makeSwitch (Ids::SeqRecord, "Sequencer Record")
              // A name of its own, so that a host never lists two parameters called "Sequencer Swing".
-             << makePercent (Ids::SeqAccentStrength, "Sequencer Accent Strength", 0.0f, 1.0f)
-             << makePercent (Ids::SeqArpProbability, "Arpeggiator Probability", 0.0f, 1.0f);
+             << makePercent (Ids::SeqAccentStrength, "Sequencer Accent Strength", Polarity::unipolar, 1.0f)
+             << makePercent (Ids::SeqArpProbability, "Arpeggiator Probability", Polarity::unipolar, 1.0f);
     layout.add (makeGroup ("SequencerGroup", "Sequencer", contents));
 }
 

@@ -37,6 +37,13 @@ namespace
 
     constexpr auto generic = juce::AudioProcessorParameter::genericParameter;
 
+    // Every instance builds the same IDs and names: taken from the process-wide pool, the texts
+    // are shared between instances instead of being copied into each.
+    juce::String pooled (const juce::String& text)
+    {
+        return juce::StringPool::getGlobalPool().getPooledString (text);
+    }
+
     // Text function pairs of the stateless families.
     struct FloatTexts
     {
@@ -63,7 +70,7 @@ namespace
     std::unique_ptr<juce::RangedAudioParameter> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range,
                                                            float defaultValue, FloatTexts t)
     {
-        return std::make_unique<ProcessorParameterFloat> (id, name, std::move (range), defaultValue, juce::String(), generic,
+        return std::make_unique<ProcessorParameterFloat> (pooled (id), pooled (name), std::move (range), defaultValue, juce::String(), generic,
                                                           std::move (t.toText), std::move (t.fromText));
     }
 
@@ -81,13 +88,13 @@ namespace
     std::unique_ptr<juce::RangedAudioParameter> makePercent (const char* id, const char* name, Polarity polarity, float defaultValue)
     {
         auto t = percent();
-        return std::make_unique<ProcessorParameterFloat> (id, name, percentRange (polarity), defaultValue, juce::String(), generic,
+        return std::make_unique<ProcessorParameterFloat> (pooled (id), pooled (name), percentRange (polarity), defaultValue, juce::String(), generic,
                                                           std::move (t.toText), std::move (t.fromText));
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeInteger (const char* id, const char* name, int minimum, int maximum, int defaultValue)
     {
-        return std::make_unique<ProcessorParameterInt> (id, name, minimum, maximum, defaultValue, juce::String(),
+        return std::make_unique<ProcessorParameterInt> (pooled (id), pooled (name), minimum, maximum, defaultValue, juce::String(),
                                                         [] (int v, int) { return ValueTexts::integerText (v); },
                                                         [] (const juce::String& t) { return ValueTexts::integerValue (t); });
     }
@@ -95,14 +102,14 @@ namespace
     // Typing a choice's name selects it; a typed number still selects by index.
     std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const char* name, const juce::StringArray& choices, int defaultValue)
     {
-        return std::make_unique<ProcessorParameterInt> (id, name, 0, choices.size() - 1, defaultValue, juce::String(),
+        return std::make_unique<ProcessorParameterInt> (pooled (id), pooled (name), 0, choices.size() - 1, defaultValue, juce::String(),
                                                         [&choices] (int v, int) { return ValueTexts::choiceText (choices, v); },
                                                         [&choices] (const juce::String& t) { return ValueTexts::choiceValue (choices, t); });
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeSwitch (const char* id, const char* name)
     {
-        return std::make_unique<ProcessorParameterBool> (id, name, false, juce::String(),
+        return std::make_unique<ProcessorParameterBool> (pooled (id), pooled (name), false, juce::String(),
                                                          [] (bool v, int) { return ValueTexts::onOffText (v); },
                                                          nullptr);
     }
@@ -110,7 +117,7 @@ namespace
     // A switch that names its two positions; typing either name selects that position.
     std::unique_ptr<juce::RangedAudioParameter> makeSlopeSwitch (const char* id, const char* name)
     {
-        return std::make_unique<ProcessorParameterBool> (id, name, false, juce::String(),
+        return std::make_unique<ProcessorParameterBool> (pooled (id), pooled (name), false, juce::String(),
                                                          [] (bool v, int) { return ValueTexts::switchText (v, "12dB", "24dB"); },
                                                          [] (const juce::String& t) { return ValueTexts::switchValue (t, "12dB", "24dB"); });
     }
@@ -118,7 +125,7 @@ namespace
     ParameterList xmod (Generator& generator, const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range,
                         float defaultValue, FloatTexts t)
     {
-        return generator.createFloatParameter (id, name, std::move (range), defaultValue, juce::String(),
+        return generator.createFloatParameter (pooled (id), pooled (name), std::move (range), defaultValue, juce::String(),
                                                std::move (t.toText), std::move (t.fromText));
     }
 
@@ -144,7 +151,7 @@ namespace
 
     std::unique_ptr<ProcessorParameterGroup> makeGroup (const char* id, const char* name, GroupContents& contents)
     {
-        auto group = std::make_unique<ProcessorParameterGroup> (id, name, " ");
+        auto group = std::make_unique<ProcessorParameterGroup> (pooled (id), pooled (name), " ");
         group->addChildren (contents.parameters);
         return group;
     }
@@ -251,12 +258,12 @@ void Parameters::addDestinationAmounts (const std::vector<std::pair<const char*,
 void Parameters::addLfo (Layout& layout, Generator& generator)
 {
     auto speed = generator.createTimebaseParameter (
-        Ids::LfoSpeed, "LFO Speed", invertedLogRange (0.03125f, 16.0f), 0.333333f, juce::String(),
+        pooled (Ids::LfoSpeed), pooled ("LFO Speed"), invertedLogRange (0.03125f, 16.0f), 0.333333f, juce::String(),
         [this] (float v, int) { return SyncTimeTexts::lfoRateText (v, isSwitchOn (Ids::LfoSync)); },
         [this] (const juce::String& t) { return SyncTimeTexts::lfoRateValue (t, isSwitchOn (Ids::LfoSync)); });
 
     auto delay = std::make_unique<TimebaseProcessorParameterFloat> (
-        Ids::LfoDelay, "LFO Delay", logRange (0.1f, 16.0f), 0.1f, juce::String(), generic,
+        pooled (Ids::LfoDelay), pooled ("LFO Delay"), logRange (0.1f, 16.0f), 0.1f, juce::String(), generic,
         [this] (float v, int) { return SyncTimeTexts::lfoDelayText (v, isSwitchOn (Ids::LfoSync)); },
         [this] (const juce::String& t) { return SyncTimeTexts::lfoDelayValue (t, isSwitchOn (Ids::LfoSync)); });
 
@@ -429,7 +436,7 @@ void Parameters::addDelay (Layout& layout, Generator& generator)
     const auto delayTime = [this] (const char* id, const char* name)
     {
         return std::make_unique<TimebaseProcessorParameterFloat> (
-            id, name, logRange (0.125f, 4.0f), 0.125f, juce::String(), generic,
+            pooled (id), pooled (name), logRange (0.125f, 4.0f), 0.125f, juce::String(), generic,
             [this] (float v, int) { return SyncTimeTexts::delayTimeText (v, isSwitchOn (Ids::DelaySync)); },
             [this] (const juce::String& t) { return SyncTimeTexts::delayTimeValue (t, isSwitchOn (Ids::DelaySync)); });
     };
@@ -464,7 +471,7 @@ void Parameters::addReverb (Layout& layout, Generator& generator)
 //==============================================================================
 void Parameters::addSequencer (Layout& layout, Generator&)
 {
-    auto octave = std::make_unique<ProcessorParameterInt> (Ids::SeqOctave, "Sequencer Octave", 0, 4, 2, juce::String(),
+    auto octave = std::make_unique<ProcessorParameterInt> (pooled (Ids::SeqOctave), pooled ("Sequencer Octave"), 0, 4, 2, juce::String(),
                                                            [] (int v, int) { return ValueTexts::octaveOffsetText (v); },
                                                            [] (const juce::String& t) { return ValueTexts::octaveOffsetValue (t); });
 
@@ -495,7 +502,7 @@ void Parameters::addMacro (Layout& layout, Generator&, juce::UndoManager* undoMa
     const auto macro = [undoManager] (const char* id, const char* name)
     {
         return std::make_unique<korvane::MacroProcessorParameter> (
-            id, name, linearRange (0.0f, 1.0f), 0, undoManager, juce::String(), generic,
+            pooled (id), pooled (name), linearRange (0.0f, 1.0f), 0, undoManager, juce::String(), generic,
             [] (float v, int) { return ValueTexts::percentText (v); },
             [] (const juce::String& t) { return ValueTexts::percentValue (t); });
     };

@@ -96,9 +96,9 @@ ProcessorParameterInt::ProcessorParameterInt (const juce::String& parameterId,
     : juce::RangedAudioParameter (juce::ParameterID { parameterId, 1 },
                                   parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (parameterLabel)),
-      value (sharedIntegerRange (minimum, maximum).snapToLegalValue (static_cast<float> (defaultHostValue))),
-      defaultValue (sharedIntegerRange (minimum, maximum).convertTo0to1 (value.load())),
       range (sharedIntegerRange (minimum, maximum)),
+      value (range.snapToLegalValue (static_cast<float> (defaultHostValue))),
+      defaultValue (range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (defaultHostValue)))),
       valueToText (std::move (toText)),
       textToValue (std::move (fromText))
 {

@@ -41,13 +41,12 @@ public:
     /** Called by setValue with the new value. */
     virtual void valueChanged (int newValue);
 
-    std::atomic<float> value;   // host units
-    float defaultValue;         // normalised
-
     /** One range per minimum and maximum, shared by every parameter of the process with those
         bounds: instances hold hundreds of whole-number parameters with a handful of bounds. */
     const juce::NormalisableRange<float>& range;
 
+    std::atomic<float> value;   // host units
+    float defaultValue;         // normalised
     ValueToText valueToText;
     TextToValue textToValue;
 

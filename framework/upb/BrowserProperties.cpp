@@ -1,5 +1,6 @@
 #include "upb/BrowserProperties.h"
 
+#include "core/files/PropertyStorage.h"
 #include "core/files/ValueTreeFile.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchFolders.h"
@@ -54,6 +55,8 @@ std::shared_ptr<juce::ValueTree> BrowserProperties::createDefault (const juce::F
     props.appendChild (withProperty (ids::searchBarState, idKey, 1), nullptr);
     props.appendChild (withProperty (ids::lastDirectorySaved, stateKey, userDirectory.getFullPathName()), nullptr);
 
+    // Among them the 128 program-change slots, which hold two properties each.
+    trimPropertyStorage (props);
     return std::make_shared<juce::ValueTree> (props);
 }
 
@@ -74,7 +77,9 @@ std::shared_ptr<juce::ValueTree> BrowserProperties::load (const juce::File& prop
             continue;
 
         props.removeChild (existing, nullptr);
-        props.addChild (child.createCopy(), i, nullptr);
+        auto copy = child.createCopy();
+        trimPropertyStorage (copy);
+        props.addChild (copy, i, nullptr);
     }
 
     return result;

@@ -3,12 +3,9 @@
 namespace korvane
 {
 
-namespace
+juce::String ModulatorParameterBase::hostName (int maximumLength) const
 {
-    juce::String hostName (const juce::String& modulator, const juce::String& parameter)
-    {
-        return modulator + " " + parameter;
-    }
+    return (modulatorName + " " + parameterName).substring (0, maximumLength);
 }
 
 ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterId,
@@ -20,7 +17,7 @@ ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterI
                                                   juce::AudioProcessorParameter::Category parameterCategory,
                                                   ValueToText toText,
                                                   TextToValue fromText)
-    : ProcessorParameterFloat (parameterId, hostName (modulator, parameter), std::move (normalisableRange),
+    : ProcessorParameterFloat (parameterId, {}, std::move (normalisableRange),
                                defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText)),
       ModulatorParameterBase (modulator, parameter)
 {
@@ -35,7 +32,7 @@ ModulatorParameterFloat::ModulatorParameterFloat (const juce::String& parameterI
                                                   juce::AudioProcessorParameter::Category parameterCategory,
                                                   ValueToText toText,
                                                   TextToValue fromText)
-    : ProcessorParameterFloat (parameterId, hostName (modulator, parameter), sharedRange,
+    : ProcessorParameterFloat (parameterId, {}, sharedRange,
                                defaultHostValue, parameterLabel, parameterCategory, std::move (toText), std::move (fromText)),
       ModulatorParameterBase (modulator, parameter)
 {
@@ -50,7 +47,7 @@ ModulatorParameterInt::ModulatorParameterInt (const juce::String& parameterId,
                                               const juce::String& parameterLabel,
                                               ValueToText toText,
                                               TextToValue fromText)
-    : ProcessorParameterInt (parameterId, hostName (modulator, parameter), minimum, maximum, defaultHostValue,
+    : ProcessorParameterInt (parameterId, {}, minimum, maximum, defaultHostValue,
                              parameterLabel, std::move (toText), std::move (fromText)),
       ModulatorParameterBase (modulator, parameter)
 {

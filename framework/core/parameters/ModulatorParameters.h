@@ -6,17 +6,24 @@
 namespace korvane
 {
 
-/** The two names of a cross-modulation sub-parameter, e.g. "Cutoff" and "LFO Rate". */
+/** The two names of a cross-modulation sub-parameter, e.g. "Cutoff" and "LFO Rate".
+
+    The host name, modulatorName + " " + parameterName, is joined whenever it is asked for
+    (message or host thread; it allocates): an instance has hundreds of these parameters, and
+    both parts are texts that many of them share, where a stored host name would be a text
+    of its own for each.
+*/
 struct ModulatorParameterBase
 {
     ModulatorParameterBase (const juce::String& modulator, const juce::String& parameter)
         : modulatorName (modulator), parameterName (parameter) {}
 
+    /** The host name, cut to maximumLength characters. */
+    juce::String hostName (int maximumLength) const;
+
     juce::String modulatorName;
     juce::String parameterName;
 };
-
-// The host name of a modulator parameter is modulatorName + " " + parameterName.
 
 class ModulatorParameterFloat : public ProcessorParameterFloat, public ModulatorParameterBase
 {
@@ -40,6 +47,8 @@ public:
                              juce::AudioProcessorParameter::Category parameterCategory = juce::AudioProcessorParameter::genericParameter,
                              ValueToText toText = nullptr,
                              TextToValue fromText = nullptr);
+
+    juce::String getName (int maximumLength) const override { return hostName (maximumLength); }
 };
 
 class ModulatorParameterInt : public ProcessorParameterInt, public ModulatorParameterBase
@@ -54,6 +63,8 @@ public:
                            const juce::String& parameterLabel = {},
                            ValueToText toText = nullptr,
                            TextToValue fromText = nullptr);
+
+    juce::String getName (int maximumLength) const override { return hostName (maximumLength); }
 };
 
 } // namespace korvane

@@ -13,6 +13,13 @@ namespace
     {
         return std::isnan (x) ? 0.0f : juce::jlimit (0.0f, 1.0f, x);
     }
+
+    // Never destroyed, so a parameter may refer to it until the very end.
+    const juce::NormalisableRange<float>& switchRange()
+    {
+        static const auto* const range = new juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f, 1.0f);
+        return *range;
+    }
 }
 
 ProcessorParameterBool::ProcessorParameterBool (const juce::String& parameterId,
@@ -26,6 +33,7 @@ ProcessorParameterBool::ProcessorParameterBool (const juce::String& parameterId,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (parameterLabel)),
       value (defaultHostValue ? 1.0f : 0.0f),
       defaultValue (defaultHostValue ? 1.0f : 0.0f),
+      range (switchRange()),
       valueToText (std::move (toText)),
       textToValue (std::move (fromText))
 {

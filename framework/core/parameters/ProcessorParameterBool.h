@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/parameters/InPlaceFunction.h"
 #include "core/parameters/ProcessorParameterBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 
 namespace korvane
 {
@@ -14,8 +14,8 @@ namespace korvane
 class ProcessorParameterBool : public juce::RangedAudioParameter, public ProcessorParameterBase
 {
 public:
-    using ValueToText = std::function<juce::String (bool value, int maximumLength)>;
-    using TextToValue = std::function<bool (const juce::String& text)>;
+    using ValueToText = InPlaceFunction<juce::String (bool value, int maximumLength)>;
+    using TextToValue = InPlaceFunction<bool (const juce::String& text)>;
 
     ProcessorParameterBool (const juce::String& parameterId,
                             const juce::String& parameterName,
@@ -39,9 +39,9 @@ public:
     /** Called by setValue with the new state. */
     virtual void valueChanged (bool newValue);
 
-    juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f, 1.0f };
     std::atomic<float> value;
     float defaultValue;
+    const juce::NormalisableRange<float>& range;   // 0 to 1 in one step, shared by every switch
     ValueToText valueToText;
     TextToValue textToValue;
 

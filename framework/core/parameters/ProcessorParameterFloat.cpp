@@ -56,10 +56,10 @@ ProcessorParameterFloat::ProcessorParameterFloat (const juce::String& parameterI
                                   parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (parameterLabel)
                                                                                  .withCategory (parameterCategory)),
-      ownedRange (std::move (owned)),
-      range (ownedRange != nullptr ? *ownedRange : *shared),
       value (defaultHostValue),
       defaultValue (defaultHostValue),
+      ownsRange (owned != nullptr),
+      range (ownsRange ? *owned.release() : *shared),
       valueToText (std::move (toText)),
       textToValue (std::move (fromText))
 {
@@ -73,7 +73,11 @@ ProcessorParameterFloat::ProcessorParameterFloat (const juce::String& parameterI
         textToValue = [] (const juce::String& text) { return leadingFloatValue (text); };
 }
 
-ProcessorParameterFloat::~ProcessorParameterFloat() = default;
+ProcessorParameterFloat::~ProcessorParameterFloat()
+{
+    if (ownsRange)
+        delete &range;
+}
 
 float ProcessorParameterFloat::getValue() const
 {

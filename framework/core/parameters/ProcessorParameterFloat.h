@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/parameters/InPlaceFunction.h"
 #include "core/parameters/ProcessorParameterBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace korvane
@@ -19,8 +19,8 @@ namespace korvane
 class ProcessorParameterFloat : public juce::RangedAudioParameter, public ProcessorParameterBase
 {
 public:
-    using ValueToText = std::function<juce::String (float value, int maximumLength)>;
-    using TextToValue = std::function<float (const juce::String& text)>;
+    using ValueToText = InPlaceFunction<juce::String (float value, int maximumLength)>;
+    using TextToValue = InPlaceFunction<float (const juce::String& text)>;
 
     ProcessorParameterFloat (const juce::String& parameterId,
                              const juce::String& parameterName,
@@ -71,15 +71,21 @@ private:
                              juce::AudioProcessorParameter::Category parameterCategory,
                              ValueToText toText, TextToValue fromText);
 
-    std::unique_ptr<const juce::NormalisableRange<float>> ownedRange; // null for a shared range
+    // Hundreds of these per instance: the small members fill the room behind the two flags
+    // of ProcessorParameterBase, before the first pointer.
+
+public:
+    std::atomic<float> value;
+    float defaultValue;
+    bool automatable = true;
+
+private:
+    bool ownsRange; // the range below was built for this parameter alone
 
 public:
     const juce::NormalisableRange<float>& range;
-    std::atomic<float> value;
-    float defaultValue;
     ValueToText valueToText;
     TextToValue textToValue;
-    bool automatable = true;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorParameterFloat)

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace korvane
 {
@@ -34,7 +38,7 @@ namespace
     float lowerBound (float start, float end) { return std::min (start, end); }
     float upperBound (float start, float end) { return std::max (start, end); }
 
-    juce::NormalisableRange<float> makeIntegerRange (int minimum, int maximum)
+    juce::NormalisableRange<float> buildIntegerRange (int minimum, int maximum)
     {
         auto from0to1 = [] (float start, float end, float x)
         {
@@ -62,6 +66,23 @@ namespace
         range.interval = 1.0f;
         return range;
     }
+
+    // Built on first use and never destroyed, so a parameter may refer to its range until the
+    // very end; the lock is taken only while parameters are built.
+    const juce::NormalisableRange<float>& sharedIntegerRange (int minimum, int maximum)
+    {
+        using Range = juce::NormalisableRange<float>;
+        static auto* const lock = new std::mutex();
+        static auto* const ranges = new std::map<std::pair<int, int>, std::unique_ptr<const Range>>();
+
+        const std::lock_guard<std::mutex> guard (*lock);
+        auto& range = (*ranges)[{ minimum, maximum }];
+
+        if (range == nullptr)
+            range = std::make_unique<const Range> (buildIntegerRange (minimum, maximum));
+
+        return *range;
+    }
 }
 
 ProcessorParameterInt::ProcessorParameterInt (const juce::String& parameterId,
@@ -75,7 +96,7 @@ ProcessorParameterInt::ProcessorParameterInt (const juce::String& parameterId,
     : juce::RangedAudioParameter (juce::ParameterID { parameterId, 1 },
                                   parameterName,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (parameterLabel)),
-      range (makeIntegerRange (minimum, maximum)),
+      range (sharedIntegerRange (minimum, maximum)),
       value (range.snapToLegalValue (static_cast<float> (defaultHostValue))),
       defaultValue (range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (defaultHostValue)))),
       valueToText (std::move (toText)),

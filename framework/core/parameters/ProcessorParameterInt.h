@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/parameters/InPlaceFunction.h"
 #include "core/parameters/ProcessorParameterBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 
 namespace korvane
 {
@@ -14,8 +14,8 @@ namespace korvane
 class ProcessorParameterInt : public juce::RangedAudioParameter, public ProcessorParameterBase
 {
 public:
-    using ValueToText = std::function<juce::String (int value, int maximumLength)>;
-    using TextToValue = std::function<int (const juce::String& text)>;
+    using ValueToText = InPlaceFunction<juce::String (int value, int maximumLength)>;
+    using TextToValue = InPlaceFunction<int (const juce::String& text)>;
 
     ProcessorParameterInt (const juce::String& parameterId,
                            const juce::String& parameterName,
@@ -41,7 +41,10 @@ public:
     /** Called by setValue with the new value. */
     virtual void valueChanged (int newValue);
 
-    juce::NormalisableRange<float> range;
+    /** One range per minimum and maximum, shared by every parameter of the process with those
+        bounds: instances hold hundreds of whole-number parameters with a handful of bounds. */
+    const juce::NormalisableRange<float>& range;
+
     std::atomic<float> value;   // host units
     float defaultValue;         // normalised
     ValueToText valueToText;

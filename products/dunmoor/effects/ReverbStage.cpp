@@ -6,6 +6,7 @@
 #include <BinaryData.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Dunmoor::Stages
 {
@@ -14,9 +15,27 @@ namespace Ids = Dunmoor::ParameterIds;
 
 namespace
 {
-    juce::ValueTree parsePreset (const char* data, int size)
+    struct EmbeddedPreset
     {
-        if (auto xml = juce::parseXML (juce::String::fromUTF8 (data, size)))
+        const char* data;
+        int size;
+    };
+
+    const EmbeddedPreset embeddedPresets[] {
+        { BinaryData::_01_Reverb__Slapback_xml, BinaryData::_01_Reverb__Slapback_xmlSize },
+        { BinaryData::_02_Reverb__Small_xml, BinaryData::_02_Reverb__Small_xmlSize },
+        { BinaryData::_03_Reverb__Medium_xml, BinaryData::_03_Reverb__Medium_xmlSize },
+        { BinaryData::_04_Reverb__Large_xml, BinaryData::_04_Reverb__Large_xmlSize },
+        { BinaryData::_05_Reverb__Largest_xml, BinaryData::_05_Reverb__Largest_xmlSize },
+    };
+
+    static_assert (std::size (embeddedPresets) == ReverbStage::numPresets);
+
+    juce::ValueTree parsePreset (int index)
+    {
+        const auto& preset = embeddedPresets[index];
+
+        if (auto xml = juce::parseXML (juce::String::fromUTF8 (preset.data, preset.size)))
             return juce::ValueTree::fromXml (*xml);
 
         return {};
@@ -32,12 +51,7 @@ ReverbStage::ReverbStage (Dunmoor::Parameters& parameterSetToUse, float rate,
       modulationFrequency (*tempoUnit, 5, korvane::additiveModulation),
       modulationDepth (*tempoUnit, 1, korvane::additiveModulation),
       damping (*tempoUnit, 1, korvane::additiveModulation),
-      wetBuffer (2, wetBufferSize),
-      presets { parsePreset (BinaryData::_01_Reverb__Slapback_xml, BinaryData::_01_Reverb__Slapback_xmlSize),
-                parsePreset (BinaryData::_02_Reverb__Small_xml, BinaryData::_02_Reverb__Small_xmlSize),
-                parsePreset (BinaryData::_03_Reverb__Medium_xml, BinaryData::_03_Reverb__Medium_xmlSize),
-                parsePreset (BinaryData::_04_Reverb__Large_xml, BinaryData::_04_Reverb__Large_xmlSize),
-                parsePreset (BinaryData::_05_Reverb__Largest_xml, BinaryData::_05_Reverb__Largest_xmlSize) }
+      wetBuffer (2, wetBufferSize)
 {
     network.setSampleRate (rate);
     network.reset();
@@ -142,7 +156,7 @@ void ReverbStage::loadPreset (int index)
     presetIndex.store (index);
     auto& treeState = parameterSet->getValueTreeState();
 
-    for (const auto& param : presets[static_cast<size_t> (index)])
+    for (const auto& param : parsePreset (index))
     {
         if (! param.hasType ("PARAM"))
             continue;

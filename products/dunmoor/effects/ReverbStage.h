@@ -11,9 +11,7 @@
 #include "dunmoor/xmod/Parameter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_data_structures/juce_data_structures.h>
 
-#include <array>
 #include <atomic>
 
 namespace Dunmoor::Stages
@@ -44,7 +42,8 @@ public:
     void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
 
     /** Sets the reverb's host parameters to the stored values of preset 0..4, notifying the
-        host. Message thread; other indices are ignored. */
+        host. Message thread; other indices are ignored. The preset is read from the embedded
+        data each time, so an instance holds no parsed copies of presets that are rarely used. */
     void loadPreset (int index);
 
     /** Asks the next process call to silence the network (any thread). */
@@ -54,7 +53,6 @@ public:
     void reset() noexcept { network.reset(); }
 
     int getPresetIndex() const noexcept { return presetIndex.load(); }
-    const juce::ValueTree& getPreset (int index) const { return presets[static_cast<size_t> (index)]; }
     const DSP::Reverb& getNetwork() const noexcept { return network; }
 
     /** Bytes of reverb lines and work buffer held (memory accounting). */
@@ -77,7 +75,6 @@ private:
     juce::AudioBuffer<float> wetBuffer;
     float lastMix = 0.0f;
     std::atomic<bool> resetRequest { false };
-    std::array<juce::ValueTree, numPresets> presets;
     std::atomic<int> presetIndex { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (ReverbStage)

@@ -7,6 +7,7 @@
 #include "dunmoor/parameters/SyncTimeTexts.h"
 #include "dunmoor/parameters/ValueTexts.h"
 
+#include "core/files/PropertyStorage.h"
 #include "core/macros/MacroProcessorParameter.h"
 #include "core/parameters/ModulatorParameters.h"
 #include "core/parameters/ProcessorParameterBool.h"
@@ -36,6 +37,13 @@ namespace
 
     constexpr auto generic = juce::AudioProcessorParameter::genericParameter;
 
+    // Every instance builds the same IDs and names: taken from the process-wide pool, the texts
+    // are shared between instances instead of being copied into each.
+    juce::String pooled (const juce::String& text)
+    {
+        return juce::StringPool::getGlobalPool().getPooledString (text);
+    }
+
     // Text function pairs of the stateless families.
     struct FloatTexts
     {
@@ -62,18 +70,31 @@ namespace
     std::unique_ptr<juce::RangedAudioParameter> makeFloat (const char* id, const char* name, juce::NormalisableRange<float> range,
                                                            float defaultValue, FloatTexts t)
     {
-        return std::make_unique<ProcessorParameterFloat> (id, name, std::move (range), defaultValue, juce::String(), generic,
+        return std::make_unique<ProcessorParameterFloat> (pooled (id), pooled (name), std::move (range), defaultValue, juce::String(), generic,
                                                           std::move (t.toText), std::move (t.fromText));
     }
 
-    std::unique_ptr<juce::RangedAudioParameter> makePercent (const char* id, const char* name, float minimum, float defaultValue)
+    enum class Polarity { unipolar, bipolar };
+
+    // Dozens of percent parameters with two ranges between them: each range is built once and
+    // never destroyed, so the parameters refer to it instead of holding copies.
+    ProcessorParameterFloat::SharedRange percentRange (Polarity polarity)
     {
-        return makeFloat (id, name, linearRange (minimum, 1.0f), defaultValue, percent());
+        static const auto* const unipolar = new juce::NormalisableRange<float> (linearRange (0.0f, 1.0f));
+        static const auto* const bipolar = new juce::NormalisableRange<float> (linearRange (-1.0f, 1.0f));
+        return { polarity == Polarity::bipolar ? *bipolar : *unipolar };
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makePercent (const char* id, const char* name, Polarity polarity, float defaultValue)
+    {
+        auto t = percent();
+        return std::make_unique<ProcessorParameterFloat> (pooled (id), pooled (name), percentRange (polarity), defaultValue, juce::String(), generic,
+                                                          std::move (t.toText), std::move (t.fromText));
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeInteger (const char* id, const char* name, int minimum, int maximum, int defaultValue)
     {
-        return std::make_unique<ProcessorParameterInt> (id, name, minimum, maximum, defaultValue, juce::String(),
+        return std::make_unique<ProcessorParameterInt> (pooled (id), pooled (name), minimum, maximum, defaultValue, juce::String(),
                                                         [] (int v, int) { return ValueTexts::integerText (v); },
                                                         [] (const juce::String& t) { return ValueTexts::integerValue (t); });
     }
@@ -81,14 +102,14 @@ namespace
     // Typing a choice's name selects it; a typed number still selects by index.
     std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const char* name, const juce::StringArray& choices, int defaultValue)
     {
-        return std::make_unique<ProcessorParameterInt> (id, name, 0, choices.size() - 1, defaultValue, juce::String(),
+        return std::make_unique<ProcessorParameterInt> (pooled (id), pooled (name), 0, choices.size() - 1, defaultValue, juce::String(),
                                                         [&choices] (int v, int) { return ValueTexts::choiceText (choices, v); },
                                                         [&choices] (const juce::String& t) { return ValueTexts::choiceValue (choices, t); });
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeSwitch (const char* id, const char* name)
     {
-        return std::make_unique<ProcessorParameterBool> (id, name, false, juce::String(),
+        return std::make_unique<ProcessorParameterBool> (pooled (id), pooled (name), false, juce::String(),
                                                          [] (bool v, int) { return ValueTexts::onOffText (v); },
                                                          nullptr);
     }
@@ -96,7 +117,7 @@ namespace
     // A switch that names its two positions; typing either name selects that position.
     std::unique_ptr<juce::RangedAudioParameter> makeSlopeSwitch (const char* id, const char* name)
     {
-        return std::make_unique<ProcessorParameterBool> (id, name, false, juce::String(),
+        return std::make_unique<ProcessorParameterBool> (pooled (id), pooled (name), false, juce::String(),
                                                          [] (bool v, int) { return ValueTexts::switchText (v, "12dB", "24dB"); },
                                                          [] (const juce::String& t) { return ValueTexts::switchValue (t, "12dB", "24dB"); });
     }
@@ -104,7 +125,7 @@ namespace
     ParameterList xmod (Generator& generator, const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range,
                         float defaultValue, FloatTexts t)
     {
-        return generator.createFloatParameter (id, name, std::move (range), defaultValue, juce::String(),
+        return generator.createFloatParameter (pooled (id), pooled (name), std::move (range), defaultValue, juce::String(),
                                                std::move (t.toText), std::move (t.fromText));
     }
 
@@ -130,7 +151,7 @@ namespace
 
     std::unique_ptr<ProcessorParameterGroup> makeGroup (const char* id, const char* name, GroupContents& contents)
     {
-        auto group = std::make_unique<ProcessorParameterGroup> (id, name, " ");
+        auto group = std::make_unique<ProcessorParameterGroup> (pooled (id), pooled (name), " ");
         group->addChildren (contents.parameters);
         return group;
     }
@@ -144,27 +165,14 @@ namespace
 
     // Not in a destination's LFO ID list, but generated with the others and locked with them.
     constexpr const char* retriggerSuffix = "LfoRetrigger";
-
-    // A tree's first property reserves room for eight, and only a removal gives back what is
-    // not held. Each parameter's tree keeps two ("id" and "value"), and there are hundreds of
-    // them per instance: one spare property set and removed brings each to its two slots.
-    void trimPropertyStorage (juce::ValueTree parameterTrees)
-    {
-        static const juce::Identifier spare ("trimSpare");
-
-        for (auto child : parameterTrees)
-        {
-            child.setProperty (spare, {}, nullptr);
-            child.removeProperty (spare, nullptr);
-        }
-    }
 }
 
 Parameters::Parameters (korvane::ohm::mppi::TimeUnit* tempoUnit, juce::AudioProcessor& processor, juce::UndoManager* undoManager)
     : timeUnit (tempoUnit),
       state (processor, undoManager, "parameter_data", createParameterLayout (undoManager))
 {
-    trimPropertyStorage (state.state);
+    // Hundreds of parameter trees, each holding two properties ("id" and "value").
+    korvane::trimPropertyStorage (state.state);
 }
 
 Parameters::Layout Parameters::createParameterLayout (juce::UndoManager* undoManager)
@@ -212,17 +220,17 @@ void Parameters::addGlobal (Layout& layout, Generator& generator)
     contents << xmod (generator, Ids::Volume, "Volume", gainCurveRange (1.0f), minus6dB, gain())
              << xmod (generator, Ids::Porta, "Portamento", linearRange (0.0f, 1.0f), 0.0f,
                       texts (ValueTexts::portamentoText, ValueTexts::portamentoValue))
-             << makePercent (Ids::Vintage, "Vintage", 0.0f, 0.0f)
+             << makePercent (Ids::Vintage, "Vintage", Polarity::unipolar, 0.0f)
              << makeChoice (Ids::AftertouchDestination, "Aftertouch Destination", Lists::aftertouchDestinations(), 0)
              << makeChoice (Ids::VelocityDestination, "Velocity Destination", Lists::velocityDestinations(), 0)
-             << makePercent (Ids::PitchBendWheel, "Pitch Bend", -1.0f, 0.0f)
+             << makePercent (Ids::PitchBendWheel, "Pitch Bend", Polarity::bipolar, 0.0f)
              << makeInteger (Ids::PitchBendRange, "Pitch Bend Range", 2, 48, 2)
              << makeChoice (Ids::PitchBendDestination, "Pitch Bend Destination", Lists::pitchBendDestinations(), 0)
-             << makePercent (Ids::ControlWheel, "Modwheel", 0.0f, 0.0f)
+             << makePercent (Ids::ControlWheel, "Modwheel", Polarity::unipolar, 0.0f)
              << makeChoice (Ids::ControlDestination, "Modwheel Destination", Lists::modWheelDestinations(), 0)
              << makeFloat (Ids::UnisonDetune, "Unison Detune Amount", linearRange (0.0f, 1.0f), 0.0f,
                            texts (ValueTexts::detuneText, ValueTexts::detuneValue))
-             << makePercent (Ids::PanSpreadType, "Spread", 0.0f, 0.0f)
+             << makePercent (Ids::PanSpreadType, "Spread", Polarity::unipolar, 0.0f)
              << makeInteger (Ids::Polyphony, "Voices", 1, 16, 8)
              << makeChoice (Ids::KeyboardMode, "Keyboard Mode", Lists::keyboardModes(), 0)
              << makeInteger (Ids::OctaveUpDown, "Key Octave", -2, 2, 0)
@@ -242,7 +250,7 @@ void Parameters::addDestinationAmounts (const std::vector<std::pair<const char*,
     ParameterList parameters;
 
     for (const auto& [id, name] : amounts)
-        parameters.push_back (makePercent (id, name, bipolar ? -1.0f : 0.0f, 0.0f));
+        parameters.push_back (makePercent (id, name, bipolar ? Polarity::bipolar : Polarity::unipolar, 0.0f));
 
     group.addChildren (parameters);
 }
@@ -250,12 +258,12 @@ void Parameters::addDestinationAmounts (const std::vector<std::pair<const char*,
 void Parameters::addLfo (Layout& layout, Generator& generator)
 {
     auto speed = generator.createTimebaseParameter (
-        Ids::LfoSpeed, "LFO Speed", invertedLogRange (0.03125f, 16.0f), 0.333333f, juce::String(),
+        pooled (Ids::LfoSpeed), pooled ("LFO Speed"), invertedLogRange (0.03125f, 16.0f), 0.333333f, juce::String(),
         [this] (float v, int) { return SyncTimeTexts::lfoRateText (v, isSwitchOn (Ids::LfoSync)); },
         [this] (const juce::String& t) { return SyncTimeTexts::lfoRateValue (t, isSwitchOn (Ids::LfoSync)); });
 
     auto delay = std::make_unique<TimebaseProcessorParameterFloat> (
-        Ids::LfoDelay, "LFO Delay", logRange (0.1f, 16.0f), 0.1f, juce::String(), generic,
+        pooled (Ids::LfoDelay), pooled ("LFO Delay"), logRange (0.1f, 16.0f), 0.1f, juce::String(), generic,
         [this] (float v, int) { return SyncTimeTexts::lfoDelayText (v, isSwitchOn (Ids::LfoSync)); },
         [this] (const juce::String& t) { return SyncTimeTexts::lfoDelayValue (t, isSwitchOn (Ids::LfoSync)); });
 
@@ -337,7 +345,7 @@ void Parameters::addFilter (Layout& layout, Generator& generator)
 
     GroupContents contents;
     contents << makeSlopeSwitch (Ids::FilterSlope, "Filter Cutoff Mode")
-             << makePercent (Ids::FilterKeyboardTracking, "Filter Keyboard Tracking", 0.0f, 0.0f)
+             << makePercent (Ids::FilterKeyboardTracking, "Filter Keyboard Tracking", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::FilterFrequency, "Filter Frequency", linearRange (0.0f, 1.0f), 1.0f, std::move (cutoff))
              << xmod (generator, Ids::FilterResonance, "Filter Resonance", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::FilterEnv, "Filter Envelope", linearRange (0.0f, 1.0f), 0.5f, std::move (envelopeAmount))
@@ -396,7 +404,7 @@ void Parameters::addHpf (Layout& layout, Generator& generator)
                       texts (ValueTexts::highPassText, ValueTexts::highPassValue))
              << xmod (generator, Ids::HpfResonance, "HPF Resonance", linearRange (0.0f, 1.0f), 0.0f, percent())
              << makeSlopeSwitch (Ids::HpfMode, "HPF Mode")
-             << makePercent (Ids::HpfKeyboardTracking, "HPF Keyboard Tracking", 0.0f, 0.0f);
+             << makePercent (Ids::HpfKeyboardTracking, "HPF Keyboard Tracking", Polarity::unipolar, 0.0f);
     layout.add (makeGroup ("HpfGroup", "HPF", contents));
 }
 
@@ -428,7 +436,7 @@ void Parameters::addDelay (Layout& layout, Generator& generator)
     const auto delayTime = [this] (const char* id, const char* name)
     {
         return std::make_unique<TimebaseProcessorParameterFloat> (
-            id, name, logRange (0.125f, 4.0f), 0.125f, juce::String(), generic,
+            pooled (id), pooled (name), logRange (0.125f, 4.0f), 0.125f, juce::String(), generic,
             [this] (float v, int) { return SyncTimeTexts::delayTimeText (v, isSwitchOn (Ids::DelaySync)); },
             [this] (const juce::String& t) { return SyncTimeTexts::delayTimeValue (t, isSwitchOn (Ids::DelaySync)); });
     };
@@ -439,7 +447,7 @@ void Parameters::addDelay (Layout& layout, Generator& generator)
              << delayTime (Ids::DelayTimeRight, "Delay Time Right")
              << makeSwitch (Ids::DelaySync, "Delay Sync")
              << makeSwitch (Ids::DelayCrossfeed, "Delay Crossfeed")
-             << makePercent (Ids::DelayLink, "Delay Link", 0.0f, 0.0f)
+             << makePercent (Ids::DelayLink, "Delay Link", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::DelayFeedback, "Delay Feedback", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::DelayAmount, "Delay Level", gainCurveRange (1.0f), 1.0f, gain());
     layout.add (makeGroup ("DelayGroup", "Delay", contents));
@@ -451,7 +459,7 @@ void Parameters::addReverb (Layout& layout, Generator& generator)
     contents << makeSwitch (Ids::ReverbState, "Reverb State")
              << makeFloat (Ids::ReverbPredelay, "Reverb Pre Delay", linearRange (0.0f, 1.0f), 0.0f,
                            texts (ValueTexts::secondsText, ValueTexts::secondsValue))
-             << makePercent (Ids::ReverbSize, "Reverb Size", 0.0f, 0.0f)
+             << makePercent (Ids::ReverbSize, "Reverb Size", Polarity::unipolar, 0.0f)
              << xmod (generator, Ids::ReverbDecay, "Reverb Decay", linearRange (0.0f, 1.0f), 0.0f, percent())
              << xmod (generator, Ids::ReverbModFreq, "Reverb Mod Frequency", linearRange (0.5f, 5.0f), 1.0f, rate())
              << xmod (generator, Ids::ReverbModDepth, "Reverb Mod Depth", linearRange (0.0f, 1.0f), 0.0f, percent())
@@ -463,22 +471,22 @@ void Parameters::addReverb (Layout& layout, Generator& generator)
 //==============================================================================
 void Parameters::addSequencer (Layout& layout, Generator&)
 {
-    auto octave = std::make_unique<ProcessorParameterInt> (Ids::SeqOctave, "Sequencer Octave", 0, 4, 2, juce::String(),
+    auto octave = std::make_unique<ProcessorParameterInt> (pooled (Ids::SeqOctave), pooled ("Sequencer Octave"), 0, 4, 2, juce::String(),
                                                            [] (int v, int) { return ValueTexts::octaveOffsetText (v); },
                                                            [] (const juce::String& t) { return ValueTexts::octaveOffsetValue (t); });
 
     GroupContents contents;
     contents << makeChoice (Ids::SequencerArpSeqMode, "Arpeggiator/Sequencer On", Lists::arpSeqModes(), 1)
              << makeChoice (Ids::SeqRate, "Sequencer Rate", Lists::sequencerRateNames(), 6)
-             << makePercent (Ids::SeqSwing, "Sequencer Swing", 0.0f, 0.0f)
+             << makePercent (Ids::SeqSwing, "Sequencer Swing", Polarity::unipolar, 0.0f)
              << std::move (octave)
              << makeChoice (Ids::SeqPlayModeSeq, "Sequencer Play Mode", Lists::sequencerPlayModes(), 0)
              << makeChoice (Ids::SeqPlayModeArp, "Arpeggiator Play Mode", Lists::arpeggiatorPlayModes(), 0)
              << makeChoice (Ids::SeqPlayState, "Sequencer Key State", Lists::sequencerKeyStates(), 1)
              << makeSwitch (Ids::SeqRecord, "Sequencer Record")
              // A name of its own, so that a host never lists two parameters called "Sequencer Swing".
-             << makePercent (Ids::SeqAccentStrength, "Sequencer Accent Strength", 0.0f, 1.0f)
-             << makePercent (Ids::SeqArpProbability, "Arpeggiator Probability", 0.0f, 1.0f);
+             << makePercent (Ids::SeqAccentStrength, "Sequencer Accent Strength", Polarity::unipolar, 1.0f)
+             << makePercent (Ids::SeqArpProbability, "Arpeggiator Probability", Polarity::unipolar, 1.0f);
     layout.add (makeGroup ("SequencerGroup", "Sequencer", contents));
 }
 
@@ -494,7 +502,7 @@ void Parameters::addMacro (Layout& layout, Generator&, juce::UndoManager* undoMa
     const auto macro = [undoManager] (const char* id, const char* name)
     {
         return std::make_unique<korvane::MacroProcessorParameter> (
-            id, name, linearRange (0.0f, 1.0f), 0, undoManager, juce::String(), generic,
+            pooled (id), pooled (name), linearRange (0.0f, 1.0f), 0, undoManager, juce::String(), generic,
             [] (float v, int) { return ValueTexts::percentText (v); },
             [] (const juce::String& t) { return ValueTexts::percentValue (t); });
     };

@@ -21,8 +21,9 @@ XModProcessorParameterBase::ParameterList XModProcessorParameterBase::getLfoPara
     if (resync != list.end())
         *resync = createPercentParameter ("LfoResync", phaseLabel, unitRange(), 0.0f);
 
+    // Every instance builds the same ID: from the process-wide pool, instances share its text.
     list.push_back (std::make_unique<korvane::ModulatorParameterInt> (
-        destinationId + "LfoRetrigger", destinationName, retriggerLabel, 0, 1, 0, juce::String(),
+        juce::StringPool::getGlobalPool().getPooledString (destinationId + "LfoRetrigger"), destinationName, retriggerLabel, 0, 1, 0, juce::String(),
         [] (int value, int) { return juce::String (value != 0 ? "On" : "Off"); }, nullptr));
 
     return list;

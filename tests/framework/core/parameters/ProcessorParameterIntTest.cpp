@@ -65,6 +65,21 @@ TEST (ProcessorParameterInt, CountsOneStepPerInteger)
     }
 }
 
+TEST (ProcessorParameterInt, ParametersWithTheSameBoundsShareOneRange)
+{
+    ProcessorParameterInt a ("a", "A", 0, 9, 0), b ("b", "B", 0, 9, 4);
+    ProcessorParameterInt sameStart ("c", "C", 0, 5, 0), sameEnd ("d", "D", -3, 9, 0);
+
+    EXPECT_EQ (&a.getNormalisableRange(), &b.getNormalisableRange());
+    EXPECT_NE (&a.getNormalisableRange(), &sameStart.getNormalisableRange());
+    EXPECT_NE (&a.getNormalisableRange(), &sameEnd.getNormalisableRange());
+
+    // Each still converts with its own bounds.
+    EXPECT_FLOAT_EQ (b.getValue(), 4.0f / 9.0f);
+    EXPECT_FLOAT_EQ (sameStart.getNormalisableRange().convertFrom0to1 (1.0f), 5.0f);
+    EXPECT_FLOAT_EQ (sameEnd.getNormalisableRange().convertFrom0to1 (0.0f), -3.0f);
+}
+
 TEST (ProcessorParameterInt, DefaultIsStoredNormalisedAndClamped)
 {
     struct Case { int minimum, maximum, defaultValue; float expectedNormalised; float expectedValue; };

@@ -219,6 +219,8 @@ TEST_F (ParametersInValueTreeState, GroupAndModulatorNamesReachTheHost)
     EXPECT_EQ (rate->getLabel(), "Hz");
     EXPECT_EQ (wave->getName (100), "Cutoff LFO Wave");
     EXPECT_EQ (wave->parameterName, "LFO Wave");
+    EXPECT_EQ (rate->getName (8), "Cutoff L");   // a host's short name field gets the front
+    EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (wave)->getName (6), "Cutoff");
     EXPECT_EQ (wave->getNumSteps(), 5);
     EXPECT_NE (dynamic_cast<TimebaseProcessorParameterFloat*> (state.getParameter ("attack")), nullptr);
     EXPECT_EQ (dynamic_cast<TimebaseProcessorParameterFloat*> (state.getParameter ("cutoff")), nullptr);

@@ -21,12 +21,14 @@ namespace
 
     constexpr float shortestTime = 1.0f / 64.0f;
 
+    // From the process-wide pool: every instance of a product holds the same IDs.
     juce::StringArray prefixed (const juce::String& id, const char* const* suffixes, size_t count)
     {
         juce::StringArray ids;
+        auto& pool = juce::StringPool::getGlobalPool();
 
         for (size_t i = 0; i < count; ++i)
-            ids.add (id + suffixes[i]);
+            ids.add (pool.getPooledString (id + suffixes[i]));
 
         return ids;
     }

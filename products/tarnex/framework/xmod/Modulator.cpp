@@ -1,5 +1,8 @@
 #include "tarnex/framework/xmod/Modulator.h"
 
+#include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/StaticParameter.h"
+
 #include <cmath>
 #include <limits>
 
@@ -18,30 +21,50 @@ void Modulator::activate()
         owner->requestRampQueue();
 }
 
-void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                                     const juce::String& id, korvane::Parameter::ValueCallback callback)
+void Modulator::attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind)
 {
-    if (queueOwner != nullptr)
-        queueOwner->connectQueues (binding);
-    else
-        binding.setQueueOwner (nullptr);
-
-    binding.setSampleRate (sampleRate);
-    binding.setCallback (std::move (callback), id);
-    binding.attachToValueTreeParameter (state, id);
     const auto count = static_cast<size_t> (numSubParameters);
-    jassert (count < maxSubParameters);
+    jassert (index >= 0 && index < static_cast<int> (maxSubParameters) && count < maxSubParameters);
 
-    const auto distance = reinterpret_cast<const char*> (&binding) - reinterpret_cast<const char*> (this);
+    if (index < 0 || index >= static_cast<int> (maxSubParameters) || count == maxSubParameters)
+        return;
 
-    // A sub-parameter is a member of the modulator: anything else cannot be listed.
-    jassert (distance >= 0 && distance <= std::numeric_limits<std::uint16_t>::max());
+    auto binding = kind == SubParameterKind::stepped ? std::unique_ptr<korvane::Parameter> (std::make_unique<korvane::StaticParameter>())
+                                                     : std::unique_ptr<korvane::Parameter> (std::make_unique<korvane::RampedQueueableParameter>());
 
-    if (count < maxSubParameters && distance >= 0 && distance <= std::numeric_limits<std::uint16_t>::max())
-    {
-        subParameterOffsets[count] = static_cast<std::uint16_t> (distance);
-        ++numSubParameters;
-    }
+    if (queueOwner != nullptr)
+        queueOwner->connectQueues (*binding);
+    else
+        binding->setQueueOwner (nullptr);
+
+    binding->setSampleRate (sampleRate);
+    binding->setCallback ([this, index] (float v) { applySubParameter (index, v); }, id);
+    binding->attachToValueTreeParameter (state, id);
+
+    bindings[count] = std::move (binding);
+    bindingOfIndex[static_cast<size_t> (index)] = static_cast<std::uint8_t> (count + 1);
+    ++numSubParameters;
+}
+
+korvane::Parameter* Modulator::getSubParameterBinding (int index) const noexcept
+{
+    if (index < 0 || index >= static_cast<int> (maxSubParameters))
+        return nullptr;
+
+    const auto slot = bindingOfIndex[static_cast<size_t> (index)];
+    return slot == 0 ? nullptr : bindings[slot - 1u].get();
+}
+
+float Modulator::takeSubParameterValue (int index)
+{
+    auto* binding = getSubParameterBinding (index);
+    return binding != nullptr ? binding->getNextValue() : 0.0f;
+}
+
+void Modulator::setSubParameterSampleRate (float newSampleRate)
+{
+    for (auto* binding : getParameters())
+        binding->setSampleRate (newSampleRate);
 }
 
 void Modulator::setEnabled (bool shouldBeEnabled)

@@ -263,27 +263,6 @@ void Modulator::setEnabled (bool shouldBeEnabled)
         owner->requestRampQueue();
 }
 
-double Modulator::beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
-{
-    const double bpm = unit.tempo.load();
-
-    // A unit that was never given a sensible tempo counts as the default 120.
-    return beats * 60.0 / (bpm > 0.0 && std::isfinite (bpm) ? bpm : 120.0);
-}
-
-int Modulator::secondsToSamples (float seconds, float rate) noexcept
-{
-    const float product = seconds * rate;
-
-    // The largest float below 2^31; a NaN fails the first test and gives one sample.
-    constexpr float largest = 2147483520.0f;
-
-    if (! (product >= 1.0f))
-        return 1;
-
-    return product >= largest ? static_cast<int> (largest) : static_cast<int> (product);
-}
-
 void SubParameterCourier::serve (Modulator& modulator)
 {
     for (auto*& slot : modulators)

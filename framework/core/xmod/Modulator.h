@@ -5,6 +5,7 @@
 #include "core/xmod/SubParameter.h"
 #include "core/processing/AudioProcessorBase.h"
 #include "core/tempo/TimeUnit.h"
+#include "core/xmod/ModulatorTiming.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -123,20 +124,14 @@ protected:
         base value, turning on while triggered keeps the owner queued. */
     void setEnabled (bool shouldBeEnabled);
 
-    /** A length in beats as seconds at the unit's tempo. */
-    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept;
-
-    /** int (numSamples) for a pass length, 0 for negative or NaN lengths, kept inside int. */
-    static int passLengthToSamples (float numSamples) noexcept
+    /** The timing rules both modulators share (see ModulatorTiming.h). */
+    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
     {
-        if (! (numSamples > 0.0f))
-            return 0;
-
-        return numSamples >= 1.0e9f ? 1000000000 : static_cast<int> (numSamples);
+        return korvane::modulator_timing::beatsToSeconds (beats, unit.tempo.load());
     }
 
-    /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
-    static int secondsToSamples (float seconds, float rate) noexcept;
+    static int passLengthToSamples (float numSamples) noexcept { return korvane::modulator_timing::passLengthToSamples (numSamples); }
+    static int secondsToSamples (float seconds, float rate) noexcept { return korvane::modulator_timing::secondsToSamples (seconds, rate); }
 
     korvane::Parameter* owner;
     float sampleRate = 44100.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bindings/StaticParameter.h"
 #include "tarnex/effects/DelayStage.h"
 #include "tarnex/effects/DistortionStage.h"
 #include "tarnex/effects/OutputAmpStage.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bindings/StaticParameter.h"
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 #include "tarnex/stages/ControlStage.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bindings/RampedQueueableParameter.h"
+#include "core/bindings/StaticParameter.h"
 #include "tarnex/dsp/LinearSlew.h"
 #include "tarnex/dsp/VoiceFilter.h"
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"

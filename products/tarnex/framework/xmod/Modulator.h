@@ -3,6 +3,7 @@
 #include "core/bindings/Parameter.h"
 #include "core/processing/AudioProcessorBase.h"
 #include "core/tempo/TimeUnit.h"
+#include "core/xmod/ModulatorTiming.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,14 +12,16 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 // Built against a family's processing base and tempo unit, so it takes that family's namespace.
 inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
-// Tarnex's form of the framework's modulator base: each sub-parameter is a binding of its own,
-// as Tarnex's slot queues deliver a binding once per entry (the framework's form queues one
-// courier for all of them, which those queues would deliver once per change).
+// Tarnex's form of the framework's modulator base, with the framework's sub-parameter interface
+// (so the framework's envelope compiles against it): each sub-parameter is a binding of its
+// own, as Tarnex's slot queues deliver a binding once per entry. The framework's form queues
+// one courier for all of them, which those queues would deliver once per change.
 
 /** The common part of the two modulators every cross-modulated destination carries: the
     destination that owns them, the bindings of their own host sub-parameters, the amount and
@@ -36,9 +39,15 @@ public:
     /** The most sub-parameters a modulator binds. */
     static constexpr size_t maxSubParameters = 8;
 
-    /** The sub-parameters' bindings in binding order: a view of the modulator's own list.
-        Views taken at different times iterate the same list, so the begin of one and the end
-        of another form a range. */
+    /** How a host value reaches a sub-parameter: over a short ramp with the voice's macro
+        offset, or in one step (rounded for whole-number host parameters), without offset. */
+    enum class SubParameterKind : std::uint8_t
+    {
+        ramped,
+        stepped
+    };
+
+    /** The sub-parameters' bindings in binding order: a view of the modulator's own list. */
     class SubParameters
     {
     public:
@@ -51,23 +60,22 @@ public:
             using pointer = korvane::Parameter* const*;
             using reference = korvane::Parameter*;
 
-            Iterator (const Modulator* m, const std::uint16_t* at) noexcept : modulator (m), offset (at) {}
+            explicit Iterator (const std::unique_ptr<korvane::Parameter>* at) noexcept : slot (at) {}
 
-            korvane::Parameter* operator*() const noexcept { return modulator->subParameterAt (*offset); }
-            Iterator& operator++() noexcept                { ++offset; return *this; }
-            Iterator operator++ (int) noexcept             { auto old = *this; ++offset; return old; }
-            bool operator== (const Iterator& other) const noexcept { return offset == other.offset; }
-            bool operator!= (const Iterator& other) const noexcept { return offset != other.offset; }
+            korvane::Parameter* operator*() const noexcept { return slot->get(); }
+            Iterator& operator++() noexcept                { ++slot; return *this; }
+            Iterator operator++ (int) noexcept             { auto old = *this; ++slot; return old; }
+            bool operator== (const Iterator& other) const noexcept { return slot == other.slot; }
+            bool operator!= (const Iterator& other) const noexcept { return slot != other.slot; }
 
         private:
-            const Modulator* modulator;
-            const std::uint16_t* offset;
+            const std::unique_ptr<korvane::Parameter>* slot;
         };
 
         explicit SubParameters (const Modulator& m) noexcept : modulator (&m) {}
 
-        Iterator begin() const noexcept { return { modulator, modulator->subParameterOffsets.data() }; }
-        Iterator end() const noexcept   { return { modulator, modulator->subParameterOffsets.data() + size() }; }
+        Iterator begin() const noexcept { return Iterator { modulator->bindings.data() }; }
+        Iterator end() const noexcept   { return Iterator { modulator->bindings.data() + size() }; }
         size_t size() const noexcept    { return modulator->numSubParameters; }
 
     private:
@@ -110,40 +118,43 @@ public:
     float getAmount() const noexcept                                     { return amount; }
     float getSampleRate() const noexcept                                 { return sampleRate; }
     SubParameters getParameters() const noexcept { return SubParameters (*this); }
+    int getNumSubParameters() const noexcept      { return static_cast<int> (numSubParameters); }
 
 protected:
-    /** Queue callbacks, sample rate, callback and ID, attachment, registration: in that order,
+    /** Binds the next sub-parameter, number `index` of the modulator, to the host parameter
+        `id`: queue callbacks, sample rate, callback, attachment, registration, in that order,
         so a queueable binding queues its first value on attaching. A host change from any
         thread but the owner's processing thread is queued, never applied where it arrives:
-        a shape change rebuilds the oscillator the audio thread is reading. */
-    void initialiseParameter (juce::AudioProcessorValueTreeState& state, korvane::Parameter& binding,
-                              const juce::String& id, korvane::Parameter::ValueCallback callback);
+        a shape change rebuilds the oscillator the audio thread is reading. Sub-parameters are
+        bound in index order. */
+    void attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind);
+
+    /** Hands a delivered sub-parameter value to the modulator. */
+    virtual void applySubParameter (int index, float value) = 0;
+
+    /** The binding of sub-parameter `index`, or null while unbound. */
+    korvane::Parameter* getSubParameterBinding (int index) const noexcept;
+
+    /** One ramp step of sub-parameter `index` now (the time-valued re-sends); 0 while unbound. */
+    float takeSubParameterValue (int index);
+
+    /** Every sub-parameter binding's ramp length for this rate. */
+    void setSubParameterSampleRate (float newSampleRate);
 
     /** The rule both modulators end an amount change with: turning off snaps the owner to its
         base value, turning on while triggered keeps the owner queued. */
     void setEnabled (bool shouldBeEnabled);
 
-    /** A length in beats as seconds at the unit's tempo. */
-    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept;
-
-    /** int (numSamples) for a pass length, 0 for negative or NaN lengths, kept inside int. */
-    static int passLengthToSamples (float numSamples) noexcept
+    /** The timing rules both modulators share (see ModulatorTiming.h). */
+    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
     {
-        if (! (numSamples > 0.0f))
-            return 0;
-
-        return numSamples >= 1.0e9f ? 1000000000 : static_cast<int> (numSamples);
+        return korvane::modulator_timing::beatsToSeconds (beats, unit.tempo.load());
     }
 
-    /** max (1, int (seconds x rate)) with the product in single precision, kept inside int. */
-    static int secondsToSamples (float seconds, float rate) noexcept;
+    static int passLengthToSamples (float numSamples) noexcept { return korvane::modulator_timing::passLengthToSamples (numSamples); }
+    static int secondsToSamples (float seconds, float rate) noexcept { return korvane::modulator_timing::secondsToSamples (seconds, rate); }
 
-    // Every voice holds two modulators per destination: the list is inline rather than on the
-    // heap, and the members are ordered to leave no padding. The sub-parameters are members of
-    // the modulator, so each is kept as its distance from the modulator's start: two bytes
-    // instead of a pointer.
     korvane::Parameter* owner;
-    std::array<std::uint16_t, maxSubParameters> subParameterOffsets {};
     korvane::AudioProcessorBase* queueOwner = nullptr;
     float sampleRate = 44100.0f;
     float threshold;
@@ -153,11 +164,9 @@ protected:
     std::uint8_t numSubParameters = 0;
 
 private:
-    korvane::Parameter* subParameterAt (std::uint16_t offset) const noexcept
-    {
-        auto* start = reinterpret_cast<char*> (const_cast<Modulator*> (this));
-        return reinterpret_cast<korvane::Parameter*> (start + offset);
-    }
+    // In binding order, the first numSubParameters bound.
+    std::array<std::unique_ptr<korvane::Parameter>, maxSubParameters> bindings;
+    std::array<std::uint8_t, maxSubParameters> bindingOfIndex {};   // place in bindings + 1; 0 unbound
 
     JUCE_DECLARE_NON_COPYABLE (Modulator)
 };

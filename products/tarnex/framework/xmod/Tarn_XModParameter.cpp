@@ -39,14 +39,18 @@ void Tarn_XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTr
     auto* shapeParameter = state.getParameter (id + "LfoShape");
     const bool sixShapes = shapeParameter != nullptr && shapeParameter->getNormalisableRange().end == 5.0f;
 
-    auto& shapeBinding = lfo.getShapeBinding();
-    shapeBinding.setCallback ([this, sixShapes] (float value)
-                              {
-                                  const int position = std::isfinite (value) && std::abs (value) < 1.0e6f
-                                                           ? static_cast<int> (value) : 0;
-                                  const auto shape = sixShapes ? shapeForPosition (position)
-                                                               : shapeForTenShapePosition (position);
-                                  lfo.setShape (static_cast<float> (shape));
-                              },
-                              shapeBinding.getParameterId());
+    auto* shapeBinding = lfo.getShapeBinding();
+
+    if (shapeBinding == nullptr)
+        return;
+
+    shapeBinding->setCallback ([this, sixShapes] (float value)
+                               {
+                                   const int position = std::isfinite (value) && std::abs (value) < 1.0e6f
+                                                            ? static_cast<int> (value) : 0;
+                                   const auto shape = sixShapes ? shapeForPosition (position)
+                                                                : shapeForTenShapePosition (position);
+                                   lfo.setShape (static_cast<float> (shape));
+                               },
+                               shapeBinding->getParameterId());
 }

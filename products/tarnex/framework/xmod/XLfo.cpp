@@ -20,13 +20,29 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    initialiseParameter (state, rate, prefix + "LfoRate", [this] (float v) { setRateInBeats (v); });
-    initialiseParameter (state, depth, prefix + "LfoDepth", [this] (float v) { setDepth (v); });
-    initialiseParameter (state, shape, prefix + "LfoShape", [this] (float v) { setShape (v); });
-    initialiseParameter (state, sampleHold, prefix + "LfoSnH", [this] (float v) { oscillator.setHoldFraction (v); });
-    initialiseParameter (state, smoothing, prefix + "LfoSmooth", [this] (float v) { oscillator.setSmoothing (v); });
-    initialiseParameter (state, resync, prefix + "LfoResync", [this] (float v) { setResync (v); });
-    initialiseParameter (state, fadeIn, prefix + "LfoFadeIn", [this] (float v) { setFadeInBeats (v); });
+    using Kind = SubParameterKind;
+    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
+    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
+    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
+    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
+    attachSubParameter (state, smoothingIndex, prefix + "LfoSmooth", Kind::ramped);
+    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
+    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
+}
+
+void XLfo::applySubParameter (int index, float v)
+{
+    switch (index)
+    {
+        case rateIndex:         setRateInBeats (v); break;
+        case depthIndex:        setDepth (v); break;
+        case shapeIndex:        setShape (v); break;
+        case sampleHoldIndex:   oscillator.setHoldFraction (v); break;
+        case smoothingIndex:    oscillator.setSmoothing (v); break;
+        case resyncIndex:       setResync (v); break;
+        case fadeInIndex:       setFadeInBeats (v); break;
+        default:                break;
+    }
 }
 
 void XLfo::setSampleRate (float newSampleRate)
@@ -36,8 +52,7 @@ void XLfo::setSampleRate (float newSampleRate)
     fadeSampleRate = newSampleRate;
     updateFadeFactor();
 
-    for (auto* binding : getParameters())
-        binding->setSampleRate (newSampleRate);
+    setSubParameterSampleRate (newSampleRate);
 }
 
 void XLfo::reset()
@@ -48,8 +63,12 @@ void XLfo::reset()
 
 void XLfo::updateTimebasedParameters()
 {
-    setRateInBeats (rate.getRamp().current);
-    setFadeInBeats (fadeIn.getRamp().current);
+    // The ramps' current values, not a step: a tempo change must not move them on.
+    if (const auto* rate = getSubParameterBinding (rateIndex))
+        setRateInBeats (rate->getRamp().current);
+
+    if (const auto* fadeIn = getSubParameterBinding (fadeInIndex))
+        setFadeInBeats (fadeIn->getRamp().current);
 }
 
 void XLfo::startNote()

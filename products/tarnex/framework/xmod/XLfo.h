@@ -2,8 +2,6 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include "core/bindings/RampedQueueableParameter.h"
-#include "core/bindings/StaticParameter.h"
 #include "tarnex/framework/xmod/Modulator.h"
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
@@ -32,6 +30,18 @@ public:
 
     XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
     ~XLfo() override;
+
+    /** The sub-parameters in binding order. */
+    enum SubParameterIndex
+    {
+        rateIndex = 0,
+        depthIndex,
+        shapeIndex,
+        sampleHoldIndex,
+        smoothingIndex,
+        resyncIndex,
+        fadeInIndex
+    };
 
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     // Both run for every destination every pass, so they live here to be inlined.
@@ -70,8 +80,9 @@ public:
     /** Plays the shape at this table position (truncated); other positions give the sine. */
     void setShape (float position);
 
-    /** The shape binding, whose callback a product may replace with its own shape mapping. */
-    StaticParameter& getShapeBinding() noexcept { return shape; }
+    /** The shape binding, whose callback a product may replace with its own shape mapping;
+        null while unbound. */
+    Parameter* getShapeBinding() const noexcept { return getSubParameterBinding (shapeIndex); }
 
     ohm::dsp::Lfo& getOscillator() noexcept             { return oscillator; }
     const ohm::dsp::Lfo& getOscillator() const noexcept { return oscillator; }
@@ -83,6 +94,7 @@ public:
     double getFadeFactor() const noexcept  { return fadeFactor; }
 
 private:
+    void applySubParameter (int index, float value) override;
     void setRateInBeats (float beats);
     void setFadeInBeats (float beats);
     void setDepth (float newAmount);
@@ -100,14 +112,6 @@ private:
     float startPhase = 0.0f;
     int freeRunningLimit = 99;
     bool freeRunning = false;
-
-    RampedQueueableParameter rate;
-    RampedQueueableParameter depth;
-    StaticParameter shape;
-    RampedQueueableParameter sampleHold;
-    RampedQueueableParameter smoothing;
-    RampedQueueableParameter resync;
-    RampedQueueableParameter fadeIn;
 
     ohm::mppi::TimeUnit* timeUnit;
 };

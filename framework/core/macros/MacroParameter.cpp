@@ -101,42 +101,35 @@ void MacroParameter::setParameterOffset (const juce::String& targetId, float off
 
 void MacroParameter::offsetBinding (const juce::String& targetId, float voiceOffset, float sharedOffset)
 {
-    const auto* bindings = macroManager->findBindings (targetId);
+    size_t target = 0;
+    float offset = 0.0f;
 
-    if (bindings == nullptr || bindings->empty())
+    if (const auto* bindings = macroManager->findBindings (targetId); bindings != nullptr && ! bindings->empty())
     {
-        if (auto* link = macroManager->getSubParameterLinks().find (targetId))
-            offsetSubParameter (*link, voiceOffset, sharedOffset);
+        if (bindings->size() <= maxVoices && pickTarget (bindings->size(), voiceOffset, sharedOffset, target, offset))
+            applyOffset ((*bindings)[target], offset);
 
         return;
     }
 
-    if (bindings->size() == 1)
-    {
-        // A shared stage's binding has one owner, voice 0.
-        if (voiceIndex == 0)
-            applyOffset (bindings->front(), sharedOffset);
-
-        return;
-    }
-
-    if (bindings->size() <= maxVoices && voiceIndex >= 0 && static_cast<size_t> (voiceIndex) < bindings->size())
-        applyOffset ((*bindings)[static_cast<size_t> (voiceIndex)], voiceOffset);
+    if (auto* link = macroManager->getSubParameterLinks().find (targetId))
+        if (pickTarget (link->size(), voiceOffset, sharedOffset, target, offset))
+            link->applyMacroOffset (target, offset);
 }
 
-void MacroParameter::offsetSubParameter (SubParameterLink& link, float voiceOffset, float sharedOffset)
+bool MacroParameter::pickTarget (size_t count, float voiceOffset, float sharedOffset, size_t& target, float& offset) const noexcept
 {
-    // The same rule as for bindings: one receiver is a shared stage's, owned by voice 0.
-    if (link.size() == 1)
+    // A single target is a shared stage's, owned by voice 0.
+    if (count == 1)
     {
-        if (voiceIndex == 0)
-            link.applyMacroOffset (0, sharedOffset);
-
-        return;
+        target = 0;
+        offset = sharedOffset;
+        return voiceIndex == 0;
     }
 
-    if (voiceIndex >= 0 && static_cast<size_t> (voiceIndex) < link.size())
-        link.applyMacroOffset (static_cast<size_t> (voiceIndex), voiceOffset);
+    target = static_cast<size_t> (voiceIndex);
+    offset = voiceOffset;
+    return voiceIndex >= 0 && target < count;
 }
 
 void MacroParameter::applyOffset (Parameter* binding, float offset)

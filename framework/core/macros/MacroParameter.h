@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/bindings/RampedQueueableParameter.h"
-#include "core/bindings/SubParameterLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -109,7 +108,9 @@ private:
     void takePublishedSet() noexcept;
     void offsetBinding (const juce::String& targetId, float voiceOffset, float sharedOffset);
     static void applyOffset (Parameter* binding, float offset);
-    void offsetSubParameter (SubParameterLink& link, float voiceOffset, float sharedOffset);
+    /** Which of `count` registered targets of an ID this macro's voice offsets, and by how
+        much; false when it offsets none. */
+    bool pickTarget (size_t count, float voiceOffset, float sharedOffset, size_t& target, float& offset) const noexcept;
 
     MacroProcessorParameter* macro = nullptr;
 

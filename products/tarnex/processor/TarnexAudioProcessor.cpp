@@ -60,6 +60,12 @@ TarnexAudioProcessor::TarnexAudioProcessor()
         unit->setSync (syncs[i].first->getTarget() != 0.0f);
     }
 
+    // Every voice holds the wheel, sounding or not, so the next note starts bent.
+    pitchBendValue.onChange = [this] (int v)
+    {
+        for (int i = 0; i < synth.getNumSynthVoices(); ++i)
+            synth.getSynthVoice (i)->pitchWheelMoved (v);
+    };
     modWheelValue.onChange = [this] (int v) { synth.setModWheel (static_cast<float> (v)); };
     ccManager.addControllerTarget ("SequencerPlayMode", [this] (float c)
         { processorData.setProperty (IDs::sequencerPlayMode, static_cast<double> (c) * 3.0, nullptr); });

@@ -1,0 +1,136 @@
+#include "support/ScopedDataRoot.h"
+#include "tarnex/parameters/Constants.h"
+#include "tarnex/processor/TarnexAudioProcessor.h"
+
+#include <BinaryData.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+namespace ID = Tarnex::ParameterIDs;
+
+constexpr int blockSize = 512;
+
+/** A new instance through the processor, as a host plays it: blocks of 512 at one rate. */
+struct PlayedProcessor
+{
+    explicit PlayedProcessor (double sampleRate) : rate (sampleRate)
+    {
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        auto* parameter = processor.getValueTreeState().getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    /** One block with these messages at their offsets; its left channel is appended to `left`. */
+    void play (std::initializer_list<std::pair<juce::MidiMessage, int>> messages = {})
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (const auto& [message, offset] : messages)
+            midi.addEvent (message, offset);
+
+        processor.processBlock (buffer, midi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+    }
+
+    void playFor (double seconds)
+    {
+        for (int n = static_cast<int> (seconds * rate / blockSize); n > 0; --n)
+            play();
+    }
+
+    /** The first sample from `from` on whose magnitude shows a note, or -1. */
+    int onsetFrom (std::size_t from) const
+    {
+        for (auto i = from; i < left.size(); ++i)
+            if (std::abs (left[i]) > 1.0e-6f)
+                return static_cast<int> (i - from);
+
+        return -1;
+    }
+
+    /** The pitch of the last `seconds` of what was played, from its rising zero crossings. */
+    double recentPitch (double seconds) const
+    {
+        const auto from = left.size() - static_cast<std::size_t> (seconds * rate);
+        double first = -1.0, last = -1.0;
+        int count = 0;
+
+        for (auto i = from + 1; i < left.size(); ++i)
+        {
+            if (left[i - 1] < 0.0f && left[i] >= 0.0f)
+            {
+                last = static_cast<double> (i - 1) + static_cast<double> (-left[i - 1]) / (left[i] - left[i - 1]);
+                first = first < 0.0 ? last : first;
+                ++count;
+            }
+        }
+
+        return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
+    }
+
+    korvane::test::ScopedDataRoot root;
+    double rate;
+    TarnexAudioProcessor processor;
+    std::vector<float> left;
+};
+
+/** The factory "Init" patch, with one parameter changed. */
+juce::ValueTree initPatchWith (const juce::String& id, float value)
+{
+    int size = 0;
+    const char* data = BinaryData::getNamedResource ("Init_xml", size);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
+    auto patch = juce::ValueTree::fromXml (*xml);
+    patch.getChildWithName ("parameter_data").getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+    return patch;
+}
+
+double centsBetween (double frequency, double reference)
+{
+    return 1200.0 * std::log2 (frequency / reference);
+}
+
+TEST (TarnexProcessorPlaying, AWheelMovedWhileNothingSoundsBendsTheNextNoteInEveryKeyboardMode)
+{
+    struct Mode { const char* name; float value; };
+    const Mode modes[] = { { "Mono", 0.0f }, { "Legato", 1.0f }, { "Duo", 2.0f }, { "Poly", 3.0f } };
+
+    for (const auto& mode : modes)
+        for (const int wheel : { 16383, 0 })
+            for (const bool patchLoadAfterWheel : { false, true })
+            {
+                SCOPED_TRACE (testing::Message() << mode.name << ", wheel " << wheel
+                                                 << (patchLoadAfterWheel ? ", a patch loaded after the move" : ""));
+                PlayedProcessor played (48000.0);
+                played.set (ID::KeyboardMode, mode.value);
+                played.play();
+
+                played.play ({ { juce::MidiMessage::pitchWheel (1, wheel), 100 } });
+                played.playFor (0.05);
+
+                if (patchLoadAfterWheel)
+                {
+                    played.processor.getPatchManager().loadPatchFromTree (initPatchWith (ID::KeyboardMode, mode.value));
+                    played.playFor (0.05);
+                }
+
+                played.play ({ { juce::MidiMessage::noteOn (1, 69, 0.8f), 0 } });
+                played.playFor (0.3);
+
+                // The default bend range of 2 semitones, in the voice's 5461 units per bent semitone.
+                const double bentOctaves = (wheel > 8192 ? 1.0 : -1.0) * 2.0 * 5461.0 / 65536.0;
+                EXPECT_NEAR (centsBetween (played.recentPitch (0.2), 440.0 * std::exp2 (bentOctaves)), 0.0, 1.0);
+            }
+}
+
+} // namespace

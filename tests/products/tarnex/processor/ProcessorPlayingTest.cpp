@@ -133,4 +133,29 @@ TEST (TarnexProcessorPlaying, AWheelMovedWhileNothingSoundsBendsTheNextNoteInEve
             }
 }
 
+TEST (TarnexProcessorPlaying, TheFirstNoteOfANewInstanceStartsAtItsOwnSample)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const int offset : { 0, 10, 511 })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, note at " << offset);
+            PlayedProcessor played (rate);
+            played.set (ID::DistState, 0.0f);   // the voices alone
+            played.play ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), offset } });
+            played.play ({ { juce::MidiMessage::noteOff (1, 60), 100 } });
+            const int first = played.onsetFrom (0) - offset;
+
+            // A later note at the same offset gives the voice's own latency (filter, decimator).
+            played.playFor (1.0);
+            const auto later = played.left.size();
+            played.play ({ { juce::MidiMessage::noteOn (1, 60, 1.0f), offset } });
+            played.play();
+            const int reference = played.onsetFrom (later) - offset;
+
+            EXPECT_NEAR (first, reference, 1);
+            EXPECT_GE (reference, 0);
+            EXPECT_LE (reference, 8);
+        }
+}
+
 } // namespace

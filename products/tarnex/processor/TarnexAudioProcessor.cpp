@@ -41,6 +41,8 @@ TarnexAudioProcessor::TarnexAudioProcessor()
       settings (processorData, *userState, state, { &ppcLfoUnit, &lfoUnit, &xmodUnit, &delayUnit })
 {
     texts.valueTreeState = &state;
+    state.addParameterListener (ID::SeqArpMode, this);
+    parameterChanged (ID::SeqArpMode, *state.getRawParameterValue (ID::SeqArpMode));
     sequencer.setOutput (this);
 
     for (int i = 0; i < numVoices; ++i)
@@ -90,6 +92,7 @@ TarnexAudioProcessor::TarnexAudioProcessor()
 
 TarnexAudioProcessor::~TarnexAudioProcessor()
 {
+    state.removeParameterListener (ID::SeqArpMode, this);
     patchManager.removeListener (this);
     userState->removeListener (&ccManager);
     writeProperties();
@@ -112,6 +115,11 @@ void TarnexAudioProcessor::patchLoaded (KVJuce_UniversalPatchManager*)
 {
     // The previous sound's delay and reverb tails end with it, unless a key is still held.
     clearEffectsSlot.arm();
+}
+
+void TarnexAudioProcessor::parameterChanged (const juce::String&, float newValue)
+{
+    texts.sequencerMode.store (juce::roundToInt (newValue));
 }
 
 void TarnexAudioProcessor::clearEffects()

@@ -158,4 +158,62 @@ TEST (TarnexProcessorPlaying, TheFirstNoteOfANewInstanceStartsAtItsOwnSample)
         }
 }
 
+TEST (TarnexProcessorPlaying, TheNoteOrderTextFollowsTheSequencerModeEverywhere)
+{
+    const juce::StringArray arpeggiatorWords { "Up", "Down", "Up/Down", "Random" };
+    const juce::StringArray sequencerWords { "Forwards", "Backwards", "Forwards/Backwards", "Random" };
+
+    juce::MemoryBlock arpState, offState;
+    {
+        PlayedProcessor source (48000.0);
+        source.set (ID::SeqArpMode, 2.0f);
+        source.processor.getStateInformation (arpState);
+        source.set (ID::SeqArpMode, 1.0f);
+        source.processor.getStateInformation (offState);
+    }
+
+    enum class Route { host, patch, state };
+    struct Case { const char* name; Route route; float mode; };
+    const Case cases[] = {
+        { "Arp from the host", Route::host, 2.0f },      { "Seq from the host", Route::host, 0.0f },
+        { "Arp from a patch", Route::patch, 2.0f },      { "Off from a patch", Route::patch, 1.0f },
+        { "Arp from a saved state", Route::state, 2.0f }, { "Off from a saved state", Route::state, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PlayedProcessor played (48000.0);
+        auto& processor = played.processor;
+
+        // Start from the other family of words, so that every case sees the words change.
+        played.set (ID::SeqArpMode, c.mode == 2.0f ? 0.0f : 2.0f);
+
+        if (c.route == Route::host)
+            played.set (ID::SeqArpMode, c.mode);
+        else if (c.route == Route::patch)
+            processor.getPatchManager().loadPatchFromTree (initPatchWith (ID::SeqArpMode, c.mode));
+        else
+            processor.setStateInformation (c.mode == 2.0f ? arpState.getData() : offState.getData(),
+                                           static_cast<int> (c.mode == 2.0f ? arpState.getSize() : offState.getSize()));
+
+        ASSERT_EQ (processor.getValueTreeState().getParameter (ID::SeqArpMode)->getCurrentValueAsText(),
+                   c.mode == 2.0f ? "Arp" : c.mode == 0.0f ? "Seq" : "Off");
+
+        const auto& expected = c.mode == 2.0f ? arpeggiatorWords : sequencerWords;
+        auto* order = processor.getValueTreeState().getParameter (ID::SequencerNoteOrder);
+        EXPECT_EQ (order->getAllValueStrings().joinIntoString (","), expected.joinIntoString (",")) << "an editor's list";
+
+        for (int v = 0; v < 4; ++v)
+        {
+            SCOPED_TRACE (v);
+            played.set (ID::SequencerNoteOrder, static_cast<float> (v));
+            EXPECT_EQ (order->getText (order->convertTo0to1 (static_cast<float> (v)), 1024), expected[v]);
+            EXPECT_EQ (order->getCurrentValueAsText(), expected[v]);
+            EXPECT_EQ (processor.getSequencer().getNoteOrderText (v), expected[v]);
+            EXPECT_EQ (order->getValueForText (expected[v]), order->convertTo0to1 (static_cast<float> (v)));
+        }
+    }
+}
+
 } // namespace

@@ -158,6 +158,25 @@ TEST (TarnexProcessorPlaying, TheFirstNoteOfANewInstanceStartsAtItsOwnSample)
         }
 }
 
+TEST (TarnexProcessorPlaying, TheFirstSequencerStepOfANewInstanceStartsWithTheNextBlock)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        PlayedProcessor played (rate);
+        played.set (ID::DistState, 0.0f);
+        played.set (ID::SeqArpMode, 0.0f);
+
+        for (const auto& id : ID::stepVelocityIds)
+            played.set (id, 100.0f);
+
+        // The clock runs after the voices have rendered: its first step sounds from the next block.
+        played.play();
+        played.play();
+        EXPECT_NEAR (played.onsetFrom (0), blockSize, 1);
+    }
+}
+
 TEST (TarnexProcessorPlaying, TheNoteOrderTextFollowsTheSequencerModeEverywhere)
 {
     const juce::StringArray arpeggiatorWords { "Up", "Down", "Up/Down", "Random" };

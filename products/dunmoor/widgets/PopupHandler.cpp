@@ -16,8 +16,6 @@ juce::PopupMenu PopupHandler::makeValueMenu (int lo, int hi, int current, const 
 void PopupHandler::showMenuFor (juce::Component& control, juce::PopupMenu menu, int height, int selectedId,
                                 std::function<void (int)> onChosen)
 {
-    juce::Component::SafePointer<juce::Component> safe (&control);
-
     const auto options = juce::PopupMenu::Options()
                              .withMousePosition()
                              .withDeletionCheck (control)
@@ -25,11 +23,16 @@ void PopupHandler::showMenuFor (juce::Component& control, juce::PopupMenu menu, 
                              .withInitiallySelectedItem (selectedId)
                              .withItemThatMustBeVisible (selectedId);
 
-    menu.showMenuAsync (options, [safe, chosen = std::move (onChosen)] (int result)
+    menu.showMenuAsync (options, guardResult (control, std::move (onChosen)));
+}
+
+std::function<void (int)> PopupHandler::guardResult (juce::Component& control, std::function<void (int)> onChosen)
+{
+    return [safe = juce::Component::SafePointer<juce::Component> (&control), chosen = std::move (onChosen)] (int result)
     {
         if (result != 0 && safe != nullptr && chosen)
             chosen (result);
-    });
+    };
 }
 
 } // namespace Dunmoor::Components

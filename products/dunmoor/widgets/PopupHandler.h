@@ -27,6 +27,10 @@ public:
         calls nothing. */
     static void showMenuFor (juce::Component& control, juce::PopupMenu menu, int itemHeight, int selectedId,
                              std::function<void (int)> onChosen);
+
+    /** The menu's result handler: onChosen for a chosen id, nothing for 0 or once the control
+        is gone. */
+    static std::function<void (int)> guardResult (juce::Component& control, std::function<void (int)> onChosen);
 };
 
 } // namespace Dunmoor::Components

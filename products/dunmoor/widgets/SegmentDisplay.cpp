@@ -81,16 +81,22 @@ void SegmentDisplay::mouseUp (const juce::MouseEvent& e)
     korvane::gui::Slider::mouseUp (e);
 }
 
-void SegmentDisplay::showPopupMenu()
+juce::PopupMenu SegmentDisplay::createMenu()
 {
-    const int current = (int) getValue();
-    const auto menu = makeValueMenu ((int) getMinimum(), (int) getMaximum(), current, [this] (int i)
+    return makeValueMenu ((int) getMinimum(), (int) getMaximum(), (int) getValue(), [this] (int i)
     {
         return itemText ? itemText (i) : getTextFromValue ((double) i);
     });
+}
 
-    showMenuFor (*this, menu, itemHeight, current + 1,
-                 [this] (int result) { setValue ((double) (result - 1), juce::sendNotificationAsync); });
+void SegmentDisplay::menuItemChosen (int id)
+{
+    setValue ((double) (id - 1), juce::sendNotificationAsync);
+}
+
+void SegmentDisplay::showPopupMenu()
+{
+    showMenuFor (*this, createMenu(), itemHeight, (int) getValue() + 1, [this] (int id) { menuItemChosen (id); });
 }
 
 void SegmentDisplay::paint (juce::Graphics& g)

@@ -39,6 +39,10 @@ public:
 
     void showPopupMenu() override;
 
+    /** The menu showPopupMenu opens, and what choosing an id does. */
+    juce::PopupMenu createMenu();
+    void menuItemChosen (int id);
+
     void mouseDown (const juce::MouseEvent&) override {}
     void mouseDrag (const juce::MouseEvent&) override {}
     void mouseDoubleClick (const juce::MouseEvent&) override {}

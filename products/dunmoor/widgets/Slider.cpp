@@ -336,7 +336,7 @@ void Slider::setMidiCCManager (korvane::MidiCCManager& manager)
 
 // Pop-up slider ----------------------------------------------------------------------------
 
-void PopupSlider::showPopupMenu()
+juce::PopupMenu PopupSlider::createMenu()
 {
     const auto value = getValue();
     juce::PopupMenu menu;
@@ -347,8 +347,17 @@ void PopupSlider::showPopupMenu()
         menu = makeValueMenu ((int) getMinimum(), (int) getMaximum(), (int) value,
                               [this] (int i) { return getTextFromValue ((double) i); });
 
-    showMenuFor (*this, menu, itemHeight, (int) value + 1,
-                 [this] (int result) { setValue ((double) (result - 1), juce::sendNotificationAsync); });
+    return menu;
+}
+
+void PopupSlider::menuItemChosen (int id)
+{
+    setValue ((double) (id - 1), juce::sendNotificationAsync);
+}
+
+void PopupSlider::showPopupMenu()
+{
+    showMenuFor (*this, createMenu(), itemHeight, (int) getValue() + 1, [this] (int id) { menuItemChosen (id); });
 }
 
 void PopupSlider::mouseDown (const juce::MouseEvent& e)

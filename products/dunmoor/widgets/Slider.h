@@ -100,6 +100,10 @@ public:
 
     void showPopupMenu() override;
     void mouseDown (const juce::MouseEvent&) override;
+
+    /** The menu showPopupMenu opens, and what choosing an id does. */
+    juce::PopupMenu createMenu();
+    void menuItemChosen (int id);
 };
 
 } // namespace Dunmoor::Components

@@ -407,6 +407,35 @@ struct Pages
         return std::make_unique<Strip> (trees.back());
     }
 
+    /** Every learnable kind while MIDI learn is on: the overlay with the controller number. */
+    std::unique_ptr<Page> learning()
+    {
+        auto page = std::make_unique<Page> (6, 150, 210);
+        auto& manager = processor.getMidiCCManager();
+        std::vector<korvane::gui::MidiMappable_GUI_Base*> mappables;
+
+        auto learn = [&] (auto widget, const juce::String& caption) -> void
+        {
+            mappables.push_back (widget.get());
+            page->add (std::move (widget), caption);
+        };
+
+        learn (std::make_unique<Slider> ("FilterFrequency", state, Slider::blueKnob), "knob");
+        learn (std::make_unique<Slider> ("Env1Attack", state, Slider::fader), "fader");
+        learn (std::make_unique<Switch> ("FilterSlope", state, Switch::twoWay), "switch");
+        learn (std::make_unique<ToggleButton> ("Hold", state, "Buttons/button-sync.png"), "toggle");
+        learn (std::make_unique<SegmentDisplay> ("KeyboardMode", state, 2, 0), "display");
+        learn (std::make_unique<OctaveSelector> (processor.parameters), "octave selector");
+
+        for (auto* m : mappables)
+            m->setMidiCCManager (manager);
+
+        manager.getMap().setProperty ("learn", true, nullptr);
+        manager.setLearnParameter ("FilterFrequency");
+        manager.getMap().setProperty ("learn", true, nullptr);
+        return page;
+    }
+
     /** A menu with one ticked item, and the two tooltip placements. */
     std::unique_ptr<juce::Component> menuAndTip()
     {
@@ -482,6 +511,8 @@ int renderDunmoorWidgetPages (const juce::File& folder, const std::function<bool
         write (*pages.keyboard(), "keyboard");
         write (*pages.loop(), "loop-indicators");
         write (*pages.menuAndTip(), "menu-and-tip");
+        write (*pages.learning(), "midi-learn");
+        pages.processor.getMidiCCManager().getMap().setProperty ("learn", false, nullptr);
     }
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

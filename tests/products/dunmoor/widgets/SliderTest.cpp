@@ -2,6 +2,7 @@
 
 #include "core/macros/MacroProcessorParameter.h"
 
+#include "ContainerFixture.h"
 #include "WidgetFixture.h"
 
 namespace
@@ -212,6 +213,28 @@ TEST_F (DunmoorSlider, APopupSliderListsItsValuesAndSetsTheChosenOne)
     slider.menuItemChosen (3);
     korvane::test::pumpMessagesUntil ([&] { return plain ("Osc2Range") == 2.0f; });
     EXPECT_EQ (plain ("Osc2Range"), 2.0f);
+}
+
+TEST_F (DunmoorSlider, PaintingNeverReadsTheContainer)
+{
+    korvane::test::ScopedContainer container;
+    container.add ("Knobs/knob-blue.png", korvane::test::makeStrip (96, 152, 127, juce::Colours::blue));
+    container.add ("Xmod/corona-large-white.png", korvane::test::makeStrip (96, 96, 128, juce::Colours::white.withAlpha (0.5f)));
+
+    for (int corner = 0; corner < 4; ++corner)
+        container.add (Dunmoor::LookAndFeel::Slider::FocusCorners::getImageName (corner), korvane::test::makeStrip (16, 16, 1, juce::Colours::red));
+
+    container.write();
+
+    Slider knob ("FilterFrequency", state(), Slider::blueKnob);
+    knob.extendedMode = knob.selected = true;
+    Dunmoor::getDataContainerFile().deleteFile(); // whatever paint needs, it must hold already
+
+    const auto image = korvane::test::pixelOf (knob, 48, 56);
+    EXPECT_EQ (image.getBlue(), 255) << "the knob strip";
+
+    // The focus corners frame the knob: top-left square at (12, 17.6) after the 20-unit shift.
+    EXPECT_EQ (korvane::test::pixelOf (knob, 14, 20).getRed(), 255) << "a focus corner";
 }
 
 TEST (DunmoorPopupHandler, AResultAfterTheControlWentChangesNothing)

@@ -91,33 +91,17 @@ TEST_F (DunmoorSegmentDisplay, TheMenuListsEveryChoiceWithTheCurrentTicked)
     setPlain ("KeyboardMode", 1.0f);
     korvane::test::pumpMessagesFor (10);
 
-    std::vector<int> ids;
-    juce::StringArray texts;
-    int ticked = -1;
-
-    const auto menu = display.createMenu();
-
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        ids.push_back (it.getItem().itemID);
-        texts.add (it.getItem().text);
-        if (it.getItem().isTicked)
-            ticked = it.getItem().itemID;
-    }
-
-    EXPECT_EQ (ids, (std::vector<int> { 1, 2, 3, 4 }));
-    EXPECT_EQ (texts, juce::StringArray ({ "Poly", "Single (Legato)", "Multi (Mono)", "Autoglide" }));
-    EXPECT_EQ (ticked, 2);
+    const dunmoor_test::MenuContents menu (display.createMenu());
+    EXPECT_EQ (menu.ids, (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (menu.texts, juce::StringArray ({ "Poly", "Single (Legato)", "Multi (Mono)", "Autoglide" }));
+    EXPECT_EQ (menu.ticked, 2);
 
     display.menuItemChosen (4);
     korvane::test::pumpMessagesFor (10);
     EXPECT_EQ (plain ("KeyboardMode"), 3.0f);
 
     display.itemText = [] (int i) { return "Mode " + juce::String (i); };
-    const auto named = display.createMenu();
-    juce::PopupMenu::MenuItemIterator it (named);
-    ASSERT_TRUE (it.next());
-    EXPECT_EQ (it.getItem().text, "Mode 0");
+    EXPECT_EQ (dunmoor_test::MenuContents (display.createMenu()).texts[0], "Mode 0");
 }
 
 TEST_F (DunmoorSegmentDisplay, TypesNameTheirImagesAndAnUnknownIdStaysUnbound)

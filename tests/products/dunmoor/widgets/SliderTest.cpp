@@ -193,22 +193,10 @@ TEST_F (DunmoorSlider, APopupSliderListsItsValuesAndSetsTheChosenOne)
     setPlain ("Osc2Range", 1.0f);
     korvane::test::pumpMessagesFor (10);
 
-    const auto menu = slider.createMenu();
-    std::vector<juce::String> texts;
-    std::vector<int> ids;
-    int ticked = -1;
-
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        ids.push_back (it.getItem().itemID);
-        texts.push_back (it.getItem().text);
-        if (it.getItem().isTicked)
-            ticked = it.getItem().itemID;
-    }
-
-    EXPECT_EQ (ids, (std::vector<int> { 1, 2, 3, 4 }));
-    EXPECT_EQ (texts.front(), parameter ("Osc2Range").getText (0.0f, 0));
-    EXPECT_EQ (ticked, 2);
+    const dunmoor_test::MenuContents menu (slider.createMenu());
+    EXPECT_EQ (menu.ids, (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (menu.texts[0], parameter ("Osc2Range").getText (0.0f, 0));
+    EXPECT_EQ (menu.ticked, 2);
 
     slider.menuItemChosen (3);
     korvane::test::pumpMessagesUntil ([&] { return plain ("Osc2Range") == 2.0f; });

@@ -225,6 +225,36 @@ TEST_F (DunmoorSlider, PaintingNeverReadsTheContainer)
     EXPECT_EQ (korvane::test::pixelOf (knob, 14, 20).getRed(), 255) << "a focus corner";
 }
 
+TEST_F (DunmoorSlider, ASliderBuiltAfterANewContainerShowsItsImages)
+{
+    auto install = [] (juce::Colour colour, juce::Time modified)
+    {
+        korvane::test::ScopedContainer container;
+        container.add ("Knobs/knob-blue.png", korvane::test::makeStrip (96, 152, 127, colour));
+
+        for (int corner = 0; corner < 4; ++corner)
+            container.add (Dunmoor::LookAndFeel::Slider::FocusCorners::getImageName (corner), korvane::test::makeStrip (16, 16, 1, colour));
+
+        container.write (modified);
+        container.release();
+    };
+
+    const auto now = juce::Time::getCurrentTime();
+    install (juce::Colours::red, now);
+    Slider before ("FilterFrequency", state(), Slider::blueKnob);
+
+    install (juce::Colours::lime, now + juce::RelativeTime::seconds (10));
+    Slider after ("FilterFrequency", state(), Slider::blueKnob);
+    Dunmoor::getDataContainerFile().deleteFile();
+
+    for (auto* knob : { &before, &after })
+        knob->extendedMode = knob->selected = true;
+
+    EXPECT_EQ (korvane::test::pixelOf (before, 14, 20).getARGB(), juce::Colours::red.getARGB());
+    EXPECT_EQ (korvane::test::pixelOf (after, 14, 20).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (korvane::test::pixelOf (after, 48, 56).getARGB(), juce::Colours::lime.getARGB());
+}
+
 TEST (DunmoorPopupHandler, AResultAfterTheControlWentChangesNothing)
 {
     int chosen = 0;

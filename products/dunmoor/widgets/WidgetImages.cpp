@@ -4,7 +4,10 @@
 #include "dunmoor/widgets/LoopIndicators.h"
 #include "dunmoor/widgets/SegmentDisplay.h"
 #include "dunmoor/widgets/Slider.h"
-#include "dunmoor/widgets/SmallControls.h"
+#include "dunmoor/widgets/IncDecButtons.h"
+#include "dunmoor/widgets/Keyboard.h"
+#include "dunmoor/widgets/OctaveSelector.h"
+#include "dunmoor/widgets/Wheel.h"
 #include "dunmoor/widgets/Switch.h"
 
 namespace Dunmoor::Components

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dunmoor/editor/SectionPanel.h"
+#include "dunmoor/widgets/TopLevelPanel.h"
 
 #include <array>
 
@@ -16,7 +17,7 @@ namespace Dunmoor::Panels
 
 /** The extended view's strip above the main panel (2600 x 332): cross-modulation and the
     effects, each at y 34 and 282 high. Message thread. */
-class ExtendedPanel : public juce::Component
+class ExtendedPanel : public Components::TopLevelPanel
 {
 public:
     enum Section { xmod, hpf, distortion, chorus, delay, reverb, numSections };

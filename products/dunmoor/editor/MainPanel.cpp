@@ -33,6 +33,24 @@ namespace
     };
 } // namespace
 
+NoisePanel::NoisePanel (juce::AudioProcessorValueTreeState& state, Layout::Rect designBounds)
+    : SectionPanel ("NoisePanel", designBounds),
+      subFm ("SubFm", state, Components::Slider::blueKnob),
+      noiseLevel ("NoiseLevel", state, Components::Slider::blueKnob)
+{
+    addAndMakeVisible (subFm);
+    addAndMakeVisible (noiseLevel);
+}
+
+void NoisePanel::resized()
+{
+    for (auto* knob : { &subFm, &noiseLevel })
+    {
+        const auto point = Layout::topLeftOf (main::controls, knob->getName().toRawUTF8());
+        Components::setTopLeftInPanel (*knob, point.x, point.y);
+    }
+}
+
 MainPanel::MainPanel (DunmoorAudioProcessor& owner)
     : perInstanceSettings (owner.perInstanceSettings)
 {
@@ -40,13 +58,23 @@ MainPanel::MainPanel (DunmoorAudioProcessor& owner)
 
     for (size_t i = 0; i < sections.size(); ++i)
     {
-        sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
+        if (i == noise)
+            sections[i] = std::make_unique<NoisePanel> (owner.getValueTreeStateRef(), places[i].bounds);
+        else
+            sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
 
         if (i == oscilloscope)
             addChildComponent (*sections[i]);
         else
             addAndMakeVisible (*sections[i]);
     }
+
+    oscilloscopeButton.onClick = [this]
+    {
+        const auto shown = static_cast<bool> (perInstanceSettings.getProperty (SettingsIds::oscilloscopeVisible));
+        perInstanceSettings.setProperty (SettingsIds::oscilloscopeVisible, ! shown, nullptr);
+    };
+    addAndMakeVisible (oscilloscopeButton);
 
     perInstanceSettings.addListener (this);
     showOscilloscope();
@@ -61,6 +89,9 @@ void MainPanel::resized()
 {
     for (auto& section : sections)
         section->setBounds (section->bounds);
+
+    const auto button = Layout::topLeftOf (main::controls, "Oscilloscope");
+    Components::setTopLeftInPanel (oscilloscopeButton, button.x, button.y);
 }
 
 void MainPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

@@ -6,6 +6,8 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/widgets/ImageLoader.h"
+#include "dunmoor/widgets/PopupHandler.h"
+#include "dunmoor/widgets/Slider.h"
 #include "gui/forms/MidiMappable_GUI_Base.h"
 #include "gui/forms/Slider.h"
 #include "gui/shared/VisitChildren.h"
@@ -81,6 +83,11 @@ PluginPanel::PluginPanel (DunmoorAudioProcessor& owner)
     processor.patchManager.addListener (&tooltipHandler);
     tooltipHandler.setMacroParameters (findMacros (processor.getValueTreeStateRef()));
     tooltipHandler.registerAllClients();
+
+    korvane::gui::visitChildrenOfType<Components::Slider> (this, [this] (Components::Slider& slider)
+    {
+        slider.onMacroDropped = [this] { showMacroHelperMessage(); };
+    });
 }
 
 PluginPanel::~PluginPanel()
@@ -121,6 +128,12 @@ void PluginPanel::setExtendedMode (bool extended)
 void PluginPanel::onTransformChanged (const juce::AffineTransform& transform)
 {
     patchBrowser.setEditorTransform (transform);
+
+    const auto itemHeight = static_cast<int> (juce::Point<float> (50.0f, 50.0f).transformedBy (transform).y);
+    korvane::gui::visitChildrenOfType<Components::PopupHandler> (this, [itemHeight] (Components::PopupHandler& handler)
+    {
+        handler.itemHeight = itemHeight;
+    });
 }
 
 void PluginPanel::showMacroHelperMessage()

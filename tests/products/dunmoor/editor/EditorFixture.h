@@ -71,6 +71,14 @@ protected:
 
     juce::ValueTree& user (DunmoorAudioProcessor& p) { return p.userSettings; }
 
+    /** Installs the images the build drew, as the installer does. */
+    static bool installBuiltImages()
+    {
+        const auto target = Dunmoor::getDataContainerFile();
+        target.getParentDirectory().createDirectory();
+        return juce::File (DUNMOOR_DATA_CONTAINER).copyFileTo (target);
+    }
+
     korvane::test::ScopedDataRoot dataRoot;
     ScopedMainDisplay display { { 0, 0, 3840, 2160 } };
     std::vector<std::unique_ptr<DunmoorAudioProcessor>> processors;

@@ -2,6 +2,7 @@
 
 #include "gui/alerts/AlertComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
+#include "gui/shared/VisitChildren.h"
 
 namespace
 {
@@ -163,6 +164,24 @@ TEST_F (EditorFrame, TheMacroHelpFollowsTheModifierSetting)
     EXPECT_EQ (alerts.getNumAlerts(), 0);
 }
 
+TEST_F (EditorFrame, DroppingAMacroOnAKnobShowsTheHelp)
+{
+    Dunmoor::Components::Slider* knob = nullptr;
+    korvane::gui::visitChildrenOfType<Dunmoor::Components::Slider> (editor.get(), [&] (Dunmoor::Components::Slider& s)
+    {
+        if (s.getName() == "NoiseLevel")
+            knob = &s;
+    });
+    ASSERT_NE (knob, nullptr);
+    ASSERT_TRUE (knob->macroMappingEnabled);
+
+    user (processor).setProperty (ids::macroAmountAdjustmentModifier, 2, nullptr);
+    knob->itemDropped ({ "macro1", nullptr, { 5, 5 } });
+    auto& alerts = panel().getAlertManager();
+    ASSERT_EQ (alerts.getNumAlerts(), 1);
+    EXPECT_EQ (alerts.getAlert (0)->getMessage(), "Alt-Click and drag to adjust macro amount");
+}
+
 TEST_F (EditorFrame, TipTimeoutFollowsItsSetting)
 {
     const std::pair<int, int> cases[] { { 4, 5000 }, { 0, 1000 }, { 12, 5000 }, { -1, 1000 } };
@@ -172,6 +191,25 @@ TEST_F (EditorFrame, TipTimeoutFollowsItsSetting)
         user (processor).setProperty (ids::timeoutLength, index, nullptr);
         EXPECT_EQ (panel().getTooltipHandler().timeout, ms) << index;
     }
+}
+
+TEST_F (EditorFrame, TheOscilloscopeButtonSwapsTheModulationSection)
+{
+    auto& main = panel().getMainPanel();
+    auto& scope = main.getSection (Dunmoor::Panels::MainPanel::oscilloscope);
+    EXPECT_EQ (scope.getBounds(), main.getSection (Dunmoor::Panels::MainPanel::modulation).getBounds());
+    const auto shown = (bool) processor.perInstanceSettings[ids::oscilloscopeVisible];
+    EXPECT_EQ (scope.isVisible(), shown);
+
+    undo().clearUndoHistory();
+    main.getOscilloscopeButton().triggerClick();
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_EQ ((bool) processor.perInstanceSettings[ids::oscilloscopeVisible], ! shown);
+    EXPECT_EQ (scope.isVisible(), ! shown);
+    EXPECT_FALSE (undo().canUndo());
+
+    processor.perInstanceSettings.setProperty (ids::oscilloscopeVisible, shown, nullptr);
+    EXPECT_EQ (scope.isVisible(), shown);
 }
 
 TEST_F (EditorFrame, EveryPatchLoadShowsAllMacroRings)

@@ -73,6 +73,7 @@ struct BoundControl
 
 TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
 {
+    ASSERT_TRUE (installBuiltImages());
     auto& processor = makeInstance();
     auto editor = openEditor (processor);
     auto& header = editor->getPluginPanel().getFrame().getHeader();
@@ -92,6 +93,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &header.getPreviousButton(), {}, {} }, { &header.getNextButton(), {}, {} }, { &header.getSettingsButton(), {}, {} },
         { &footer.getUndoButton(), {}, {} }, { &footer.getRedoButton(), {}, {} }, { &footer.getLearnButton(), {}, {} },
         { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
+        { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
     };
 
     const auto shownInEditor = [&] (juce::Component* c)

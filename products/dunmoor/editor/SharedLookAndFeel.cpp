@@ -39,8 +39,14 @@ SharedLookAndFeel::~SharedLookAndFeel()
     auto& h = holder();
     const juce::SpinLock::ScopedLockType lock (h.lock);
 
-    if (share.use_count() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == share.get())
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    if (share.use_count() == 1)
+    {
+        // A menu still open would go on drawing with the look-and-feel about to be freed.
+        juce::PopupMenu::dismissAllActiveMenus();
+
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == share.get())
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
 
     share.reset();
 }

@@ -63,6 +63,36 @@ TEST_F (EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlon
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
 
+TEST_F (EditorLifecycle, AMenuStillOpenWhenTheEditorGoesChangesNothing)
+{
+    if (! korvane::test::canUseDesktop())
+        GTEST_SKIP() << "needs a display";
+
+    auto& processor = makeInstance();
+    auto editor = openEditor (processor);
+    editor->addToDesktop (0); // as the host's window; the editor leaves the desktop when it goes
+    editor->setVisible (true);
+    auto& target = editor->getPluginPanel().getFrame().getHeader().getSettingsButton();
+
+    int result = -1;
+    juce::PopupMenu menu;
+    menu.addItem (1, "One");
+    menu.addItem (2, "Two", true, true);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), [&result] (int chosen) { result = chosen; });
+    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the menu is open";
+
+    // A display without a window manager takes menus down on its first timer tick: the editor
+    // goes before that.
+    juce::WeakReference<juce::LookAndFeel> shared (&juce::LookAndFeel::getDefaultLookAndFeel());
+    editor.reset();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the menu went with the editor";
+    korvane::test::pumpMessagesFor (50);
+
+    EXPECT_LE (result, 0) << "no item was chosen";
+    EXPECT_EQ (shared.get(), nullptr);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu is left open";
+}
+
 /** Every control of the editor, with what it is bound to. */
 struct BoundControl
 {

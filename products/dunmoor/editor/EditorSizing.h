@@ -15,7 +15,6 @@ inline constexpr int normalHeight = 1172;
 inline constexpr int extendedHeight = 1396;
 inline constexpr int headerHeight = 73;
 inline constexpr int footerHeight = 40;
-inline constexpr int extendedPanelHeight = 332;
 inline constexpr int minimumWidth = 650;
 inline constexpr int maximumWidth = 2 * designWidth;
 inline constexpr float defaultScale = 0.5f;

@@ -11,12 +11,6 @@ namespace
                                         extended::sections[2].bounds.right() - extended::sections[0].bounds.x,
                                         extended::sections[0].bounds.height };
 
-    struct SectionPlace
-    {
-        const char* name;
-        Layout::Rect bounds;
-    };
-
     constexpr SectionPlace places[ExtendedPanel::numSections] {
         { "XmodPanel", xmodBounds },
         { "HpfPanel", extended::sections[3].bounds },

@@ -9,12 +9,6 @@ namespace
 {
     namespace main = Layout::Main;
 
-    struct SectionPlace
-    {
-        const char* name;
-        Layout::Rect bounds;
-    };
-
     // In the order the sections are built and stacked; the oscilloscope lies over the
     // modulation section.
     constexpr SectionPlace places[MainPanel::numSections] {

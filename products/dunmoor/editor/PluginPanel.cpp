@@ -157,7 +157,7 @@ void PluginPanel::resized()
     const juce::Rectangle<int> content (0, headerHeight, w, h - headerHeight - footerHeight);
 
     background.setBounds (content);
-    extendedPanel.setBounds (0, content.getY(), w, sizing::extendedPanelHeight);
+    extendedPanel.setBounds (0, content.getY(), w, Layout::Extended::height);
 
     if (extendedView)
         mainPanel.setBounds (0, content.getY() + Layout::Extended::mainPanelTop, w,

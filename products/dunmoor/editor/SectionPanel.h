@@ -7,6 +7,13 @@
 namespace Dunmoor::Panels
 {
 
+/** Which section goes where: its component name and its design bounds. */
+struct SectionPlace
+{
+    const char* name;
+    Layout::Rect bounds;
+};
+
 /** A section of the synthesiser at its design bounds, named after the section; it paints
     nothing (the background carries the section's art) and holds the section's controls.
     Message thread. */

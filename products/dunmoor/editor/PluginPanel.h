@@ -72,7 +72,7 @@ private:
     ExtendedPanel extendedPanel;
     juce::ImageComponent background;
     std::unique_ptr<Dunmoor::ImageLoader> imageLoader;
-    juce::TooltipWindow tooltipWindow { this, 700 };
+    juce::TooltipWindow tooltipWindow;
     korvane::gui::TooltipHandler tooltipHandler;
     korvane::gui::TranslucentOverlay overlay { 0.4f, 33.0f };
     bool extendedView = false; // the view last set; the panel starts at the normal view's size

@@ -73,17 +73,28 @@ void LoopIndicators::mouseDrag (const juce::MouseEvent& e)
     if (s <= 0.0f)
         return;
 
-    const int b = juce::jlimit (minimum, maximum, (int) ((s * 0.5f + e.position.x) / s));
+    const int b = (int) std::floor ((s * 0.5f + e.position.x) / s);
 
-    if (draggingStart && b < maximum && b != start)
+    // A marker dragged past its last boundary stops there, however fast the mouse went.
+    if (draggingStart)
     {
-        sequencerState.setProperty (startKey, b, nullptr);
-        sequencerState.setProperty (endKey, end, nullptr);
+        const int boundary = juce::jlimit (minimum, maximum - 1, b);
+
+        if (boundary != start)
+        {
+            sequencerState.setProperty (startKey, boundary, nullptr);
+            sequencerState.setProperty (endKey, end, nullptr);
+        }
     }
-    else if (draggingEnd && b > minimum && b != end)
+    else if (draggingEnd)
     {
-        sequencerState.setProperty (startKey, start, nullptr);
-        sequencerState.setProperty (endKey, b, nullptr);
+        const int boundary = juce::jlimit (minimum + 1, maximum, b);
+
+        if (boundary != end)
+        {
+            sequencerState.setProperty (startKey, start, nullptr);
+            sequencerState.setProperty (endKey, boundary, nullptr);
+        }
     }
 }
 

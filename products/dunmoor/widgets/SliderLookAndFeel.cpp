@@ -42,11 +42,17 @@ std::shared_ptr<const Slider::FocusCorners> Slider::FocusCorners::get()
     // Message thread only, like every slider; freed with the last slider of the process.
     static std::weak_ptr<const FocusCorners> shared;
 
-    if (auto existing = shared.lock())
+    const auto file = getDataContainerFile();
+    const auto size = file.existsAsFile() ? file.getSize() : -1;
+    const auto modified = file.getLastModificationTime().toMilliseconds();
+
+    if (auto existing = shared.lock(); existing != nullptr && existing->containerSize == size && existing->containerModified == modified)
         return existing;
 
     auto corners = std::make_shared<FocusCorners>();
-    ImageLoader loader (getDataContainerFile());
+    corners->containerSize = size;
+    corners->containerModified = modified;
+    ImageLoader loader (file);
 
     for (int i = 0; i < 4; ++i)
         corners->images[(size_t) i] = loader.getImage (getImageName (i));

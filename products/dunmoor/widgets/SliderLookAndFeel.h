@@ -20,10 +20,13 @@ public:
     static constexpr int faderTicks = 4;
 
     /** The four corner images framing the knob being cross-modulated, loaded once and shared
-        by every slider alive (so a new editor reads them from the container it finds). */
+        by the sliders alive; a slider built after the container was replaced loads them anew. */
     struct FocusCorners
     {
         std::array<juce::Image, 4> images;
+        juce::int64 containerSize = -1;
+        juce::int64 containerModified = 0;
+
         static std::shared_ptr<const FocusCorners> get();
         static const char* getImageName (int corner);
     };

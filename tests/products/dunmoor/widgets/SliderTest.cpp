@@ -2,6 +2,7 @@
 
 #include "core/macros/MacroProcessorParameter.h"
 
+#include "ContainerFixture.h"
 #include "WidgetFixture.h"
 
 namespace
@@ -192,26 +193,66 @@ TEST_F (DunmoorSlider, APopupSliderListsItsValuesAndSetsTheChosenOne)
     setPlain ("Osc2Range", 1.0f);
     korvane::test::pumpMessagesFor (10);
 
-    const auto menu = slider.createMenu();
-    std::vector<juce::String> texts;
-    std::vector<int> ids;
-    int ticked = -1;
-
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        ids.push_back (it.getItem().itemID);
-        texts.push_back (it.getItem().text);
-        if (it.getItem().isTicked)
-            ticked = it.getItem().itemID;
-    }
-
-    EXPECT_EQ (ids, (std::vector<int> { 1, 2, 3, 4 }));
-    EXPECT_EQ (texts.front(), parameter ("Osc2Range").getText (0.0f, 0));
-    EXPECT_EQ (ticked, 2);
+    const dunmoor_test::MenuContents menu (slider.createMenu());
+    EXPECT_EQ (menu.ids, (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (menu.texts[0], parameter ("Osc2Range").getText (0.0f, 0));
+    EXPECT_EQ (menu.ticked, 2);
 
     slider.menuItemChosen (3);
     korvane::test::pumpMessagesUntil ([&] { return plain ("Osc2Range") == 2.0f; });
     EXPECT_EQ (plain ("Osc2Range"), 2.0f);
+}
+
+TEST_F (DunmoorSlider, PaintingNeverReadsTheContainer)
+{
+    korvane::test::ScopedContainer container;
+    container.add ("Knobs/knob-blue.png", korvane::test::makeStrip (96, 152, 127, juce::Colours::blue));
+    container.add ("Xmod/corona-large-white.png", korvane::test::makeStrip (96, 96, 128, juce::Colours::white.withAlpha (0.5f)));
+
+    for (int corner = 0; corner < 4; ++corner)
+        container.add (Dunmoor::LookAndFeel::Slider::FocusCorners::getImageName (corner), korvane::test::makeStrip (16, 16, 1, juce::Colours::red));
+
+    container.write();
+
+    Slider knob ("FilterFrequency", state(), Slider::blueKnob);
+    knob.extendedMode = knob.selected = true;
+    Dunmoor::getDataContainerFile().deleteFile(); // whatever paint needs, it must hold already
+
+    const auto image = korvane::test::pixelOf (knob, 48, 56);
+    EXPECT_EQ (image.getBlue(), 255) << "the knob strip";
+
+    // The focus corners frame the knob: top-left square at (12, 17.6) after the 20-unit shift.
+    EXPECT_EQ (korvane::test::pixelOf (knob, 14, 20).getRed(), 255) << "a focus corner";
+}
+
+TEST_F (DunmoorSlider, ASliderBuiltAfterANewContainerShowsItsImages)
+{
+    auto install = [] (juce::Colour colour, juce::Time modified)
+    {
+        korvane::test::ScopedContainer container;
+        container.add ("Knobs/knob-blue.png", korvane::test::makeStrip (96, 152, 127, colour));
+
+        for (int corner = 0; corner < 4; ++corner)
+            container.add (Dunmoor::LookAndFeel::Slider::FocusCorners::getImageName (corner), korvane::test::makeStrip (16, 16, 1, colour));
+
+        container.write (modified);
+        container.release();
+    };
+
+    const auto now = juce::Time::getCurrentTime();
+    install (juce::Colours::red, now);
+    Slider before ("FilterFrequency", state(), Slider::blueKnob);
+
+    install (juce::Colours::lime, now + juce::RelativeTime::seconds (10));
+    Slider after ("FilterFrequency", state(), Slider::blueKnob);
+    Dunmoor::getDataContainerFile().deleteFile();
+
+    for (auto* knob : { &before, &after })
+        knob->extendedMode = knob->selected = true;
+
+    EXPECT_EQ (korvane::test::pixelOf (before, 14, 20).getARGB(), juce::Colours::red.getARGB());
+    EXPECT_EQ (korvane::test::pixelOf (after, 14, 20).getARGB(), juce::Colours::lime.getARGB());
+    EXPECT_EQ (korvane::test::pixelOf (after, 48, 56).getARGB(), juce::Colours::lime.getARGB());
 }
 
 TEST (DunmoorPopupHandler, AResultAfterTheControlWentChangesNothing)

@@ -12,6 +12,26 @@
 namespace dunmoor_test
 {
 
+/** What a pop-up menu lists. */
+struct MenuContents
+{
+    std::vector<int> ids;
+    juce::StringArray texts;
+    int ticked = -1; // the id of the ticked item
+
+    explicit MenuContents (const juce::PopupMenu& menu)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            ids.push_back (it.getItem().itemID);
+            texts.add (it.getItem().text);
+
+            if (it.getItem().isTicked)
+                ticked = it.getItem().itemID;
+        }
+    }
+};
+
 /** One processor for a suite of widget tests: the real parameters and settings trees the
     widgets bind to. Each test starts from the parameters' defaults and an empty undo history. */
 class WidgetTest : public testing::Test

@@ -20,9 +20,7 @@ namespace
             // A settings file edited by hand holds text: only a whole decimal number counts.
             const auto text = value.toString().trim();
 
-            if (text.isNotEmpty() && text.containsOnly ("0123456789.-+eE")
-                && juce::String (text.getDoubleValue()).getDoubleValue() == text.getDoubleValue()
-                && text.containsAnyOf ("0123456789"))
+            if (text.containsOnly ("0123456789.-+eE") && text.containsAnyOf ("0123456789"))
                 return text.getDoubleValue();
         }
 

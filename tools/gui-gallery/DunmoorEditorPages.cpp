@@ -4,6 +4,8 @@
 #include "dunmoor/editor/DunmoorAudioProcessorEditor.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
+#include "dunmoor/resources/ResourceLookup.h"
+#include "gui/plugin/PluginSettingsDialogue.h"
 
 #include <iostream>
 
@@ -35,10 +37,21 @@ int renderDunmoorEditorPages (const juce::File& folder, const SavePage& save)
 
     int failures = 0;
     {
+        // As the VST3 wrapper makes it, so the dialogue's title names the format.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         DunmoorAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         gallery::pumpMessages (200);
         failures += renderView (processor, true, folder.getChildFile ("dunmoor-editor.png"), save);
         failures += renderView (processor, false, folder.getChildFile ("dunmoor-editor-normal.png"), save);
+
+        // The settings button's dialogue, as its window shows it.
+        const DunmoorAudioProcessorEditor editor (processor);
+        korvane::gui::PluginSettingsDialogue dialogue (std::make_shared<juce::ValueTree> (processor.userSettings),
+                                                       Dunmoor::Components::PluginFrame::buildSettingsList(), processor,
+                                                       Dunmoor::getResourceLookup());
+        dialogue.setSize (Dunmoor::Components::PluginFrame::dialogueWidth, Dunmoor::Components::PluginFrame::dialogueHeight);
+        failures += save (dialogue, folder.getChildFile ("dunmoor-editor-settings.png")) ? 0 : 1;
     }
     return failures;
 }

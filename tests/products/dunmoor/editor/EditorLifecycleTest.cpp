@@ -172,6 +172,30 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         }
     }
 
+    // Driving a knob moves its parameter; the host moving the parameter moves the knob.
+    int knobs = 0;
+
+    for (auto* c : controls)
+    {
+        auto* slider = dynamic_cast<juce::Slider*> (c);
+        auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
+
+        if (slider == nullptr || parameter == nullptr)
+            continue;
+
+        SCOPED_TRACE (c->getName());
+        ++knobs;
+        const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
+        slider->setValue (target, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
+
+        parameter->setValueNotifyingHost (0.5f);
+        const auto expected = parameter->convertFrom0to1 (0.5f);
+        EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
+    }
+
+    EXPECT_EQ (knobs, 2) << "the noise section's knobs";
+
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)
     {

@@ -48,7 +48,6 @@ PluginPanel::PluginPanel (DunmoorAudioProcessor& owner)
       userSettings (owner.userSettings),
       perInstanceSettings (owner.perInstanceSettings),
       frame (owner, alertManager),
-      patchBrowser(),
       mainPanel (owner),
       extendedPanel (owner, alertManager),
       imageLoader (std::make_unique<Dunmoor::ImageLoader> (Dunmoor::getDataContainerFile())),

@@ -1,6 +1,6 @@
 #include "DunmoorWidgetPages.h"
+#include "GallerySupport.h"
 
-#include "core/platform/ShellFolders.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Colours.h"
@@ -17,50 +17,13 @@
 #include "dunmoor/widgets/ToggleButton.h"
 #include "core/macros/MacroProcessorParameter.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <list>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
 using namespace Dunmoor::Components;
-
-void pumpFor (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-        juce::Thread::sleep (2);
-    }
-}
-
-/** The built container in a temporary data folder, for as long as the pages are drawn. */
-struct WidgetDataRoot
-{
-    WidgetDataRoot()
-    {
-        folder.createDirectory();
-        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
-        const auto product = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData, "Dunmoor", true);
-        installed = juce::File (DUNMOOR_DATA_CONTAINER).copyFileTo (product.getChildFile ("data.cpt5"));
-    }
-
-    ~WidgetDataRoot()
-    {
-        unsetenv (korvane::ShellFolders::rootVariable);
-        folder.deleteRecursively();
-    }
-
-    juce::File folder = juce::File::createTempFile ("dunmoor-widget-pages");
-    bool installed = false;
-};
+using gallery::pumpMessages;
 
 /** A page of captioned cells on the panel colour. Widgets are added with the caption below. */
 class Page : public juce::Component
@@ -166,7 +129,7 @@ struct Pages
         dynamic_cast<korvane::MacroProcessorParameter*> (state.getParameter ("macro1"))->addMapping ("FilterResonance");
         dynamic_cast<korvane::MacroProcessorParameter*> (state.getParameter ("macro1"))->setMappingAmount ("FilterResonance", 0.35f);
         set ("FilterResonance", rangeOf ("FilterResonance").convertFrom0to1 (0.3f));
-        pumpFor (50);
+        pumpMessages (50);
 
         for (int type = 0; type < 4; ++type)
         {
@@ -202,7 +165,7 @@ struct Pages
         dynamic_cast<korvane::MacroProcessorParameter*> (state.getParameter ("macro2"))->addMapping ("Env1Decay");
         dynamic_cast<korvane::MacroProcessorParameter*> (state.getParameter ("macro2"))->setMappingAmount ("Env1Decay", 0.3f);
         set ("Env1Decay", rangeOf ("Env1Decay").convertFrom0to1 (0.4f));
-        pumpFor (50);
+        pumpMessages (50);
 
         auto ringed = std::make_unique<Slider> ("Env1Decay", state, Slider::fader);
         ringed->setCoronaVisible (true);
@@ -479,7 +442,7 @@ struct Pages
 
 int renderDunmoorWidgetPages (const juce::File& folder, const std::function<bool (juce::Component&, const juce::File&)>& save)
 {
-    WidgetDataRoot data;
+    const gallery::DataRoot data;
 
     if (! data.installed)
     {
@@ -496,7 +459,7 @@ int renderDunmoorWidgetPages (const juce::File& folder, const std::function<bool
         juce::ValueTree settings ("perInstanceSettings");
         auto write = [&] (juce::Component& c, const juce::String& kind)
         {
-            pumpFor (30);
+            pumpMessages (30);
             failures += save (c, folder.getChildFile ("dunmoor-widget-" + kind + ".png")) ? 0 : 1;
         };
 

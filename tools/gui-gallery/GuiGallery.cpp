@@ -22,6 +22,7 @@
 #include "gui/plugin/PluginHeaderComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "dunmoor/resources/ResourceLookup.h"
+#include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -435,5 +436,6 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
     return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
-         + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

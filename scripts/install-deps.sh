@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     zlib1g-dev
+    libjack-jackd2-dev
     fonts-open-sans fonts-roboto-unhinted fonts-dseg
     fluid-soundfont-gm
 )

@@ -33,10 +33,12 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     holder = std::make_unique<StandalonePluginHolder> (options, settings, preferredDefaultDeviceName, std::move (channelLayouts));
 
     setNewContent();
-    placeInitially();
 
+    // Before placing: a resizable window's border is thicker, and the placement needs its size.
     if (auto* editor = holder->getProcessor()->getActiveEditor())
         setResizable (editor->isResizable(), false);
+
+    placeInitially();
 }
 
 StandaloneFilterWindow::~StandaloneFilterWindow()
@@ -117,8 +119,8 @@ void StandaloneFilterWindow::resized()
 {
     juce::DocumentWindow::resized();
 
-    const auto titleBarHeight = isUsingNativeTitleBar() ? 0 : juce::jmin (getTitleBarHeight(), getHeight() - 4);
-    optionsButton.setBounds (8, 6, 60, titleBarHeight - 8);
+    const auto barHeight = isUsingNativeTitleBar() ? 0 : juce::jmin (getTitleBarHeight(), getHeight() - 4);
+    optionsButton.setBounds (8, 6, 60, barHeight - 8);
 }
 
 void StandaloneFilterWindow::closeButtonPressed()

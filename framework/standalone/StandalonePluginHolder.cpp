@@ -37,9 +37,20 @@ void StandalonePluginHolder::CallbackMaxSizeEnforcer::audioDeviceIOCallbackWithC
     const float* const* inputs, int numInputs, float* const* outputs, int numOutputs, int numSamples,
     const juce::AudioIODeviceCallbackContext& context)
 {
-    // Never more pointers than the call brought, nor more than were sized at start.
-    const auto ins = (size_t) juce::jlimit (0, (int) inputPointers.size(), inputs != nullptr ? numInputs : 0);
-    const auto outs = (size_t) juce::jlimit (0, (int) outputPointers.size(), outputs != nullptr ? numOutputs : 0);
+    const auto ins = inputPointers.size(), outs = outputPointers.size();
+    const auto givenOutputs = outputs != nullptr ? juce::jmax (0, numOutputs) : 0;
+
+    // The processor was prepared for the channels the device opened; a call that brings fewer
+    // cannot be played without reading past its pointers, so it stays silent.
+    const auto complete = (ins == 0 || (inputs != nullptr && (size_t) numInputs >= ins)) && (size_t) givenOutputs >= outs;
+
+    for (auto i = complete ? (int) outs : 0; i < givenOutputs; ++i)
+        if (outputs[i] != nullptr)
+            juce::FloatVectorOperations::clear (outputs[i], juce::jmax (0, numSamples));
+
+    if (! complete)
+        return;
+
     // A device that announced no buffer size gets its blocks passed whole.
     const auto pieceSize = maximumBlockSize > 0 ? maximumBlockSize : numSamples;
 

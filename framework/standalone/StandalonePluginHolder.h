@@ -32,7 +32,9 @@ public:
     };
 
     /** Cuts device blocks into pieces no longer than the buffer size the device announced
-        when it started, so the processor never sees more than it was prepared for. */
+        when it started, so the processor never sees more than it was prepared for (a device
+        that announced none has its blocks passed whole). It hands on exactly the channels the
+        device opened: a call that brings fewer stays silent, extra outputs are cleared. */
     class CallbackMaxSizeEnforcer final : public juce::AudioIODeviceCallback
     {
     public:

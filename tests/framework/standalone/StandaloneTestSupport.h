@@ -16,12 +16,25 @@ class TestEditor final : public juce::AudioProcessorEditor
 public:
     static constexpr int initialWidth = 800, initialHeight = 400;
 
+    /** The size editors made from now on open at; 0 means the initial size with the 2:1 ratio
+        and limits, anything else that size with neither. */
+    static inline juce::Point<int> freeSize;
+
     explicit TestEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p)
     {
         setResizable (true, false);
-        setResizeLimits (400, 200, 1600, 800);
-        getConstrainer()->setFixedAspectRatio (2.0);
-        setSize (initialWidth, initialHeight);
+
+        if (freeSize.isOrigin())
+        {
+            setResizeLimits (400, 200, 1600, 800);
+            getConstrainer()->setFixedAspectRatio (2.0);
+            setSize (initialWidth, initialHeight);
+        }
+        else
+        {
+            setResizeLimits (100, 100, 4000, 4000);
+            setSize (freeSize.x, freeSize.y);
+        }
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkslategrey); }

@@ -113,16 +113,24 @@ TEST_F (WindowFixture, TheWindowPositionIsStoredAndComesBackOnTheDisplay)
     EXPECT_EQ (window().getPosition(), position);
     stop();
 
+    // A window of 1300 x 600 stored at (5000, 5000), on one display whose user area is
+    // (0, 0, 1920, 1040).
+    start();
+    const auto border = window().getContentComponentBorder();
+    stop();
+
     auto stored = StandaloneSettingsFile::open ("StandaloneTest");
     stored->setValue ("windowX", 5000);
     stored->setValue ("windowY", 5000);
     stored->saveIfNeeded();
     stored = nullptr;
 
+    const ScopedMainDisplay display ({ 0, 0, 1920, 1040 });
+    TestEditor::freeSize = { 1300 - border.getLeftAndRight(), 600 - border.getTopAndBottom() };
     start();
-    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_EQ (window().getRight(), area.getRight());
-    EXPECT_EQ (window().getBottom(), area.getBottom());
+    TestEditor::freeSize = {};
+
+    EXPECT_EQ (window().getBounds(), juce::Rectangle<int> (620, 440, 1300, 600));
 }
 
 TEST_F (WindowFixture, DraggingTheCornerFollowsTheEditorsLimitsAndAspectRatio)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <set>
 
 using namespace velotone;
 
@@ -14,11 +15,6 @@ namespace
 {
 constexpr int busSize = 512;
 constexpr double smoothingSeconds = 0.02;
-
-void report (const juce::String& what, const kvl::Exception& e)
-{
-    std::cout << "Velotone: " << what << ": " << e.message << " (" << e.sourceFile << ":" << e.line << ")" << std::endl;
-}
 
 juce::String entryPath (const char* folder, const juce::String& name, const char* extension)
 {
@@ -42,50 +38,60 @@ const kvl::CPTFile* Lyrebank::findLibrary (const juce::String& name) const
     return nullptr;
 }
 
-std::shared_ptr<const Instrument> Lyrebank::buildInstrument (const kvl::CPTFile& library, const juce::String& name) const
+std::shared_ptr<const Instrument> Lyrebank::buildInstrument (const kvl::CPTFile& library, const juce::String& name)
 {
+    const auto mapEntry = entryPath (libraryLayout::instrumentsFolder, name, libraryLayout::instrumentExtension);
     std::vector<MapZone> rows;
 
     try
     {
         juce::MemoryBlock map;
 
-        if (! library.readEntry (entryPath (libraryLayout::instrumentsFolder, name, libraryLayout::instrumentExtension), map))
+        if (! library.readEntry (mapEntry, map, maximumMapBytes))
             return nullptr;
 
         rows = parseInstrumentMap (map.getData(), map.getSize());
     }
     catch (const kvl::Exception& e)
     {
-        report ("instrument " + name, e);
+        problems.report (library.getLibraryName(), mapEntry, e.message);
         return nullptr;
     }
 
     std::vector<Zone> zones;
     zones.reserve (rows.size());
+    std::set<juce::String> unreadable; // zones sharing a damaged sample read it once
 
     for (auto& row : rows)
     {
+        if (unreadable.count (row.sampleEntry) != 0)
+            continue;
+
         const auto key = library.getLibraryName() + "/" + row.sampleEntry;
         row.zone.sample = SampleRegistry::instance().acquire (key, [&]() -> std::shared_ptr<const Sample> {
             try
             {
                 juce::MemoryBlock bytes;
 
-                if (! library.readEntry (row.sampleEntry, bytes))
+                if (! library.readEntry (row.sampleEntry, bytes, kvl::maximumFileBytes))
+                {
+                    problems.report (library.getLibraryName(), row.sampleEntry, "no such sample in the library");
                     return nullptr;
+                }
 
                 return makeSample (kvl::readAiff (bytes.getData(), bytes.getSize()));
             }
             catch (const kvl::Exception& e)
             {
-                report ("sample " + row.sampleEntry, e); // the instrument plays on without it
+                problems.report (library.getLibraryName(), row.sampleEntry, e.message); // the instrument plays on without it
                 return nullptr;
             }
         });
 
         if (row.zone.sample != nullptr)
             zones.push_back (std::move (row.zone));
+        else
+            unreadable.insert (row.sampleEntry);
     }
 
     return std::make_shared<const Instrument> (name, std::move (zones));
@@ -141,20 +147,21 @@ std::optional<Patch> Lyrebank::loadPatch (const juce::String& patchName, const j
     if (library == nullptr)
         return std::nullopt;
 
+    const auto patchEntry = entryPath (libraryLayout::patchesFolder, patchName, libraryLayout::patchExtension);
     Patch patch;
 
     try
     {
         juce::MemoryBlock bytes;
 
-        if (! library->readEntry (entryPath (libraryLayout::patchesFolder, patchName, libraryLayout::patchExtension), bytes))
+        if (! library->readEntry (patchEntry, bytes, Patch::maximumSize))
             return std::nullopt;
 
         patch = parsePatch (bytes.getData(), bytes.getSize());
     }
     catch (const kvl::Exception& e)
     {
-        report ("patch " + patchName, e);
+        problems.report (libraryName, patchEntry, e.message);
         return std::nullopt;
     }
 

@@ -4,6 +4,7 @@
 #include "velotone/dsp/StereoDelay.h"
 #include "velotone/engine/EngineParameters.h"
 #include "velotone/engine/Instrument.h"
+#include "velotone/engine/LibraryProblems.h"
 #include "velotone/engine/PatchFile.h"
 #include "velotone/engine/Voice.h"
 #include "velotone/kvl/CPTFile.h"
@@ -99,7 +100,7 @@ private:
     };
 
     const kvl::CPTFile* findLibrary (const juce::String& name) const;
-    std::shared_ptr<const velotone::Instrument> buildInstrument (const kvl::CPTFile& library, const juce::String& name) const;
+    std::shared_ptr<const velotone::Instrument> buildInstrument (const kvl::CPTFile& library, const juce::String& name);
     void publish (Layer layer, std::shared_ptr<const velotone::Instrument> instrument);
 
     float value (EngineParameter p) const noexcept { return values[static_cast<std::size_t> (p)]; }
@@ -117,6 +118,7 @@ private:
     std::vector<kvl::CPTFile> libraries;
 
     // message thread
+    velotone::LibraryProblems problems;
     std::array<LayerSlot, 2> slots;
     std::vector<Retired> retired;
     juce::String currentPatchPath;

@@ -31,6 +31,15 @@ namespace
         throw Exception (message, unitName, line, code);
     }
 
+    /** A length over its sane limit: the message names both. */
+    [[noreturn]] void failOverLimit (const char* what, std::uint64_t length, std::uint64_t limit, int line)
+    {
+        Exception e ("", unitName, line, errorCodes::badFormat);
+        e.message << what << " " << juce::String (static_cast<juce::int64> (length)) << " exceeds the limit of "
+                  << juce::String (static_cast<juce::int64> (limit));
+        throw e;
+    }
+
     /** Sequential little-endian reads from the start of a container, each checked against
         the file's end. */
     class HeaderReader
@@ -81,19 +90,16 @@ namespace
         std::int64_t fileSize;
     };
 
+    /** UTF-8 when the bytes are valid UTF-8; otherwise each byte stands for the character of
+        that code. One pass either way. */
     juce::String decodeText (const char* data, std::size_t length)
     {
         if (juce::CharPointer_UTF8::isValidString (data, static_cast<int> (length)))
             return juce::String::fromUTF8 (data, static_cast<int> (length));
 
-        // Not UTF-8: each byte stands for the character of that code.
-        juce::String text;
-        text.preallocateBytes (length * 2);
-
-        for (std::size_t i = 0; i < length; ++i)
-            text += juce::String::charToString (static_cast<juce::juce_wchar> (static_cast<unsigned char> (data[i])));
-
-        return text;
+        std::vector<juce::juce_wchar> chars (length + 1, 0);
+        std::transform (data, data + length, chars.begin(), [] (char c) { return static_cast<juce::juce_wchar> (static_cast<unsigned char> (c)); });
+        return juce::String (juce::CharPointer_UTF32 (chars.data()));
     }
 
     /** The entry name's parts below the extraction folder, or false when any part could step
@@ -158,6 +164,10 @@ CPTFile::CPTFile (const juce::String& path)
         fail ("Invalid CPT File", __LINE__);
 
     const auto infoLength = reader.readUInt32();
+
+    if (infoLength > maximumInfoBytes)
+        failOverLimit ("CPT info length", infoLength, maximumInfoBytes, __LINE__);
+
     // The info text must leave room for the index tag, its word and the entry count.
     reader.require (static_cast<std::uint64_t> (infoLength) + 12, "CPT info length exceeds file size", __LINE__);
 
@@ -172,6 +182,10 @@ CPTFile::CPTFile (const juce::String& path)
 
     reader.readUInt32();
     const auto entryCount = reader.readUInt32();
+
+    if (entryCount > maximumEntries)
+        failOverLimit ("CPT entry count", entryCount, maximumEntries, __LINE__);
+
     reader.require (static_cast<std::uint64_t> (entryCount) * minimumRecordSize, "CPT entry count exceeds file size", __LINE__);
     result->entries.reserve (entryCount);
 
@@ -181,6 +195,10 @@ CPTFile::CPTFile (const juce::String& path)
         entry.isDirectory = reader.readUInt16() == 1;
 
         const auto nameLength = reader.readUInt32();
+
+        if (nameLength > maximumNameBytes)
+            failOverLimit ("CPT entry name length", nameLength, maximumNameBytes, __LINE__);
+
         reader.require (static_cast<std::uint64_t> (nameLength) + 16, "CPT entry name length exceeds file size", __LINE__);
         text.resize (nameLength);
         reader.read (text.data(), text.size());
@@ -225,12 +243,15 @@ const CPTFile::Entry* CPTFile::findEntry (const juce::String& name) const
     return nullptr;
 }
 
-bool CPTFile::readEntry (const juce::String& name, juce::MemoryBlock& out) const
+bool CPTFile::readEntry (const juce::String& name, juce::MemoryBlock& out, std::uint32_t maximumBytes) const
 {
     const auto* entry = findEntry (name);
 
     if (entry == nullptr || entry->isDirectory)
         return false;
+
+    if (entry->size > maximumBytes)
+        failOverLimit ("CPT entry size", entry->size, maximumBytes, __LINE__);
 
     juce::FileInputStream stream (index->file);
 

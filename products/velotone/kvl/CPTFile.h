@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     static constexpr std::uint8_t scrambledMode = 1;
     static constexpr const char* emptyName = "EmptyCPTFile";
     static constexpr const char* extension = ".cpt3";
+
+    // Sane limits, checked along with the file's size before anything is built from a length.
+    static constexpr std::uint32_t maximumNameBytes = 4096;
+    static constexpr std::uint32_t maximumInfoBytes = 64 * 1024;
+    static constexpr std::uint32_t maximumEntries = 1024 * 1024;
 
     struct Entry
     {
@@ -70,8 +76,10 @@ public:
     bool contains (const juce::String& name) const { return findEntry (name) != nullptr; }
 
     /** Reads a file entry whole. False when there is no such file entry; throws an Exception
-        when the container's bytes cannot be read. */
-    bool readEntry (const juce::String& name, juce::MemoryBlock& out) const;
+        when the entry is larger than maximumBytes (before reading it) or the container's
+        bytes cannot be read. */
+    bool readEntry (const juce::String& name, juce::MemoryBlock& out,
+                    std::uint32_t maximumBytes = std::numeric_limits<std::uint32_t>::max()) const;
 
     /** The names of the file entries inside folder (direct children), in index order. */
     juce::StringArray listFiles (const juce::String& folder) const;

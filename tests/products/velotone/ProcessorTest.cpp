@@ -3,7 +3,11 @@
 #include "velotone/processor/StateIds.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
+#include "velotone-library/LibraryWriter.h"
+
 #include "support/AllocationCounter.h"
+#include "support/CapturedOutput.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -129,6 +133,90 @@ TEST_F (ProcessorFixture, LibraryListStartsWithTheFactoryLibrary)
     EXPECT_TRUE (withoutFactory->libraries.empty());
     EXPECT_EQ (withoutFactory->getLayerInstrument ("A"), "");
     EXPECT_FALSE (withoutFactory->patchInfo.hasProperty (ids::library));
+}
+
+// A name length that reads as megabytes, with the bytes really there, once took hours to
+// decode inside the constructor. The guard only stops a hang; speed is measured in bench/.
+TEST_F (ProcessorFixture, LibrariesWithOverlongNamesAreRefusedWithOneMessage)
+{
+    struct Case
+    {
+        const char* fileName;
+        std::size_t nameBytes;
+        std::vector<juce::String> libraries;
+    };
+
+    const std::vector<Case> cases {
+        { "Damaged.cpt3", 100'000, { "Library" } },
+        { "Damaged.cpt3", 1'000'000, { "Library" } },
+        { "Damaged.cpt3", 16u << 20, { "Library" } },
+        { "Library.cpt3", 16u << 20, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fileName) + ", name of " + juce::String (c.nameBytes) + " bytes");
+        const auto damaged = writeLibraryWithLongName (folder, c.fileName, c.nameBytes);
+        std::unique_ptr<VelotoneProLEAudioProcessor> p;
+        korvane::test::CapturedOutput output;
+        {
+            const korvane::test::HangGuard guard (std::chrono::seconds (20), "a scan of a library with a long entry name");
+            p = make();
+        }
+
+        std::vector<juce::String> names;
+        for (const auto& library : p->libraries)
+            names.push_back (library.getLibraryName());
+        EXPECT_EQ (names, c.libraries);
+        EXPECT_EQ (output.linesWith ({ c.fileName }).size(), 1u);
+        EXPECT_EQ (output.linesWith ({ c.fileName, "refused", "name length" }).size(), 1u);
+        damaged.deleteFile();
+    }
+}
+
+TEST_F (ProcessorFixture, EachLibraryProblemIsReportedOnceNamingTheLibraryAndTheEntry)
+{
+    velotone::tools::LibraryWriter writer;
+    auto broken = velotone::tools::writeAiff (sineSample (1));
+    broken.setSize (broken.getSize() / 2);
+    const auto brokenEntry = writer.addSample ("broken", broken);
+    const auto goodEntry = writer.addSample ("sine", velotone::tools::writeAiff (sineSample (1)));
+
+    // 27 zones share the damaged sample; the top zone plays.
+    std::vector<velotone::MapZone> zones;
+    for (int key = 0; key < 27; ++key)
+    {
+        velotone::MapZone row;
+        row.zone.lowKey = row.zone.highKey = key;
+        row.sampleEntry = brokenEntry;
+        zones.push_back (row);
+    }
+    velotone::MapZone good;
+    good.zone.lowKey = 60;
+    good.zone.rootKey = sineRootKey;
+    good.sampleEntry = goodEntry;
+    zones.push_back (good);
+    writer.addInstrument ("01 Flute", zones);
+
+    const juce::String unreadableMap ("version 2\n");
+    writer.addRaw ("Instruments", "Instruments/Unreadable.map", juce::MemoryBlock (unreadableMap.toRawUTF8(), unreadableMap.getNumBytesAsUTF8()));
+    velotone::Patch patch;
+    patch.instruments = { juce::String ("Unreadable"), juce::String ("01 Flute") };
+    writer.addPatch ("Both", patch);
+    ASSERT_TRUE (writer.writeTo (folder.getChildFile ("Library.cpt3")).wasOk());
+
+    korvane::test::CapturedOutput output;
+    const auto p = make();
+    EXPECT_EQ (p->getLayerInstrument ("A"), "01 Flute");
+    ASSERT_TRUE (p->loadPatch ("Both", "Library"));
+    ASSERT_TRUE (p->loadPatch ("Both", "Library"));
+
+    const auto aboutSample = output.linesWith ({ "\"Library\"", "\"Samples/broken.aif\"", "AIFF" });
+    const auto aboutMap = output.linesWith ({ "\"Library\"", "\"Instruments/Unreadable.map\"", "version" });
+    EXPECT_EQ (aboutSample.size(), 1u);
+    EXPECT_EQ (aboutMap.size(), 1u);
+    EXPECT_EQ (output.linesWith ({ "Velotone" }).size(), 2u) << "nothing else is reported";
+    EXPECT_EQ (p->getLayerInstrument ("B"), "01 Flute");
 }
 
 TEST_F (ProcessorFixture, LoadPatchRecordsItsInfoWithSynchronousNotification)

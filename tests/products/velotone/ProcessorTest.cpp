@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 
 using namespace velotone_test;
 namespace ids = velotone::stateIds;
@@ -247,6 +249,68 @@ TEST_F (ProcessorFixture, LoadPatchRecordsItsInfoWithSynchronousNotification)
     EXPECT_TRUE (counter.changed.isEmpty());
     EXPECT_EQ (p->patchInfo[ids::name].toString(), "Partial");
     p->patchInfo.removeListener (&counter);
+}
+
+TEST_F (ProcessorFixture, EveryParameterTextShowsItsUnitAndReadsBackToItsValue)
+{
+    struct Row
+    {
+        const char* id;
+        const char* defaultText;
+        const char* typed;
+        float value;
+        const char* shown;
+    };
+
+    const std::vector<Row> rows {
+        { "LayerATune", "0.00 st", "+7 st", 7.0f, "+7.00 st" },
+        { "LayerBTune", "0.00 st", "-12", -12.0f, "-12.00 st" },
+        { "LayerAPan", "C", "50 % L", -0.5f, "50 % L" },
+        { "LayerBPan", "C", "r 25", 0.25f, "25 % R" },
+        { "LayerASampleReverse", "Off", "On", 1.0f, "On" },
+        { "LayerBSampleReverse", "Off", "off", 0.0f, "Off" },
+        { "LayerBalance", "0 %", "30 % B", 0.3f, "30 % B" },
+        { "AmpEnvAttack", "2.0 ms", "1.5 s", 1.5f, "1.50 s" },
+        { "AmpEnvRelease", "400 ms", "250 ms", 0.25f, "250 ms" },
+        { "FilterCutoff", "20000 Hz", "1.5 kHz", 1500.0f, "1500 Hz" },
+        { "FilterResonance", "0 %", "50 %", 0.5f, "50 %" },
+        { "EnsembleAmount", "0 %", "75", 0.75f, "75 %" },
+        { "DelayTime", "350 ms", "0.5 s", 0.5f, "500 ms" },
+        { "DelayFeedback", "30 %", "90 %", 0.9f, "90 %" },
+        { "DelayMix", "0 %", "50 %", 0.5f, "50 %" },
+        { "MasterGain", "-3.0 dB", "-inf dB", -60.0f, "-inf dB" },
+    };
+
+    const auto p = make();
+    const std::regex tooPrecise ("[.][0-9]{3,}");
+
+    for (auto* parameter : p->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto id = ranged->getParameterID();
+        const auto row = std::find_if (rows.begin(), rows.end(), [&] (const Row& r) { return id == r.id; });
+        ASSERT_NE (row, rows.end()) << id.toStdString() << " has no row";
+        SCOPED_TRACE (id);
+
+        EXPECT_EQ (ranged->getCurrentValueAsText(), row->defaultText);
+        const auto typed = ranged->getValueForText (row->typed);
+        EXPECT_NEAR (ranged->convertFrom0to1 (typed), row->value, 1.0e-4f * std::max (1.0f, std::abs (row->value))) << row->typed;
+        EXPECT_EQ (ranged->getText (typed, 128), row->shown);
+
+        // Across the whole range: a shown text reads back to a value that shows the same text.
+        const auto& range = ranged->getNormalisableRange();
+        for (int step = 0; step <= 200; ++step)
+        {
+            const auto normalised = static_cast<float> (step) / 200.0f;
+            const auto text = ranged->getText (normalised, 128);
+            SCOPED_TRACE (text);
+            EXPECT_FALSE (std::regex_search (text.toStdString(), tooPrecise));
+            const auto back = ranged->getValueForText (text);
+            EXPECT_EQ (ranged->getText (back, 128), text);
+            EXPECT_NEAR (ranged->convertFrom0to1 (back), ranged->convertFrom0to1 (normalised), 0.006f * (range.end - range.start)) << "within half a shown step";
+        }
+    }
 }
 
 TEST_F (ProcessorFixture, StateRoundTripsAndTheStandaloneKeepsItsPatch)

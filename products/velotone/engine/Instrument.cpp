@@ -17,14 +17,13 @@ Instrument::Instrument (juce::String instrumentName, std::vector<Zone> instrumen
 
     // Per key, a free velocity at or above each velocity (128: none), so that a cell an
     // earlier zone took is skipped at once and building stays linear in the zones.
-    std::array<std::array<std::uint8_t, 129>, 128> nextFree;
+    std::uint8_t nextFree[128][129];
 
     for (auto& key : nextFree)
-        for (std::size_t v = 0; v < key.size(); ++v)
+        for (int v = 0; v < 129; ++v)
             key[v] = static_cast<std::uint8_t> (v);
 
-    const auto findFree = [&nextFree] (int key, int velocity) {
-        auto& next = nextFree[static_cast<std::size_t> (key)];
+    const auto findFree = [] (std::uint8_t* next, int velocity) {
         auto root = static_cast<std::uint8_t> (velocity);
 
         while (next[root] != root)
@@ -47,11 +46,16 @@ Instrument::Instrument (juce::String instrumentName, std::vector<Zone> instrumen
         const auto highVelocity = std::min (127, z.highVelocity);
 
         for (int key = std::max (0, z.lowKey); key <= std::min (127, z.highKey); ++key)
-            for (int velocity = findFree (key, lowVelocity); velocity <= highVelocity; velocity = findFree (key, velocity + 1))
+        {
+            auto* next = nextFree[key];
+            auto* cells = table.data() + key * 128;
+
+            for (int velocity = findFree (next, lowVelocity); velocity <= highVelocity; velocity = findFree (next, velocity + 1))
             {
-                table[static_cast<std::size_t> (key * 128 + velocity)] = static_cast<std::int16_t> (i);
-                nextFree[static_cast<std::size_t> (key)][static_cast<std::size_t> (velocity)] = static_cast<std::uint8_t> (velocity + 1);
+                cells[velocity] = static_cast<std::int16_t> (i);
+                next[velocity] = static_cast<std::uint8_t> (velocity + 1);
             }
+        }
     }
 }
 

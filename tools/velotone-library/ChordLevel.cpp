@@ -14,7 +14,7 @@ ChordLevel measureChord (Lyrebank& engine, const Patch& values)
 
     for (const auto& row : engineParameters)
         if (row.kind != ParameterKind::text)
-            engine.setValue (row.parameter, values.get (row.parameter).value_or (row.defaultValue));
+            engine.playback().setValue (row.parameter, values.get (row.parameter).value_or (row.defaultValue));
 
     engine.prepare (rate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -29,7 +29,7 @@ ChordLevel measureChord (Lyrebank& engine, const Patch& values)
 
     for (int position = 0; position < totalSamples; position += blockSize)
     {
-        engine.process (buffer, midi);
+        engine.playback().process (buffer, midi);
         midi.clear();
 
         for (int c = 0; c < 2; ++c)

@@ -177,7 +177,7 @@ int buildFactoryLibrary (const SoundFont& soundFont, LibraryWriter& writer)
 
         for (const auto& name : present)
         {
-            engine.loadInstrument (Layer::a, name, library->name);
+            engine.loader().loadInstrument (Layer::a, name, library->name);
             const auto program = std::find_if (std::begin (choices), std::end (choices), [&] (const Choice& c) { return name == c.name; })->program;
             const auto headroom = 32767.0f / static_cast<float> (std::max (1, loudestFrame (soundFont, program)));
             gains[name] = std::min (headroom, levelTarget / std::max (1.0e-6f, measureChord (engine, {}).peak));
@@ -215,8 +215,8 @@ int buildFactoryLibrary (const SoundFont& soundFont, LibraryWriter& writer)
         patch.set (EngineParameter::layerBPan, 0.2f);
 
         const auto play = [&] (const char* a, const char* b) {
-            engine.loadInstrument (Layer::a, a, library->name);
-            engine.loadInstrument (Layer::b, b, library->name);
+            engine.loader().loadInstrument (Layer::a, a, library->name);
+            engine.loader().loadInstrument (Layer::b, b, library->name);
             return measureChord (engine, patch);
         };
 

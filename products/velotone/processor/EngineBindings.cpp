@@ -1,6 +1,6 @@
 #include "velotone/processor/EngineBindings.h"
 
-#include "velotone/engine/Lyrebank.h"
+#include "velotone/engine/PlaybackEngine.h"
 #include "velotone/processor/ParameterTexts.h"
 
 namespace velotone
@@ -39,7 +39,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     return layout;
 }
 
-EngineBindings::EngineBindings (juce::AudioProcessorValueTreeState& state, Lyrebank& target) : engine (target)
+EngineBindings::EngineBindings (juce::AudioProcessorValueTreeState& state, PlaybackEngine& target) : engine (target)
 {
     setValueTreeState (&state);
 

@@ -40,7 +40,7 @@ struct FactoryLevels : ::testing::Test
         EXPECT_TRUE (p->loadPatch (patch, "Library")) << patch;
 
         if (emptyLayer >= 0)
-            p->engine->loadInstrument (static_cast<velotone::Layer> (emptyLayer), {}, "Library");
+            p->engine->loader().loadInstrument (static_cast<velotone::Layer> (emptyLayer), {}, "Library");
 
         return p;
     }
@@ -93,7 +93,7 @@ struct FactoryLevels : ::testing::Test
 
 TEST_F (FactoryLevels, EveryInstrumentsChordPeaksNearMinusSixDecibels)
 {
-    const auto names = withPatch ("01 Flute")->engine->getInstrumentNames ("Library");
+    const auto names = withPatch ("01 Flute")->engine->loader().getInstrumentNames ("Library");
     ASSERT_GE (names.size(), 20);
 
     for (const auto& name : names)
@@ -111,7 +111,7 @@ TEST_F (FactoryLevels, BothLayersOfEveryTwoLayerPatchAreHeard)
 {
     int pairs = 0;
 
-    for (const auto& name : withPatch ("01 Flute")->engine->getPatchNames ("Library"))
+    for (const auto& name : withPatch ("01 Flute")->engine->loader().getPatchNames ("Library"))
     {
         const auto p = withPatch (name);
 

@@ -243,11 +243,11 @@ Outcome play (const juce::File& folder)
     Lyrebank engine (libraries);
     const auto name = libraries.front().getLibraryName();
 
-    for (const auto& instrument : engine.getInstrumentNames (name))
-        engine.loadInstrument (Layer::b, instrument, name);
+    for (const auto& instrument : engine.loader().getInstrumentNames (name))
+        engine.loader().loadInstrument (Layer::b, instrument, name);
 
-    for (const auto& patch : engine.getPatchNames (name))
-        engine.loadPatch (patch, name);
+    for (const auto& patch : engine.loader().getPatchNames (name))
+        engine.loader().loadPatch (patch, name);
 
     engine.prepare (44100.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
@@ -258,7 +258,7 @@ Outcome play (const juce::File& folder)
 
     for (int block = 0; block < 2; ++block)
     {
-        engine.process (buffer, midi);
+        engine.playback().process (buffer, midi);
         midi.clear();
 
         for (int c = 0; c < 2; ++c)

@@ -177,28 +177,26 @@ juce::String LibraryLoader::getPatchName() const
 juce::String LibraryLoader::getLayerInstrumentName (Layer layer) const { return slots[indexOf (layer)].instrumentName; }
 juce::String LibraryLoader::getLayerLibraryName (Layer layer) const    { return slots[indexOf (layer)].libraryName; }
 
-juce::StringArray LibraryLoader::getInstrumentNames (const juce::String& libraryName) const
+juce::StringArray LibraryLoader::entryNames (const juce::String& libraryName, const char* folder, const char* extension) const
 {
     juce::StringArray names;
 
     if (const auto* library = findLibrary (libraryName))
-        for (const auto& entry : library->listFiles (libraryLayout::instrumentsFolder))
-            if (entry.endsWith (libraryLayout::instrumentExtension))
+        for (const auto& entry : library->listFiles (folder))
+            if (entry.endsWith (extension))
                 names.add (entry.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false));
 
     return names;
 }
 
+juce::StringArray LibraryLoader::getInstrumentNames (const juce::String& libraryName) const
+{
+    return entryNames (libraryName, libraryLayout::instrumentsFolder, libraryLayout::instrumentExtension);
+}
+
 juce::StringArray LibraryLoader::getPatchNames (const juce::String& libraryName) const
 {
-    juce::StringArray names;
-
-    if (const auto* library = findLibrary (libraryName))
-        for (const auto& entry : library->listFiles (libraryLayout::patchesFolder))
-            if (entry.endsWith (libraryLayout::patchExtension))
-                names.add (entry.fromLastOccurrenceOf ("/", false, false).upToLastOccurrenceOf (".", false, false));
-
-    return names;
+    return entryNames (libraryName, libraryLayout::patchesFolder, libraryLayout::patchExtension);
 }
 
 void LibraryLoader::releaseRetired()

@@ -64,6 +64,8 @@ private:
     };
 
     const kvl::CPTFile* findLibrary (const juce::String& name) const;
+    /** The names, without folder and extension, of a library folder's entries of one kind. */
+    juce::StringArray entryNames (const juce::String& libraryName, const char* folder, const char* extension) const;
     std::shared_ptr<const Instrument> buildInstrument (const kvl::CPTFile& library, const juce::String& name);
     void publish (Layer layer, std::shared_ptr<const Instrument> instrument);
 

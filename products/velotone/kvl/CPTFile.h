@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/ContainerIndex.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -33,10 +35,11 @@ public:
     static constexpr const char* emptyName = "EmptyCPTFile";
     static constexpr const char* extension = ".cpt3";
 
-    // Sane limits, checked along with the file's size before anything is built from a length.
-    static constexpr std::uint32_t maximumNameBytes = 4096;
-    static constexpr std::uint32_t maximumInfoBytes = 64 * 1024;
-    static constexpr std::uint32_t maximumEntries = 1024 * 1024;
+    // Sane limits, checked after the file's size before anything is built from a length;
+    // the framework's reader parses the index the same way.
+    static constexpr std::uint32_t maximumNameBytes = korvane::kvl::containerIndex::maximumNameBytes;
+    static constexpr std::uint32_t maximumInfoBytes = korvane::kvl::containerIndex::maximumInfoBytes;
+    static constexpr std::uint32_t maximumEntries = korvane::kvl::containerIndex::maximumEntries;
 
     struct Entry
     {

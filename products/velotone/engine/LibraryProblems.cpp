@@ -4,28 +4,17 @@
 
 namespace velotone
 {
-namespace
+void printRefusedLibrary (const juce::String& fileName, const juce::String& why)
 {
-    juce::String describe (const juce::String& library, const juce::String& entry, const juce::String& what)
-    {
-        auto text = "Velotone: library " + library.quoted();
-
-        if (entry.isNotEmpty())
-            text << ", entry " << entry.quoted();
-
-        return text + ": " + what;
-    }
-} // namespace
-
-void printLibraryProblem (const juce::String& library, const juce::String& entry, const juce::String& what)
-{
-    std::cout << describe (library, entry, what) << std::endl;
+    std::cout << "Velotone: library " << fileName.quoted() << " refused: " << why << std::endl;
 }
 
 void LibraryProblems::report (const juce::String& library, const juce::String& entry, const juce::String& what)
 {
-    if (reported.insert (describe (library, entry, what)).second)
-        printLibraryProblem (library, entry, what);
+    const auto line = "Velotone: library " + library.quoted() + ", entry " + entry.quoted() + ": " + what;
+
+    if (reported.insert (line).second)
+        std::cout << line << std::endl;
 }
 
 } // namespace velotone

@@ -7,11 +7,11 @@
 namespace velotone
 {
 
-/** Prints one problem with a library on standard output: the library, the entry when there
-    is one, and what is wrong. */
-void printLibraryProblem (const juce::String& library, const juce::String& entry, const juce::String& what);
+/** Prints why a library file is left out of the list, on one line of standard output. */
+void printRefusedLibrary (const juce::String& fileName, const juce::String& why);
 
-/** Prints each distinct problem once, however often a load meets it. Message thread. */
+/** Prints each distinct problem with a library's entries once, however often loading meets
+    it: one line naming the library, the entry and what is wrong. Message thread. */
 class LibraryProblems final
 {
 public:

@@ -41,7 +41,7 @@ std::vector<kvl::CPTFile> scanLibraryFolder (const juce::File& folder)
         }
         catch (const kvl::Exception& e)
         {
-            printLibraryProblem (file.getFileName(), {}, "refused: " + e.message);
+            printRefusedLibrary (file.getFileName(), e.message);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
 #include "dunmoor/processor/MidiChannelFilter.h"
+#include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/SubBlocks.h"
 
 void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -1,6 +1,6 @@
 #include "core/bindings/LinearRamp.h"
 
-#include "core/bindings/LinearRampStep.h"
+#include "core/dsp/LinearRampStep.h"
 
 #include <cmath>
 #include <limits>

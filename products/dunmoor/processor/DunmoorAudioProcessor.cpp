@@ -169,9 +169,9 @@ bool DunmoorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* DunmoorAudioProcessor::createEditor()
+juce::String DunmoorAudioProcessor::getProductVersion() const
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return DUNMOOR_VERSION;
 }
 
 juce::File DunmoorAudioProcessor::getDefaultPatchFile() const

@@ -13,6 +13,7 @@
 #include "dunmoor/patches/PatchManager.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
 #include "dunmoor/processor/AtomicWrapper.h"
+#include "gui/plugin/ProductVersion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -52,7 +53,8 @@ class ModStreamLinker;
 */
 class alignas (64) DunmoorAudioProcessor : public juce::AudioProcessor,
                                            public Dunmoor::Processing::AudioProcessorBase,
-                                           public korvane::upb::PatchManager::Listener
+                                           public korvane::upb::PatchManager::Listener,
+                                           public korvane::gui::ProductVersion
 {
 public:
     static constexpr int numTempoUnits = 3;
@@ -82,8 +84,12 @@ public:
     bool supportsMPE() const override               { return false; }
     double getTailLengthSeconds() const override    { return 0.0; }
 
+    /** A new DunmoorAudioProcessorEditor; defined with the editor, in dunmoor/editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+
+    /** The build's version, for the settings dialogue's title. */
+    juce::String getProductVersion() const override;
 
     // Patches are the patch manager's business: the host sees one unnamed program.
     int getNumPrograms() override                                 { return 1; }

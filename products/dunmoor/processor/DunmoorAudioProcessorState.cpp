@@ -145,6 +145,10 @@ void DunmoorAudioProcessor::setTempo (float bpm)
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        // An unchanged tempo (an editor replaying the settings) gives the audio thread no work.
+        if (bpm == currentTempo.load())
+            return;
+
         currentTempo.store (bpm);
         tempoCallback.arm();
         return;

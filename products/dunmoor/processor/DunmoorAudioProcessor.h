@@ -8,7 +8,6 @@
 #include "core/midi/MidiKeyboardState.h"
 #include "core/tempo/TimeUnit.h"
 #include "dunmoor/engine/RingBuffer.h"
-#include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/patches/PatchManager.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
@@ -23,6 +22,7 @@
 
 namespace Dunmoor
 {
+class MidiCCManager;
 class OutputAmp;
 class ReferenceTone;
 class Synthesiser;
@@ -174,7 +174,6 @@ public:
 
 private:
     korvane::MacroManager macroManager;
-    Dunmoor::MidiCCManager midiCCManager;
 
 public:
     korvane::MidiKeyboardState keyboardState;
@@ -183,6 +182,7 @@ private:
     korvane::ValueTreeListener perInstanceSettingsListener;
     juce::MidiBuffer workMidi;
     std::unique_ptr<Dunmoor::ProcessorEngine> engine;
+    Dunmoor::MidiCCManager& midiCCManager;
     Dunmoor::Xmod::ModStreamLinker& modStreamLinker;
     Dunmoor::Synthesiser& synthesiser;
     Dunmoor::ReferenceTone& referenceTone;

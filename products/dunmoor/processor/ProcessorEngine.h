@@ -19,18 +19,20 @@
 namespace Dunmoor
 {
 
-/** What the processor renders with: the voices' scratch, the stream linker, the synthesiser,
-    the reference tone, the four global effects and the output stage, declared in construction
-    order. The processor owns one and keeps it out of its header, so that what includes the
+/** What the processor renders with: the controller map, the voices' scratch, the stream
+    linker, the synthesiser, the reference tone, the four global effects and the output stage,
+    declared in construction order. The processor owns one and keeps it out of its header, so that what includes the
     processor does not reach every stage. Built on the message thread with the processor. */
 struct ProcessorEngine
 {
-    /** The processor's tempo units: `units` is the whole array (the delay follows the second),
+    /** The controller map keeps its learnt map in the properties file at propsFilePath. The
+        processor's tempo units: `units` is the whole array (the delay follows the second),
         `xmod` and `lfo` the two the modulators follow. */
-    ProcessorEngine (Parameters& parameters, MidiCCManager& midiCCManager, korvane::MacroManager& macroManager,
+    ProcessorEngine (Parameters& parameters, const juce::String& propsFilePath, korvane::MacroManager& macroManager,
                      korvane::ohm::mppi::TimeUnit* units, korvane::ohm::mppi::TimeUnit& xmod,
                      korvane::ohm::mppi::TimeUnit& lfo, juce::ValueTree perInstanceSettings)
-        : synthesiser (parameters, midiCCManager, voiceScratch, macroManager, &xmod, &lfo, modStreamLinker),
+        : midiCCManager (parameters.getValueTreeState(), propsFilePath, "FilterFrequency"),
+          synthesiser (parameters, midiCCManager, voiceScratch, macroManager, &xmod, &lfo, modStreamLinker),
           referenceTone (perInstanceSettings),
           chorusStage (parameters, 44100.0f, &xmod, &macroManager),
           delayStage (parameters, 44100.0f, units, &macroManager),
@@ -40,6 +42,7 @@ struct ProcessorEngine
     {
     }
 
+    MidiCCManager midiCCManager;
     alignas (64) ScratchMemory voiceScratch;
     Xmod::ModStreamLinker modStreamLinker;
     Synthesiser synthesiser;

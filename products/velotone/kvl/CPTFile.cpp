@@ -2,6 +2,8 @@
 
 #include "velotone/kvl/Exception.h"
 
+#include "core/platform/ShellFolders.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -284,7 +286,7 @@ juce::String CPTFile::extractToTemp (const juce::String& name) const
         return {};
     }
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Velotone");
+    const auto folder = korvane::ShellFolders::getTemporaryFolder().getChildFile ("Velotone");
     auto target = folder;
 
     for (const auto& part : parts)

@@ -4,6 +4,7 @@
 
 #include "core/container/Exception.h"
 #include "core/container/StdioFile.h"
+#include "core/platform/ShellFolders.h"
 
 #include <algorithm>
 #include <climits>
@@ -300,7 +301,7 @@ juce::String CPTFile::extractToFile (const juce::String& name)
     if (module.isEmpty())
         module = "Korvane";
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (module);
+    const auto folder = ShellFolders::getTemporaryFolder().getChildFile (module);
     auto target = folder;
 
     parts.getReference (parts.size() - 1) += ".korvane";

@@ -3,6 +3,7 @@
 #include "velotone/kvl/Exception.h"
 
 #include "core/container/ContainerIndex.h"
+#include "core/platform/ShellFolders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -251,7 +252,7 @@ juce::String CPTFile::extractToTemp (const juce::String& name) const
         return {};
     }
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Velotone");
+    const auto folder = korvane::ShellFolders::getTemporaryFolder().getChildFile ("Velotone");
     auto target = folder;
 
     for (const auto& part : parts)

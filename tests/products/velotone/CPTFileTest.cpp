@@ -228,7 +228,7 @@ TEST_F (Fixture, ExtractToTempStaysInsideItsFolder)
     const kvl::CPTFile container (write (bytes).getFullPathName());
 
     const auto extracted = juce::File (container.extractToTemp ("Samples/a.aif"));
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Velotone");
+    const auto folder = root.root().getChildFile ("temp/Velotone");
     EXPECT_TRUE (extracted.isAChildOf (folder));
     juce::MemoryBlock data;
     ASSERT_TRUE (extracted.loadFileAsData (data));

@@ -1,6 +1,7 @@
 #include "DunmoorWidgetPages.h"
 #include "GallerySupport.h"
 
+#include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Colours.h"

@@ -1,6 +1,7 @@
 #include "dunmoor/editor/PluginFrame.h"
 
 #include "dunmoor/editor/AlertManager.h"
+#include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/resources/ResourceLookup.h"

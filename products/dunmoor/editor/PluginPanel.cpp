@@ -3,6 +3,7 @@
 #include "core/macros/MacroProcessorParameter.h"
 #include "dunmoor/editor/EditorSizing.h"
 #include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/widgets/ImageLoader.h"

@@ -2,6 +2,7 @@
 
 #include "core/listeners/MessageThreadCall.h"
 #include "dunmoor/processor/PerInstanceSettings.h"
+#include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/PropsFile.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/processor/StateCodec.h"

@@ -1,5 +1,6 @@
 #include "dunmoor/widgets/Wheel.h"
 
+#include "dunmoor/engine/Synthesiser.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
 namespace Dunmoor::Components

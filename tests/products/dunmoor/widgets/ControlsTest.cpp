@@ -5,6 +5,7 @@
 #include "dunmoor/widgets/OctaveSelector.h"
 #include "dunmoor/widgets/Wheel.h"
 #include "dunmoor/widgets/TopLevelPanel.h"
+#include "dunmoor/engine/Synthesiser.h"   // the wheel test reads the synthesiser's hold flag
 
 #include "ContainerFixture.h"
 #include "DesktopSupport.h"

@@ -255,38 +255,34 @@ juce::String StandalonePluginHolder::getFilePattern (const juce::String& fileSuf
 
 void StandalonePluginHolder::askUserToSaveState (const juce::String& fileSuffix)
 {
-    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Save current state"), getLastStateFile(),
-                                                            getFilePattern (fileSuffix));
-    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    stateFileChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
-    {
-        const auto file = chooser.getResult();
-
-        if (file == juce::File())
-            return;
-
-        setLastStateFile (file);
-        saveStateToFile (file);
-    });
+    launchStateFileChooser (TRANS ("Save current state"), fileSuffix,
+                            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                | juce::FileBrowserComponent::warnAboutOverwriting,
+                            &StandalonePluginHolder::saveStateToFile);
 }
 
 void StandalonePluginHolder::askUserToLoadState (const juce::String& fileSuffix)
 {
-    stateFileChooser = std::make_unique<juce::FileChooser> (TRANS ("Load a saved state"), getLastStateFile(),
-                                                            getFilePattern (fileSuffix));
-    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    launchStateFileChooser (TRANS ("Load a saved state"), fileSuffix,
+                            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                            &StandalonePluginHolder::loadStateFromFile);
+}
 
-    stateFileChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
+void StandalonePluginHolder::launchStateFileChooser (const juce::String& title, const juce::String& fileSuffix, int flags,
+                                                     bool (StandalonePluginHolder::*useFile) (const juce::File&))
+{
+    // A new dialogue replaces an open one.
+    stateFileChooser = std::make_unique<juce::FileChooser> (title, getLastStateFile(), getFilePattern (fileSuffix));
+
+    stateFileChooser->launchAsync (flags, [this, useFile] (const juce::FileChooser& chooser)
     {
         const auto file = chooser.getResult();
 
-        if (file == juce::File())
+        if (file == juce::File()) // cancelled
             return;
 
         setLastStateFile (file);
-        loadStateFromFile (file);
+        (this->*useFile) (file);
     });
 }
 

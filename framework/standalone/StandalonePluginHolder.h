@@ -106,6 +106,8 @@ private:
     void restorePluginState();
     std::pair<int, int> getChannelCounts() const;
     juce::String getFilePattern (const juce::String& fileSuffix) const;
+    void launchStateFileChooser (const juce::String& title, const juce::String& fileSuffix, int flags,
+                                 bool (StandalonePluginHolder::*useFile) (const juce::File&));
     void timerCallback() override;
     void valueChanged (juce::Value& value) override;
 

@@ -20,9 +20,13 @@ static Window findNamed (Display* display, Window parent, const char* name)
     for (unsigned int i = 0; i < count && found == 0; ++i)
     {
         XTextProperty windowName;
+        XWindowAttributes attributes;
 
-        /* Compared as bytes: JUCE names its windows in UTF8_STRING, which XFetchName skips. */
-        if (XGetWMName (display, children[i], &windowName) && windowName.value != NULL)
+        /* Only a window on screen: one being replaced may linger unmapped for a moment.
+           Names are compared as bytes: JUCE names its windows in UTF8_STRING, which
+           XFetchName skips. */
+        if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable
+            && XGetWMName (display, children[i], &windowName) && windowName.value != NULL)
         {
             if (windowName.nitems == strlen (name) && memcmp (windowName.value, name, windowName.nitems) == 0)
                 found = children[i];

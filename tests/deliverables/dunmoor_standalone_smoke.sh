@@ -22,11 +22,17 @@ fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/    /' "$work/stderr
 
 window_line() { xwininfo -root -tree 2>/dev/null | grep -m1 '"Dunmoor"' || true; }
 
+# The window is on screen (mapped), as it is when a user can reach it.
+window_shown() {
+    local line; line=$(window_line)
+    [ -n "$line" ] && xwininfo -id "$(echo "$line" | awk '{print $1}')" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
 start() {
     "$program" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     for _ in $(seq 100); do
-        [ -n "$(window_line)" ] && return 0
+        window_shown && return 0
         kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed its window"
         sleep 0.1
     done

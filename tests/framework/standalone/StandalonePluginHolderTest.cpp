@@ -2,6 +2,7 @@
 #include "standalone/StandalonePluginHolder.h"
 #include "standalone/StandaloneSettingsFile.h"
 #include "support/AllocationCounter.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,11 @@ TEST_F (HolderFixture, DeviceBlocksReachTheProcessorInPiecesOfTheAnnouncedSize)
         auto& device = holder->device();
         ASSERT_TRUE (device.isPlaying());
 
-        device.deliver (c.delivered);
+        {
+            // A device that announced no size once made the splitting loop spin for ever.
+            const HangGuard guard (std::chrono::seconds (10), "splitting a device block");
+            device.deliver (c.delivered);
+        }
 
         ASSERT_EQ (holder->numCalls, c.pieces.size());
         int position = 0;

@@ -1,6 +1,7 @@
 #include "standalone/StandalonePluginHolder.h"
 
 #include "core/files/WholeFile.h"
+#include "core/platform/ShellFolders.h"
 
 #include <iostream>
 
@@ -337,7 +338,7 @@ juce::File StandalonePluginHolder::getLastStateFile() const
             file = juce::File (path);
     }
 
-    return file == juce::File() ? juce::File::getSpecialLocation (juce::File::userDocumentsDirectory) : file;
+    return file == juce::File() ? ShellFolders::getFolder (ShellFolders::Folder::documents) : file;
 }
 
 void StandalonePluginHolder::setLastStateFile (const juce::File& file)

@@ -257,7 +257,7 @@ TEST_F (HolderFixture, ASaveThatCannotBeWrittenWarnsAndKeepsTheOldFile)
 TEST_F (HolderFixture, TheLastStateFileIsRememberedAndDefaultsToTheDocumentsFolder)
 {
     auto holder = makeHolder();
-    EXPECT_EQ (holder->getLastStateFile(), juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    EXPECT_EQ (holder->getLastStateFile(), dataRoot.root().getChildFile ("Documents"));
 
     const auto file = dataRoot.root().getChildFile ("a.state");
     holder->setLastStateFile (file);

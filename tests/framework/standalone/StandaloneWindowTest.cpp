@@ -31,6 +31,19 @@ TEST (StandaloneWindowPlacement, AStoredPositionIsKeptInsideTheUserArea)
     EXPECT_EQ (StandaloneFilterWindow::centreInUserArea ({ 1301, 601 }, { 10, 20, 1920, 1040 }), juce::Point<int> (10 + 960 - 650, 20 + 520 - 300));
 }
 
+/** The device settings among the desktop's windows, or null. */
+gui::AudioMidiSettingsWindow* findDeviceSettings()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* dialog = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)))
+            if (auto* found = dynamic_cast<gui::AudioMidiSettingsWindow*> (dialog->getContentComponent()))
+                return found;
+
+    return nullptr;
+}
+
 /** The application on the test device, with its quits counted instead of ending the loop. */
 class TestApplication final : public PluginStandalone
 {
@@ -245,17 +258,7 @@ TEST_F (WindowFixture, TheOptionsMenuAndTheSettingsButtonOpenTheDeviceSettings)
     auto& w = window();
     w.menuCallback (StandaloneFilterWindow::audioMidiSettings);
 
-    auto findSettings = []() -> gui::AudioMidiSettingsWindow*
-    {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* dialog = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)))
-                if (auto* found = dynamic_cast<gui::AudioMidiSettingsWindow*> (dialog->getContentComponent()))
-                    return found;
-        return nullptr;
-    };
-
-    auto* deviceSettings = findSettings();
+    auto* deviceSettings = findDeviceSettings();
     ASSERT_NE (deviceSettings, nullptr);
     EXPECT_EQ (deviceSettings->getMaxInputs(), 0);
     EXPECT_EQ (deviceSettings->getMaxOutputs(), 2);
@@ -302,6 +305,10 @@ TEST_F (WindowFixture, WithoutAnAudioDeviceTheProgramStartsAndSaysSo)
     EXPECT_EQ (content->getNotificationArea().getLabel().getText(), w.getHolder()->getAudioDeviceError());
     EXPECT_EQ (content->getEditor()->getY(), StandaloneFilterWindow::MainContentComponent::notificationHeight);
     EXPECT_EQ (content->getHeight(), TestEditor::initialHeight + StandaloneFilterWindow::MainContentComponent::notificationHeight);
+
+    // The bar's button leads to the device settings.
+    content->getNotificationArea().getSettingsButton().triggerClick();
+    EXPECT_TRUE (pumpMessagesUntil ([] { return findDeviceSettings() != nullptr; }, 1000));
 }
 
 } // namespace

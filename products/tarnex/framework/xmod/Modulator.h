@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/bindings/Parameter.h"
-#include "core/processing/AudioProcessorBase.h"
-#include "core/tempo/TimeUnit.h"
 #include "core/xmod/ModulatorTiming.h"
+#include "tarnex/framework/processing/AudioProcessorBase.h"
+#include "tarnex/framework/tempo/TimeUnit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +19,7 @@ inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 // Tarnex's form of the framework's modulator base, with the framework's sub-parameter interface
-// (so the framework's envelope compiles against it): each sub-parameter is a binding of its
+// (so the framework's envelope template takes it as its base): each sub-parameter is a binding of its
 // own, as Tarnex's slot queues deliver a binding once per entry. The framework's form queues
 // one courier for all of them, which those queues would deliver once per change.
 

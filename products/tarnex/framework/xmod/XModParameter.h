@@ -4,7 +4,7 @@
 
 #include "core/bindings/RampedParameter.h"
 #include "core/parameters/ProcessorParameterBase.h"
-#include "core/xmod/XAdsr.h"
+#include "tarnex/framework/xmod/XAdsr.h"
 #include "tarnex/framework/processing/AudioProcessorBase.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XLfo.h"

@@ -92,15 +92,14 @@ float XLfo::getNextValue()
     if (amount <= 0.0f || ! enabled)
         return 0.0f;
 
-    return amount * static_cast<float> (static_cast<double> (bank.getOutput() * polarity) * fadeGain);
+    return amount * fadeIn.apply (bank.getOutput() * polarity);
 }
 
 void XLfo::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
     bank.setSampleRate (newSampleRate);
-    fadeSampleRate = newSampleRate;
-    updateFadeFactor();
+    fadeIn.setSampleRate (newSampleRate);
 
     setSubParameterSampleRate (newSampleRate);
 }
@@ -112,8 +111,7 @@ void XLfo::advance (float numSamples)
 
     const int count = passLengthToSamples (numSamples);
 
-    if (fadeGain < 1.0)
-        fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
+    fadeIn.advance (count);
 
     int firstSpan = count;
 
@@ -140,7 +138,7 @@ void XLfo::reset()
 {
     bank.getOscillator().clear();
     bank.getOscillator().setPhase (0.0);
-    restartFade();
+    fadeIn.restart();
 }
 
 void XLfo::updateTimebasedParameters()
@@ -154,7 +152,7 @@ void XLfo::startNote()
     if (! freeRunning)
         bank.restartAt (restartPhase);
 
-    restartFade();
+    fadeIn.restart();
     triggered = true;
 }
 
@@ -202,8 +200,7 @@ void XLfo::setRateInBeats (float beats)
 
 void XLfo::setFadeInBeats (float beats)
 {
-    fadeTime = static_cast<float> (beatsToSeconds (beats, *timeUnit));
-    updateFadeFactor();
+    fadeIn.setTime (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
 }
 
 void XLfo::setDepth (float newAmount)
@@ -228,20 +225,6 @@ void XLfo::setResync (float value)
 
     if (! freeRunning)
         restartPhase = value;
-}
-
-void XLfo::updateFadeFactor()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-
-    // Grows by -60 dB / n per sample: reaches 1 after n samples.
-    fadeFactor = fadeSamples < 1.0 ? 1.0 : std::exp (-std::log (static_cast<double> (fadeStartGain)) / fadeSamples);
-}
-
-void XLfo::restartFade()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-    fadeGain = fadeSamples < 1.0 ? 1.0 : static_cast<double> (fadeStartGain);
 }
 
 } // namespace korvane

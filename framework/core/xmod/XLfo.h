@@ -3,6 +3,7 @@
 #include "core/family/CoreFamily.h"
 
 #include "core/xmod/Lfo.h"
+#include "core/xmod/LfoFadeIn.h"
 #include "core/xmod/LfoOscBank.h"
 #include "core/xmod/Modulator.h"
 
@@ -73,11 +74,11 @@ public:
     float getPolarity() const noexcept      { return polarity; }
     float getRestartPhase() const noexcept  { return restartPhase; }
     bool isFreeRunning() const noexcept     { return freeRunning; }
-    float getFadeTime() const noexcept      { return fadeTime; }
-    double getFadeGain() const noexcept     { return fadeGain; }
-    double getFadeFactor() const noexcept   { return fadeFactor; }
+    float getFadeTime() const noexcept      { return fadeIn.getTime(); }
+    double getFadeGain() const noexcept     { return fadeIn.getGain(); }
+    double getFadeFactor() const noexcept   { return fadeIn.getFactor(); }
 
-    static constexpr float fadeStartGain = 0.001f;
+    static constexpr float fadeStartGain = LfoFadeIn::startGain;
 
 private:
     void applySubParameter (int index, float value) override;
@@ -85,8 +86,6 @@ private:
     void setFadeInBeats (float beats);
     void setDepth (float newAmount);
     void setResync (float value);
-    void updateFadeFactor();
-    void restartFade();
 
     // Every destination of every voice has an LFO, so its short shape list lives inline
     // rather than in a heap array of its own.
@@ -94,10 +93,7 @@ private:
     std::array<std::uint8_t, maxAllowedShapes> allowedShapes {};
     std::uint8_t numAllowedShapes = 0;
     ohm::dsp::LfoOscBank bank;
-    float fadeSampleRate = 44100.0f;
-    float fadeTime = 0.0f;
-    double fadeGain = 1.0;
-    double fadeFactor = 1.0;
+    LfoFadeIn fadeIn;
     float polarity = 1.0f;
     float restartPhase = 0.0f;
     int resyncLimit = 99;

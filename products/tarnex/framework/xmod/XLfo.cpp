@@ -49,8 +49,7 @@ void XLfo::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
     oscillator.setSampleRate (newSampleRate);
-    fadeSampleRate = newSampleRate;
-    updateFadeFactor();
+    fadeIn.setSampleRate (newSampleRate);
 
     setSubParameterSampleRate (newSampleRate);
 }
@@ -58,7 +57,7 @@ void XLfo::setSampleRate (float newSampleRate)
 void XLfo::reset()
 {
     oscillator.restart();
-    restartFade();
+    fadeIn.restart();
 }
 
 void XLfo::updateTimebasedParameters()
@@ -67,8 +66,8 @@ void XLfo::updateTimebasedParameters()
     if (const auto* rate = getSubParameterBinding (rateIndex))
         setRateInBeats (rate->getRamp().current);
 
-    if (const auto* fadeIn = getSubParameterBinding (fadeInIndex))
-        setFadeInBeats (fadeIn->getRamp().current);
+    if (const auto* fadeInBinding = getSubParameterBinding (fadeInIndex))
+        setFadeInBeats (fadeInBinding->getRamp().current);
 }
 
 void XLfo::startNote()
@@ -76,7 +75,7 @@ void XLfo::startNote()
     if (! freeRunning)
         oscillator.setPhase (startPhase);
 
-    restartFade();
+    fadeIn.restart();
     triggered = true;
 }
 
@@ -98,8 +97,7 @@ void XLfo::setRateInBeats (float beats)
 
 void XLfo::setFadeInBeats (float beats)
 {
-    fadeTime = static_cast<float> (beatsToSeconds (beats, *timeUnit));
-    updateFadeFactor();
+    fadeIn.setTime (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
 }
 
 void XLfo::setDepth (float newAmount)
@@ -118,20 +116,6 @@ void XLfo::setResync (float value)
 
     if (! freeRunning)
         startPhase = value;
-}
-
-void XLfo::updateFadeFactor()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-
-    // Grows by -60 dB / n per sample: reaches 1 after n samples.
-    fadeFactor = fadeSamples < 1.0 ? 1.0 : std::exp (-std::log (static_cast<double> (fadeStartGain)) / fadeSamples);
-}
-
-void XLfo::restartFade()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-    fadeGain = fadeSamples < 1.0 ? 1.0 : static_cast<double> (fadeStartGain);
 }
 
 } // namespace korvane

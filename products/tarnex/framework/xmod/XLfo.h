@@ -2,9 +2,10 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include "tarnex/framework/xmod/Modulator.h"
+#include "core/xmod/LfoFadeIn.h"
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
+#include "tarnex/framework/xmod/Modulator.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,7 @@ class XLfo : public Modulator
 {
 public:
     static constexpr int numShapes = 10;
-    static constexpr float fadeStartGain = 0.001f;
+    static constexpr float fadeStartGain = LfoFadeIn::startGain;
 
     XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
     ~XLfo() override;
@@ -50,10 +51,7 @@ public:
         if (! (amount > 0.0f) || ! enabled)
             return 0.0f;
 
-        const float shaped = oscillator.getValue() * polarity;
-
-        // Once faded in, the product in double precision gives the float back unchanged.
-        return amount * (fadeGain == 1.0 ? shaped : static_cast<float> (static_cast<double> (shaped) * fadeGain));
+        return amount * fadeIn.apply (oscillator.getValue() * polarity);
     }
 
     void setSampleRate (float newSampleRate) override;
@@ -64,10 +62,7 @@ public:
             return;
 
         const int count = passLengthToSamples (numSamples);
-
-        if (fadeGain < 1.0)
-            fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
-
+        fadeIn.advance (count);
         oscillator.process (count);
     }
     void reset() override;
@@ -89,9 +84,9 @@ public:
     float getPolarity() const noexcept     { return polarity; }
     float getStartPhase() const noexcept   { return startPhase; }
     bool isFreeRunning() const noexcept    { return freeRunning; }
-    float getFadeTime() const noexcept     { return fadeTime; }
-    double getFadeGain() const noexcept    { return fadeGain; }
-    double getFadeFactor() const noexcept  { return fadeFactor; }
+    float getFadeTime() const noexcept     { return fadeIn.getTime(); }
+    double getFadeGain() const noexcept    { return fadeIn.getGain(); }
+    double getFadeFactor() const noexcept  { return fadeIn.getFactor(); }
 
 private:
     void applySubParameter (int index, float value) override;
@@ -99,15 +94,10 @@ private:
     void setFadeInBeats (float beats);
     void setDepth (float newAmount);
     void setResync (float value);
-    void updateFadeFactor();
-    void restartFade();
 
     std::array<int, numShapes> shapeTable { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     ohm::dsp::Lfo oscillator;
-    float fadeSampleRate = 44100.0f;
-    float fadeTime = 0.0f;
-    double fadeGain = 1.0;
-    double fadeFactor = 1.0;
+    LfoFadeIn fadeIn;
     float polarity = 1.0f;
     float startPhase = 0.0f;
     int freeRunningLimit = 99;

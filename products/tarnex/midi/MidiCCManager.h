@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/midi/ControllerLearnQueue.h"
+#include "core/midi/SnapshotExchange.h"
+#include "core/midi/TargetCallbackQueue.h"
 #include "tarnex/framework/family/TarnexFamily.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -96,21 +99,8 @@ private:
 
     using Snapshot = std::vector<Binding>;
 
-    struct RetiredSnapshot
-    {
-        std::unique_ptr<const Snapshot> snapshot;
-        std::uint64_t audioPassAtRetirement;
-    };
-
-    struct Job
-    {
-        const std::function<void (float)>* target = nullptr;
-        float value = 0.0f;
-    };
-
     void setLearning (bool shouldLearn);
     void rebuildSnapshot();
-    void releaseRetiredSnapshots();
     void queueJob (const std::function<void (float)>* target, float value) noexcept;
 
     juce::AudioProcessorValueTreeState& valueTreeState;
@@ -119,18 +109,11 @@ private:
     std::atomic<bool> learning { false };
     std::atomic<float> modWheelFactor { 1.0f };
 
-    juce::AbstractFifo learnFifo { learnQueueSize };
-    std::array<int, learnQueueSize> learntControllers {};
+    ControllerLearnQueue<learnQueueSize> learntControllers;
 
     std::map<juce::String, std::function<void (float)>> targets;
-    std::array<Job, jobQueueSize> jobs {};
-    std::atomic<int> jobReadIndex { 0 };
-    std::atomic<int> jobWriteIndex { 0 };
-
-    std::unique_ptr<const Snapshot> currentSnapshot;
-    std::vector<RetiredSnapshot> retiredSnapshots;
-    std::atomic<const Snapshot*> liveSnapshot { nullptr };
-    std::atomic<std::uint64_t> audioPasses { 0 };   // odd while the audio thread reads
+    TargetCallbackQueue jobs;
+    SnapshotExchange<Snapshot> snapshots;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCCManager)
 };

@@ -10,10 +10,7 @@ namespace korvane
 namespace
 {
 const juce::Identifier mappingType ("MAPPING");
-const juce::Identifier idProperty ("id");
-const juce::Identifier ccProperty ("cc");
 const juce::Identifier instrumentProperty ("instrument");
-const juce::Identifier learnProperty ("learn");
 const juce::Identifier paramProperty ("param");
 const juce::Identifier nameProperty ("name");
 const juce::Identifier mapType ("MIDICC");
@@ -261,37 +258,6 @@ void MidiCCManager::rebuildSnapshot()
 }
 
 //==============================================================================
-void MidiCCManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
-{
-    if (tree == map)
-    {
-        if (property == learnProperty && static_cast<bool> (map[learnProperty]) != learning.load())
-            setLearning (map[learnProperty]);
-    }
-    else if (tree.getParent() == map && (property == idProperty || property == ccProperty))
-    {
-        rebuildSnapshot();
-    }
-}
-
-void MidiCCManager::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
 void MidiCCManager::valueTreeRedirected (juce::ValueTree& tree)
 {
     if (tree != map)

@@ -3,6 +3,7 @@
 // Tarnex brings its own, earlier form of this class; one unit holds one of them.
 #include "core/family/CoreFamily.h"
 #include "core/midi/ControllerLearnQueue.h"
+#include "core/midi/ControllerMapListener.h"
 #include "core/midi/SnapshotExchange.h"
 #include "core/midi/TargetCallbackQueue.h"
 
@@ -35,7 +36,7 @@ namespace korvane
     <common application data>/Korvane/<product>/CC.
 */
 class MidiCCManager : public juce::Timer,
-                      public juce::ValueTree::Listener,
+                      public ControllerMapListener,
                       public juce::AsyncUpdater
 {
 public:
@@ -99,12 +100,6 @@ public:
     juce::ValueTree getLayouts() const { return layouts; }
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
     const juce::String& getProductName() const noexcept { return productName; }
-    bool isLearning() const noexcept { return learning.load(); }
-
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
     /** Message thread: runs the queued target callbacks. */
@@ -117,13 +112,11 @@ protected:
 private:
     struct Snapshot;
 
-    void setLearning (bool shouldLearn);
-    void rebuildSnapshot();
+    void setLearning (bool shouldLearn) override;
+    void rebuildSnapshot() override;
     void queueTargetCallback (const std::function<void (float)>* target, float value);
 
     juce::ValueTree layouts { "CCLayouts" };
-    juce::ValueTree map { "MIDICC" };
-    std::atomic<bool> learning { false };
 
     ControllerLearnQueue<learnQueueSize> learntControllers;
 

@@ -11,8 +11,8 @@ inline namespace tarnex_family
 
 namespace
 {
-const juce::Identifier mapType ("MIDICC"), mappingType ("MAPPING"), idProperty ("id"), ccProperty ("cc"),
-    learnProperty ("learn"), paramProperty ("param"), modWheelSensitivity ("modWheelSensitivity");
+const juce::Identifier mapType ("MIDICC"), mappingType ("MAPPING"), paramProperty ("param"),
+    modWheelSensitivity ("modWheelSensitivity");
 
 constexpr float modWheelFactors[] = { 0.1f, 0.25f, 1.0f, 0.0f };
 
@@ -33,19 +33,19 @@ MidiCCManager::MidiCCManager (juce::AudioProcessorValueTreeState& state, const j
     const auto storedMap = stored.getChildWithName (mapType);
 
     if (storedMap.isValid())
-        mappingTree = storedMap.createCopy();
+        map = storedMap.createCopy();
 
-    if (! storedMap.isValid() || ! mappingTree.hasProperty (paramProperty))
+    if (! storedMap.isValid() || ! map.hasProperty (paramProperty))
         setLearnParameter (initialParameter);
 
-    mappingTree.setProperty (learnProperty, false, nullptr);
-    mappingTree.addListener (this);
+    map.setProperty (learnProperty, false, nullptr);
+    map.addListener (this);
     rebuildSnapshot();
 }
 
 MidiCCManager::~MidiCCManager()
 {
-    mappingTree.removeListener (this);
+    map.removeListener (this);
     stopTimer();
     cancelPendingUpdate();
 }
@@ -62,8 +62,8 @@ void MidiCCManager::addControllerTarget (const juce::String& id, std::function<v
 //==============================================================================
 void MidiCCManager::setLearnParameter (const juce::String& id)
 {
-    mappingTree.setProperty (learnProperty, false, nullptr);
-    mappingTree.setProperty (paramProperty, id, nullptr);
+    map.setProperty (learnProperty, false, nullptr);
+    map.setProperty (paramProperty, id, nullptr);
 }
 
 void MidiCCManager::setLearning (bool shouldLearn)
@@ -100,12 +100,12 @@ void MidiCCManager::addMapping (int cc)
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
-    const auto param = mappingTree[paramProperty].toString();
+    const auto param = map[paramProperty].toString();
 
     if (param.isEmpty())
         return;
 
-    for (auto mapping : mappingTree)
+    for (auto mapping : map)
     {
         if (mapping.hasType (mappingType) && mapping[idProperty].toString() == param)
         {
@@ -114,7 +114,7 @@ void MidiCCManager::addMapping (int cc)
         }
     }
 
-    mappingTree.appendChild (juce::ValueTree (mappingType, { { idProperty, param }, { ccProperty, cc } }), undoManager);
+    map.appendChild (juce::ValueTree (mappingType, { { idProperty, param }, { ccProperty, cc } }), undoManager);
 }
 
 void MidiCCManager::clearAllMappings()
@@ -122,12 +122,12 @@ void MidiCCManager::clearAllMappings()
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
-    mappingTree.removeAllChildren (undoManager);
+    map.removeAllChildren (undoManager);
 }
 
 int MidiCCManager::getMappedController (const juce::String& id) const
 {
-    for (const auto& mapping : mappingTree)
+    for (const auto& mapping : map)
         if (mapping.hasType (mappingType) && mapping[idProperty].toString() == id)
             return static_cast<int> (mapping[ccProperty]);
 
@@ -178,9 +178,9 @@ void MidiCCManager::handleAsyncUpdate()
 void MidiCCManager::rebuildSnapshot()
 {
     auto snapshot = std::make_unique<Snapshot>();
-    snapshot->reserve (static_cast<size_t> (mappingTree.getNumChildren()));
+    snapshot->reserve (static_cast<size_t> (map.getNumChildren()));
 
-    for (const auto& mapping : mappingTree)
+    for (const auto& mapping : map)
     {
         const auto id = mapping[idProperty].toString();
         const auto cc = static_cast<int> (mapping[ccProperty]);
@@ -210,38 +210,12 @@ void MidiCCManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
         return;
     }
 
-    if (tree == mappingTree)
-    {
-        if (property == learnProperty && static_cast<bool> (tree[property]) != learning.load())
-            setLearning (tree[property]);
-    }
-    else if (tree.getParent() == mappingTree && (property == idProperty || property == ccProperty))
-    {
-        rebuildSnapshot();
-    }
-}
-
-void MidiCCManager::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
+    ControllerMapListener::valueTreePropertyChanged (tree, property);
 }
 
 void MidiCCManager::valueTreeRedirected (juce::ValueTree& tree)
 {
-    if (tree == mappingTree)
+    if (tree == map)
         rebuildSnapshot();
 }
 

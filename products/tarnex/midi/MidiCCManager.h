@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/midi/ControllerLearnQueue.h"
+#include "core/midi/ControllerMapListener.h"
 #include "core/midi/SnapshotExchange.h"
 #include "core/midi/TargetCallbackQueue.h"
 #include "tarnex/framework/family/TarnexFamily.h"
@@ -35,7 +36,7 @@ inline namespace tarnex_family
     none allocates, locks or throws. Everything else: message thread.
 */
 class MidiCCManager final : public juce::Timer,
-                            public juce::ValueTree::Listener,
+                            public ControllerMapListener,
                             public juce::AsyncUpdater
 {
 public:
@@ -73,16 +74,13 @@ public:
     /** Learning off, then "param" = id. */
     void setLearnParameter (const juce::String& id);
 
-    bool isLearning() const noexcept        { return learning.load(); }
     float getModWheelFactor() const noexcept { return modWheelFactor.load(); }
 
     /** The "MIDICC" tree (a shared handle), for the properties file and the editor. */
-    juce::ValueTree getMappingTree() const { return mappingTree; }
+    juce::ValueTree getMappingTree() const { return map; }
 
+    /** The mod-wheel sensitivity here; the map's own properties as every controller map. */
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
     /** Runs every queued target job. */
@@ -99,14 +97,12 @@ private:
 
     using Snapshot = std::vector<Binding>;
 
-    void setLearning (bool shouldLearn);
-    void rebuildSnapshot();
+    void setLearning (bool shouldLearn) override;
+    void rebuildSnapshot() override;
     void queueJob (const std::function<void (float)>* target, float value) noexcept;
 
     juce::AudioProcessorValueTreeState& valueTreeState;
     juce::UndoManager* undoManager;
-    juce::ValueTree mappingTree { "MIDICC" };
-    std::atomic<bool> learning { false };
     std::atomic<float> modWheelFactor { 1.0f };
 
     ControllerLearnQueue<learnQueueSize> learntControllers;

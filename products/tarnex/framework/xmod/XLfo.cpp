@@ -6,13 +6,8 @@
 namespace korvane
 {
 
-namespace
-{
-    constexpr float amountThreshold = 0.001f;
-}
-
 XLfo::XLfo (Parameter& ownerToUse, ohm::mppi::TimeUnit* unit)
-    : Modulator (ownerToUse, amountThreshold), timeUnit (unit)
+    : XLfoCore (ownerToUse, unit, false)
 {
 }
 
@@ -39,25 +34,10 @@ void XLfo::applySubParameter (int index, float v)
         case shapeIndex:        setShape (v); break;
         case sampleHoldIndex:   oscillator.setHoldFraction (v); break;
         case smoothingIndex:    oscillator.setSmoothing (v); break;
-        case resyncIndex:       setResync (v); break;
+        case resyncIndex:       setResyncValue (v); break;
         case fadeInIndex:       setFadeInBeats (v); break;
         default:                break;
     }
-}
-
-void XLfo::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-    oscillator.setSampleRate (newSampleRate);
-    fadeIn.setSampleRate (newSampleRate);
-
-    setSubParameterSampleRate (newSampleRate);
-}
-
-void XLfo::reset()
-{
-    oscillator.restart();
-    fadeIn.restart();
 }
 
 void XLfo::updateTimebasedParameters()
@@ -70,15 +50,6 @@ void XLfo::updateTimebasedParameters()
         setFadeInBeats (fadeInBinding->getRamp().current);
 }
 
-void XLfo::startNote()
-{
-    if (! freeRunning)
-        oscillator.setPhase (startPhase);
-
-    fadeIn.restart();
-    triggered = true;
-}
-
 void XLfo::setShape (float position)
 {
     // Truncated like an int cast; NaN and positions off the table give the sine.
@@ -88,34 +59,6 @@ void XLfo::setShape (float position)
 
     polarity = voicing.polarity;
     oscillator.setType (voicing.kind);
-}
-
-void XLfo::setRateInBeats (float beats)
-{
-    oscillator.setPeriod (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
-}
-
-void XLfo::setFadeInBeats (float beats)
-{
-    fadeIn.setTime (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
-}
-
-void XLfo::setDepth (float newAmount)
-{
-    // Switching on from silence starts the waveform from its beginning.
-    if (amount <= threshold && newAmount > threshold)
-        oscillator.setPhase (0.0);
-
-    amount = newAmount;
-    setEnabled (std::abs (newAmount) > threshold);
-}
-
-void XLfo::setResync (float value)
-{
-    freeRunning = value >= static_cast<float> (freeRunningLimit) / 100.0f;
-
-    if (! freeRunning)
-        startPhase = value;
 }
 
 } // namespace korvane

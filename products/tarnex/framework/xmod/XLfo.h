@@ -2,7 +2,7 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include "core/xmod/LfoFadeIn.h"
+#include "core/xmod/XLfoCore.h"
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/Modulator.h"
@@ -23,11 +23,10 @@ inline namespace tarnex_family
     output is amount x waveform x polarity x fade-in gain. Audio thread after binding; nothing
     here allocates once bound.
 */
-class XLfo : public Modulator
+class XLfo : public XLfoCore<Modulator, ohm::mppi::TimeUnit, ohm::dsp::Lfo>
 {
 public:
     static constexpr int numShapes = 10;
-    static constexpr float fadeStartGain = LfoFadeIn::startGain;
 
     XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
     ~XLfo() override;
@@ -54,8 +53,6 @@ public:
         return amount * fadeIn.apply (oscillator.getValue() * polarity);
     }
 
-    void setSampleRate (float newSampleRate) override;
-
     void advance (float numSamples) override
     {
         if (! enabled)
@@ -65,12 +62,7 @@ public:
         fadeIn.advance (count);
         oscillator.process (count);
     }
-    void reset() override;
     void updateTimebasedParameters() override;
-
-    /** A note start: jumps to the start phase unless free-running, restarts the fade-in and
-        marks the LFO triggered. */
-    void startNote();
 
     /** Plays the shape at this table position (truncated); other positions give the sine. */
     void setShape (float position);
@@ -81,29 +73,12 @@ public:
 
     ohm::dsp::Lfo& getOscillator() noexcept             { return oscillator; }
     const ohm::dsp::Lfo& getOscillator() const noexcept { return oscillator; }
-    float getPolarity() const noexcept     { return polarity; }
-    float getStartPhase() const noexcept   { return startPhase; }
-    bool isFreeRunning() const noexcept    { return freeRunning; }
-    float getFadeTime() const noexcept     { return fadeIn.getTime(); }
-    double getFadeGain() const noexcept    { return fadeIn.getGain(); }
-    double getFadeFactor() const noexcept  { return fadeIn.getFactor(); }
+    float getStartPhase() const noexcept   { return restartPhase; }
 
 private:
     void applySubParameter (int index, float value) override;
-    void setRateInBeats (float beats);
-    void setFadeInBeats (float beats);
-    void setDepth (float newAmount);
-    void setResync (float value);
 
     std::array<int, numShapes> shapeTable { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    ohm::dsp::Lfo oscillator;
-    LfoFadeIn fadeIn;
-    float polarity = 1.0f;
-    float startPhase = 0.0f;
-    int freeRunningLimit = 99;
-    bool freeRunning = false;
-
-    ohm::mppi::TimeUnit* timeUnit;
 };
 
 } // inline namespace tarnex_family

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/bindings/Parameter.h"
+#include "core/xmod/LfoFadeIn.h"
+
+#include <cmath>
+
+namespace korvane
+{
+
+/** What every family's cross-modulation LFO shares, over that family's modulator base and
+    tempo unit and an oscillator of the framework's LfoOscBank kind: the oscillator and its
+    fade-in, the polarity of the shape, the restart phase and free-running rule, and the
+    conversions of rate and fade-in from beats. Which sub-parameters exist, how shapes are
+    listed and how the oscillator advances are the family's part (its XLfo derives from this).
+
+    Audio thread after binding; nothing here allocates.
+*/
+template <typename ModulatorBase, typename TempoUnit, typename Oscillator>
+class XLfoCore : public ModulatorBase
+{
+public:
+    static constexpr float fadeStartGain = LfoFadeIn::startGain;
+
+    void setSampleRate (float newSampleRate) override
+    {
+        this->sampleRate = newSampleRate;
+        oscillator.setSampleRate (newSampleRate);
+        fadeIn.setSampleRate (newSampleRate);
+
+        this->setSubParameterSampleRate (newSampleRate);
+    }
+
+    /** Noise back to its seed, phase 0 and the fade-in restarted. */
+    void reset() override
+    {
+        oscillator.getOscillator().clear();
+        oscillator.getOscillator().setPhase (0.0);
+        fadeIn.restart();
+    }
+
+    /** A note start: jumps to the restart phase unless free-running, restarts the fade-in and
+        marks the LFO triggered. */
+    void startNote()
+    {
+        if (! freeRunning)
+            oscillator.restartAt (restartPhase);
+
+        fadeIn.restart();
+        this->triggered = true;
+    }
+
+    float getPolarity() const noexcept      { return polarity; }
+    bool isFreeRunning() const noexcept     { return freeRunning; }
+    float getFadeTime() const noexcept      { return fadeIn.getTime(); }
+    double getFadeGain() const noexcept     { return fadeIn.getGain(); }
+    double getFadeFactor() const noexcept   { return fadeIn.getFactor(); }
+
+protected:
+    XLfoCore (Parameter& ownerToUse, TempoUnit* unit, bool freeRunningAtStart)
+        : ModulatorBase (ownerToUse, amountThreshold), freeRunning (freeRunningAtStart), timeUnit (unit)
+    {
+    }
+
+    void setRateInBeats (float beats)
+    {
+        oscillator.setPeriod (static_cast<float> (ModulatorBase::beatsToSeconds (beats, *timeUnit)));
+    }
+
+    void setFadeInBeats (float beats)
+    {
+        fadeIn.setTime (static_cast<float> (ModulatorBase::beatsToSeconds (beats, *timeUnit)));
+    }
+
+    void setDepth (float newAmount)
+    {
+        // Switching on from silence starts the waveform from its beginning.
+        if (this->threshold >= this->amount && newAmount > this->threshold)
+            oscillator.restartAt (0.0);
+
+        this->amount = newAmount;
+        this->setEnabled (std::abs (newAmount) > this->threshold);
+    }
+
+    /** The resync value: from resyncLimit % up the LFO runs free, below it restarts there. */
+    void setResyncValue (float value) noexcept
+    {
+        freeRunning = value >= static_cast<float> (resyncLimit) / 100.0f;
+
+        if (! freeRunning)
+            restartPhase = value;
+    }
+
+    static constexpr float amountThreshold = 0.001f;
+
+    Oscillator oscillator;
+    LfoFadeIn fadeIn;
+    float polarity = 1.0f;
+    float restartPhase = 0.0f;
+    int resyncLimit = 99;
+    bool freeRunning;
+    TempoUnit* timeUnit;
+};
+
+} // namespace korvane

@@ -2,7 +2,6 @@
 
 // Tarnex brings its own, earlier form of this class; one unit holds one of them.
 #include "core/family/CoreFamily.h"
-#include "core/midi/ControllerLearnQueue.h"
 #include "core/midi/ControllerMapListener.h"
 #include "core/midi/SnapshotExchange.h"
 #include "core/midi/TargetCallbackQueue.h"
@@ -35,13 +34,11 @@ namespace korvane
     Named layouts are ".kvcc" files (the map tree, zlib-compressed) in
     <common application data>/Korvane/<product>/CC.
 */
-class MidiCCManager : public juce::Timer,
-                      public ControllerMapListener,
+class MidiCCManager : public ControllerMapListener,
                       public juce::AsyncUpdater
 {
 public:
     static constexpr int callbackQueueSize = 8192;
-    static constexpr int learnQueueSize = 1024;
     static constexpr const char* layoutExtension = ".kvcc";
 
     MidiCCManager (juce::AudioProcessorValueTreeState& parameters, const juce::String& productName,
@@ -112,13 +109,11 @@ protected:
 private:
     struct Snapshot;
 
-    void setLearning (bool shouldLearn) override;
     void rebuildSnapshot() override;
     void queueTargetCallback (const std::function<void (float)>* target, float value);
 
     juce::ValueTree layouts { "CCLayouts" };
 
-    ControllerLearnQueue<learnQueueSize> learntControllers;
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::UndoManager* undoManager;

@@ -66,18 +66,6 @@ void MidiCCManager::setLearnParameter (const juce::String& id)
     map.setProperty (paramProperty, id, nullptr);
 }
 
-void MidiCCManager::setLearning (bool shouldLearn)
-{
-    // Controllers seen before this session must not bind anything.
-    learntControllers.discard();
-    learning.store (shouldLearn);
-
-    if (shouldLearn)
-        startTimer (1);
-    else
-        stopTimer();
-}
-
 void MidiCCManager::processMidiBuffer (const juce::MidiBuffer& midi) noexcept
 {
     if (! learning.load())

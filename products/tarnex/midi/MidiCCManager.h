@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/midi/ControllerLearnQueue.h"
 #include "core/midi/ControllerMapListener.h"
 #include "core/midi/SnapshotExchange.h"
 #include "core/midi/TargetCallbackQueue.h"
@@ -35,13 +34,11 @@ inline namespace tarnex_family
     Audio thread: processMidiBuffer, handleControllerMessage, isLearning, getModWheelFactor;
     none allocates, locks or throws. Everything else: message thread.
 */
-class MidiCCManager final : public juce::Timer,
-                            public ControllerMapListener,
+class MidiCCManager final : public ControllerMapListener,
                             public juce::AsyncUpdater
 {
 public:
     static constexpr int jobQueueSize = 8192;
-    static constexpr int learnQueueSize = 1024;
 
     /** Restores "MIDICC" from the properties file when it holds one; otherwise (no file, no
         map in it, a file that does not read) starts empty, learning initialParameter. */
@@ -97,7 +94,6 @@ private:
 
     using Snapshot = std::vector<Binding>;
 
-    void setLearning (bool shouldLearn) override;
     void rebuildSnapshot() override;
     void queueJob (const std::function<void (float)>* target, float value) noexcept;
 
@@ -105,7 +101,6 @@ private:
     juce::UndoManager* undoManager;
     std::atomic<float> modWheelFactor { 1.0f };
 
-    ControllerLearnQueue<learnQueueSize> learntControllers;
 
     std::map<juce::String, std::function<void (float)>> targets;
     TargetCallbackQueue jobs;

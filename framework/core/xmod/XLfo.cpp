@@ -51,21 +51,14 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    using Kind = SubParameterKind;
-    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
-    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
-    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
-    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
-    attachSubParameter (state, smoothIndex, prefix + "LfoSmooth", Kind::ramped);
-    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
-    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
+    attachLfoSubParameters (state, prefix);
 
     // Only some destinations have a retrigger switch; without it the resync value decides
     // whether the LFO runs free.
     const auto retriggerId = prefix + "LfoRetrigger";
 
     if (state.getParameter (retriggerId) != nullptr)
-        attachSubParameter (state, retriggerIndex, retriggerId, Kind::stepped);
+        attachSubParameter (state, retriggerIndex, retriggerId, SubParameterKind::stepped);
 }
 
 void XLfo::applySubParameter (int index, float v)
@@ -76,7 +69,7 @@ void XLfo::applySubParameter (int index, float v)
         case depthIndex:        setDepth (v); break;
         case shapeIndex:        setShape (v); break;
         case sampleHoldIndex:   oscillator.setHoldFraction (v); break;
-        case smoothIndex:       oscillator.setSmoothing (v); break;
+        case smoothingIndex:       oscillator.setSmoothing (v); break;
         case resyncIndex:       setResync (v); break;
         case fadeInIndex:       setFadeInBeats (v); break;
         case retriggerIndex:    freeRunning = (v == 0.0f); break;

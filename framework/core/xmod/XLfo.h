@@ -32,19 +32,6 @@ public:
     XLfo (Parameter& owner, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> allowedShapes);
     ~XLfo() override;
 
-    /** The sub-parameters in binding order. */
-    enum SubParameterIndex
-    {
-        rateIndex = 0,
-        depthIndex,
-        shapeIndex,
-        sampleHoldIndex,
-        smoothIndex,
-        resyncIndex,
-        fadeInIndex,
-        retriggerIndex
-    };
-
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     float getNextValue() override;
     void advance (float numSamples) override;
@@ -52,7 +39,6 @@ public:
 
     /** Picks allowed shape number int (v); a number outside the list gives the sine. */
     void setShape (float position);
-
 
     ohm::dsp::LfoOscBank& getBank() noexcept             { return oscillator; }
     const ohm::dsp::LfoOscBank& getBank() const noexcept { return oscillator; }

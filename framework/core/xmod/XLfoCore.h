@@ -3,6 +3,8 @@
 #include "core/bindings/Parameter.h"
 #include "core/xmod/LfoFadeIn.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <cmath>
 
 namespace korvane
@@ -21,6 +23,20 @@ class XLfoCore : public ModulatorBase
 {
 public:
     static constexpr float fadeStartGain = LfoFadeIn::startGain;
+
+    /** The sub-parameters in binding order; a family binds the first seven, and the retrigger
+        switch where it has one. */
+    enum SubParameterIndex
+    {
+        rateIndex = 0,
+        depthIndex,
+        shapeIndex,
+        sampleHoldIndex,
+        smoothingIndex,
+        resyncIndex,
+        fadeInIndex,
+        retriggerIndex
+    };
 
     void setSampleRate (float newSampleRate) override
     {
@@ -60,6 +76,20 @@ protected:
     XLfoCore (Parameter& ownerToUse, TempoUnit* unit, bool freeRunningAtStart)
         : ModulatorBase (ownerToUse, amountThreshold), freeRunning (freeRunningAtStart), timeUnit (unit)
     {
+    }
+
+    /** Binds the seven sub-parameters every LFO has: prefix + "LfoRate", "LfoDepth",
+        "LfoShape", "LfoSnH", "LfoSmooth", "LfoResync", "LfoFadeIn". */
+    void attachLfoSubParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
+    {
+        using Kind = typename ModulatorBase::SubParameterKind;
+        this->attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
+        this->attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
+        this->attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
+        this->attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
+        this->attachSubParameter (state, smoothingIndex, prefix + "LfoSmooth", Kind::ramped);
+        this->attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
+        this->attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
     }
 
     void setRateInBeats (float beats)

@@ -15,14 +15,7 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    using Kind = SubParameterKind;
-    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
-    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
-    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
-    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
-    attachSubParameter (state, smoothingIndex, prefix + "LfoSmooth", Kind::ramped);
-    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
-    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
+    attachLfoSubParameters (state, prefix);
 }
 
 void XLfo::applySubParameter (int index, float v)

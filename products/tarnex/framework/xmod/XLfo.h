@@ -31,18 +31,6 @@ public:
     XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
     ~XLfo() override;
 
-    /** The sub-parameters in binding order. */
-    enum SubParameterIndex
-    {
-        rateIndex = 0,
-        depthIndex,
-        shapeIndex,
-        sampleHoldIndex,
-        smoothingIndex,
-        resyncIndex,
-        fadeInIndex
-    };
-
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     // Both run for every destination every pass, so they live here to be inlined.
     float getNextValue() override

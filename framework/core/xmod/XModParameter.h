@@ -65,9 +65,6 @@ public:
         attack from 0 over the samples it has left. */
     void snapToTarget() override;
 
-    /** The modulated value; does not step the ramp. */
-    float getNextValue() override;
-
     /** Restarts the LFO (unless free-running) and its fade-in, starts the envelope's attack
         from its current level and queues the destination. The note number is not used. */
     virtual void startNote (int note, float velocity);

@@ -60,6 +60,9 @@ public:
 
     void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
+    /** The modulated value; does not step the ramp. */
+    float getNextValue() override { return output; }
+
     float getOutput() const noexcept       { return output; }
     float getDepth() const noexcept        { return depth; }
     int getSamplesFactor() const noexcept  { return samplesFactor; }
@@ -69,6 +72,29 @@ public:
 
 protected:
     explicit XModParameterCore (float modulationDepth) noexcept : depth (modulationDepth) {}
+
+    /** The rate of the destination's ramp and of both modulators. */
+    template <typename Lfo, typename Envelope>
+    void setSampleRates (Lfo& lfo, Envelope& envelope, float newSampleRate)
+    {
+        modulationSampleRate = newSampleRate;
+        envelope.setSampleRate (newSampleRate);
+        lfo.setSampleRate (newSampleRate);
+        Parameter::setSampleRate (newSampleRate);
+    }
+
+    /** Ends the base ramp on its target; an envelope idle or in its attack restarts that
+        attack from 0 over the samples it has left. */
+    template <typename Envelope>
+    void snapRampAndAttack (Envelope& envelope)
+    {
+        const auto stage = envelope.getStage();
+
+        if (stage == Envelope::idle || stage == Envelope::attack)
+            envelope.restartAttackFromSilence();
+
+        ramp.snapToTarget();
+    }
 
     /** Whether the bound host parameter is locked against changes. */
     bool isHostLocked() const noexcept { return hostLock != nullptr && hostLock->locked.load(); }

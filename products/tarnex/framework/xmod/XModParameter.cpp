@@ -132,27 +132,14 @@ void XModParameter::update (float numSamples)
 
 void XModParameter::setSampleRate (float newSampleRate)
 {
-    modulationSampleRate = newSampleRate;
-    envelope.setSampleRate (newSampleRate);
-    lfo.setSampleRate (newSampleRate);
-    Parameter::setSampleRate (newSampleRate);
+    setSampleRates (lfo, envelope, newSampleRate);
 }
 
 void XModParameter::snapToTarget()
 {
-    const auto stage = envelope.getStage();
-
-    if (stage == XAdsr::idle || stage == XAdsr::attack)
-        envelope.restartAttackFromSilence();
-
-    ramp.snapToTarget();
+    snapRampAndAttack (envelope);
     modulationChanged.store (true);
     updateModulation();
-}
-
-float XModParameter::getNextValue()
-{
-    return output;
 }
 
 void XModParameter::startNote (int note, float noteVelocity)

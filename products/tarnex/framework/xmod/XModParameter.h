@@ -62,9 +62,6 @@ public:
         attack from 0. */
     void snapToTarget() override;
 
-    /** The modulated output; does not step the ramp. */
-    float getNextValue() override;
-
     /** LFO restart (unless free-running) and fade-in, envelope attack from its level with this
         velocity (0..2), and the destination queued on the ramp queue. Audio thread. */
     virtual void startNote (int note, float noteVelocity);

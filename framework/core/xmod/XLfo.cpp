@@ -63,15 +63,13 @@ void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const ju
 
 void XLfo::applySubParameter (int index, float v)
 {
+    if (applyLfoSubParameter (index, v))
+        return;
+
     switch (index)
     {
-        case rateIndex:         setRateInBeats (v); break;
-        case depthIndex:        setDepth (v); break;
         case shapeIndex:        setShape (v); break;
-        case sampleHoldIndex:   oscillator.setHoldFraction (v); break;
-        case smoothingIndex:       oscillator.setSmoothing (v); break;
         case resyncIndex:       setResync (v); break;
-        case fadeInIndex:       setFadeInBeats (v); break;
         case retriggerIndex:    freeRunning = (v == 0.0f); break;
         default:                break;
     }

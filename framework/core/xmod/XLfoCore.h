@@ -92,6 +92,21 @@ protected:
         this->attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
     }
 
+    /** Applies the sub-parameters every LFO treats alike; false for the family's own (shape,
+        resync, retrigger). */
+    bool applyLfoSubParameter (int index, float value)
+    {
+        switch (index)
+        {
+            case rateIndex:         setRateInBeats (value); return true;
+            case depthIndex:        setDepth (value); return true;
+            case sampleHoldIndex:   oscillator.setHoldFraction (value); return true;
+            case smoothingIndex:    oscillator.setSmoothing (value); return true;
+            case fadeInIndex:       setFadeInBeats (value); return true;
+            default:                return false;
+        }
+    }
+
     void setRateInBeats (float beats)
     {
         oscillator.setPeriod (static_cast<float> (ModulatorBase::beatsToSeconds (beats, *timeUnit)));

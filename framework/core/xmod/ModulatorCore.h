@@ -55,13 +55,7 @@ public:
 
     /** Marks the modulator triggered again (the voice woke up) and keeps the owner processed
         while the modulator matters. Nothing is restarted. */
-    virtual void activate()
-    {
-        triggered = true;
-
-        if (enabled)
-            owner->requestRampQueue();
-    }
+    virtual void activate();
 
     /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
     void clearTrigger() noexcept { triggered = false; }
@@ -77,18 +71,7 @@ protected:
 
     /** The rule both modulators end an amount change with: turning off snaps the owner to its
         base value, turning on while triggered keeps the owner queued. */
-    void setEnabled (bool shouldBeEnabled)
-    {
-        if (shouldBeEnabled == enabled)
-            return;
-
-        enabled = shouldBeEnabled;
-
-        if (! enabled)
-            owner->snapToTarget();
-        else if (triggered)
-            owner->requestRampQueue();
-    }
+    void setEnabled (bool shouldBeEnabled);
 
     /** The timing rules both modulators share (see ModulatorTiming.h), at the tempo unit's tempo. */
     template <typename TempoUnit>

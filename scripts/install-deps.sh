@@ -18,9 +18,20 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
     sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Run this as root, or install sudo and give this user the right to use it." >&2
+            exit 1
+        fi
+        sudo_cmd=(sudo)
+    fi
+
+    # apt prints little while it works: say what is happening and for how long.
+    echo "Installing ${#missing[@]} Debian packages with apt-get: ${missing[*]}"
+    echo "On a fresh Debian 12 this installs about 2 GB of packages and takes about 6 minutes,"
+    echo "most of it without output."
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,6 +2,7 @@
 
 #include "upb/AuditionProcessor.h"
 #include "upb/MDL_Manager.h"
+#include "upb/PatchManagerListener.h"
 #include "upb/ProgramChangeProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,23 +37,7 @@ class PatchManager : public juce::AsyncUpdater,
                      public MDL_Manager::Listener
 {
 public:
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** At the start of every load, before anything is applied. */
-        virtual void patchLoadStarted() {}
-
-        /** After a patch was applied or saved and became the current patch. */
-        virtual void patchLoaded() {}
-
-        /** After a save replaced the file of the current patch. */
-        virtual void patchSaved() {}
-
-        /** A text for the user, such as a save that failed. */
-        virtual void showWarning (juce::String message) { juce::ignoreUnused (message); }
-    };
+    using Listener = PatchManagerListener;
 
     using LegacyFilter = MDL_Manager::LegacyTest;
 

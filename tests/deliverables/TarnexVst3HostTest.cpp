@@ -62,4 +62,24 @@ TEST_F (TarnexVst3HostTest, PlaysAndRestoresItsState)
     EXPECT_GT (playChord(), 1.0e-3f);
 }
 
+TEST_F (TarnexVst3HostTest, TheHostReadsTheNoteOrderWordsOfTheSequencerMode)
+{
+    auto* mode = findParameter ("Sequencer/Arpeggator Mode");
+    auto* order = findParameter ("Sequencer Note Order");
+    ASSERT_NE (mode, nullptr);
+    ASSERT_NE (order, nullptr);
+
+    struct Case { float mode; const char* words[4]; };
+    const Case cases[] = { { 1.0f, { "Up", "Down", "Up/Down", "Random" } },
+                           { 0.0f, { "Forwards", "Backwards", "Forwards/Backwards", "Random" } } };
+
+    for (const auto& c : cases)
+    {
+        mode->setValueNotifyingHost (c.mode);
+
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ (order->getText (static_cast<float> (v) / 3.0f, 100), juce::String (c.words[v])) << c.mode << " " << v;
+    }
+}
+
 } // namespace

@@ -28,6 +28,23 @@ TEST_F (VelotoneVst3HostTest, DescribesItselfAsAKorvaneInstrument)
     EXPECT_EQ (description().numOutputChannels, 2);
     EXPECT_TRUE (instance->acceptsMidi());
     EXPECT_NE (findParameter ("Layer Balance"), nullptr);
+
+    // What a host shows: units and a sensible precision, and typed texts read back.
+    struct Shown
+    {
+        const char* name;
+        const char* text;
+    };
+
+    for (const auto& [name, text] : { Shown { "Master Gain", "-3.0 dB" }, Shown { "Filter Cutoff", "20000 Hz" },
+                                      Shown { "Release", "400 ms" }, Shown { "Delay Feedback", "30 %" } })
+    {
+        SCOPED_TRACE (name);
+        auto* parameter = findParameter (name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), text);
+        EXPECT_EQ (parameter->getText (parameter->getValueForText (text), 128), text);
+    }
 }
 
 TEST_F (VelotoneVst3HostTest, PlaysTheFactoryFluteAndRoundTripsItsState)

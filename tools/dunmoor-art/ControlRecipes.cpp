@@ -172,6 +172,10 @@ juce::Image drawFader (const ArtEntry& e, const RenderContext&)
         }
     }
 
+    // The editor draws a macro's range as a 4-unit line down the slot, under this image: the
+    // slot's floor is tinted glass, not paint, so the line shows through it.
+    base.clear (juce::Rectangle<int> (e.frameWidth / 2 - 2, 11, 4, juce::jmax (0, e.frameHeight - 26)), juce::Colour (0x59000000));
+
     return drawFrames (e, [&] (juce::Graphics& g, int frame, juce::Rectangle<float>)
     {
         g.drawImageAt (base, 0, 0);

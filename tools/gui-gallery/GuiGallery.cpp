@@ -22,6 +22,8 @@
 #include "gui/plugin/PluginHeaderComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "dunmoor/resources/ResourceLookup.h"
+#include "DunmoorEditorPages.h"
+#include "DunmoorWidgetPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -433,5 +435,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
-    return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder);
+    return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
+         + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

@@ -88,7 +88,7 @@ void runProcessor (benchmark::State& state, Load load)
     const auto blockSize = static_cast<int> (state.range (0));
 
     std::unique_ptr<VelotoneProLEAudioProcessor> processor (dynamic_cast<VelotoneProLEAudioProcessor*> (createPluginFilter()));
-    processor->engine->loadInstrument (velotone::Layer::b, "Stereo Pad", "Library");
+    processor->engine->loader().loadInstrument (velotone::Layer::b, "Stereo Pad", "Library");
 
     if (load == Load::thirtyTwoVoicesAllEffects)
     {
@@ -108,7 +108,7 @@ void runProcessor (benchmark::State& state, Load load)
         for (int note = 0; note < 16; ++note)
             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + note * 4, 0.8f), 0);
     processor->processBlock (buffer, midi);
-    const auto voices = processor->engine->getActiveVoiceCount();
+    const auto voices = processor->engine->playback().getActiveVoiceCount();
 
     for (auto _ : state)
     {
@@ -141,7 +141,7 @@ void BM_LoadInstrument (benchmark::State& state)
 
     for (auto _ : state)
     {
-        engine.loadInstrument (velotone::Layer::a, names[next], "Library");
+        engine.loader().loadInstrument (velotone::Layer::a, names[next], "Library");
         engine.prepare (48000.0, 512); // no audio runs: frees the instrument it replaced
         next = 1 - next;
     }

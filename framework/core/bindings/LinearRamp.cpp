@@ -1,7 +1,5 @@
 #include "core/bindings/LinearRamp.h"
 
-#include "core/bindings/LinearRampStep.h"
-
 #include <cmath>
 #include <limits>
 
@@ -42,13 +40,6 @@ void LinearRamp::snapToTarget() noexcept
     current = latest;
     rampTarget = latest;
     remaining = 0;
-}
-
-float LinearRamp::getNextValue() noexcept
-{
-    // The plain load keeps the per-sample path free of a locked exchange while nothing changed.
-    const bool isNew = changed.load() && changed.exchange (false);
-    return stepLinearRamp (isNew, target, length, current, rampTarget, step, remaining);
 }
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/LinearRampStep.h"
+
 #include <atomic>
 
 namespace korvane
@@ -36,8 +38,13 @@ struct LinearRamp
     void snapToTarget() noexcept;
 
     /** One ramp step. A new target restarts the ramp from the current value with the full
-        length; the last step lands exactly on the target. */
-    float getNextValue() noexcept;
+        length; the last step lands exactly on the target. Inline: per-sample loops call it. */
+    float getNextValue() noexcept
+    {
+        // The plain load keeps the per-sample path free of a locked exchange while nothing changed.
+        const bool isNew = changed.load() && changed.exchange (false);
+        return stepLinearRamp (isNew, target, length, current, rampTarget, step, remaining);
+    }
 };
 
 } // namespace korvane

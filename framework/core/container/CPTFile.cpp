@@ -1,7 +1,10 @@
 #include "core/container/CPTFile.h"
 
+#include "core/container/ContainerIndex.h"
+
 #include "core/container/Exception.h"
 #include "core/container/StdioFile.h"
+#include "core/platform/ShellFolders.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,9 +18,6 @@ namespace
     constexpr const char* unitName = "kvlCPTFile";
     constexpr std::int64_t headerOffset = CPTFile::blockSize;
 
-    // type, name length, offset, size, id, parent id: a record without its name.
-    constexpr std::uint64_t minimumRecordSize = 2 + 4 + 4 + 4 + 4 + 4;
-
     [[noreturn]] void fail (const char* message, int line, int code = errorCodes::badFormat)
     {
         throw Exception (message, unitName, line, code);
@@ -26,19 +26,6 @@ namespace
     bool isPlainAscii (const char* data, std::size_t length)
     {
         return std::all_of (data, data + length, [] (char c) { return (static_cast<unsigned char> (c) & 0x80) == 0; });
-    }
-
-    juce::String decodeName (const char* data, std::size_t length)
-    {
-        if (juce::CharPointer_UTF8::isValidString (data, static_cast<int> (length)))
-            return juce::String::fromUTF8 (data, static_cast<int> (length));
-
-        // Not UTF-8: each byte stands for the character of that code.
-        std::vector<juce::juce_wchar> chars (data, data + length);
-        for (auto& c : chars)
-            c = static_cast<juce::juce_wchar> (static_cast<unsigned char> (c));
-        chars.push_back (0);
-        return juce::String (juce::CharPointer_UTF32 (chars.data()));
     }
 
     juce::String decodeInfo (const char* data, std::size_t length)
@@ -90,6 +77,23 @@ namespace
         }
     }
 }
+
+struct CPTFile::IndexSource
+{
+    CPTFile& reader;
+
+    void read (void* destination, std::size_t count) { reader.read (destination, count); }
+    std::uint16_t readUInt16() { return reader.readUInt16(); }
+    std::uint32_t readUInt32() { return reader.readUInt32(); }
+    void requireBytes (std::uint64_t count, const char* message, int line) const { reader.requireBytes (count, message, line); }
+
+    [[noreturn]] void fail (const juce::String& message, int line) const
+    {
+        Exception e ("", unitName, line, errorCodes::badFormat);
+        e.message = message;
+        throw e;
+    }
+};
 
 CPTFile::CPTFile (const juce::String& containerPath, const ContainerDialect& dialectToUse)
     : dialect (dialectToUse), path (containerPath), file (containerPath)
@@ -147,54 +151,21 @@ void CPTFile::open()
     if (version != 5.0f)
         fail ("Wrong Version of CPT File", __LINE__);
 
-    char tag[4];
-    read (tag, 4);
+    IndexSource source { *this };
+    auto contents = containerIndex::read (source, fileSize);
+    infoLength = static_cast<std::uint32_t> (contents.info.size());
+    info = decodeInfo (contents.info.data(), contents.info.size());
+    entries.reserve (contents.records.size());
 
-    if (std::memcmp (tag, "INFO", 4) != 0)
-        fail ("Invalid CPT File", __LINE__);
-
-    infoLength = readUInt32();
-    // The info text must leave room for the index tag, its word and the entry count.
-    requireBytes (static_cast<std::uint64_t> (infoLength) + 12, "CPT info length exceeds file size", __LINE__);
-
-    {
-        std::vector<char> text (infoLength);
-        read (text.data(), text.size());
-        info = decodeInfo (text.data(), text.size());
-    }
-
-    read (tag, 4);
-
-    if (std::memcmp (tag, "IDX!", 4) != 0)
-        fail ("Invalid CPT File", __LINE__);
-
-    readUInt32();
-    const auto entryCount = readUInt32();
-    requireBytes (static_cast<std::uint64_t> (entryCount) * minimumRecordSize, "CPT entry count exceeds file size", __LINE__);
-
-    entries.reserve (entryCount);
-    std::vector<char> nameBytes;
-
-    for (std::uint32_t i = 0; i < entryCount; ++i)
+    for (auto& record : contents.records)
     {
         Entry entry;
-        entry.isDirectory = readUInt16() == 1;
-
-        const auto nameLength = readUInt32();
-        requireBytes (static_cast<std::uint64_t> (nameLength) + 16, "CPT entry name length exceeds file size", __LINE__);
-        nameBytes.resize (nameLength);
-        read (nameBytes.data(), nameBytes.size());
-        entry.name = decodeName (nameBytes.data(), nameBytes.size());
-
-        entry.offset = readUInt32();
-        const auto size = readUInt32();
-        entry.id = readUInt32();
-        entry.parentId = readUInt32();
-
-        if (size > static_cast<std::uint32_t> (INT_MAX) || entry.offset + static_cast<std::int64_t> (size) > fileSize)
-            fail ("CPT entry data lies outside the file", __LINE__);
-
-        entry.size = static_cast<int> (size);
+        entry.name = std::move (record.name);
+        entry.offset = record.offset;
+        entry.size = static_cast<int> (record.size);
+        entry.isDirectory = record.isDirectory;
+        entry.id = record.id;
+        entry.parentId = record.parentId;
         entries.push_back (std::move (entry));
     }
 }
@@ -328,7 +299,7 @@ juce::String CPTFile::extractToFile (const juce::String& name)
     if (module.isEmpty())
         module = "Korvane";
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (module);
+    const auto folder = ShellFolders::getTemporaryFolder().getChildFile (module);
     auto target = folder;
 
     parts.getReference (parts.size() - 1) += ".korvane";

@@ -74,6 +74,8 @@ public:
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
 
 private:
+    struct IndexSource; // the shared index parsing's view of this reader
+
     void open();
     void read (void* destination, std::size_t count);
     std::uint16_t readUInt16();

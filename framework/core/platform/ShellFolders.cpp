@@ -87,13 +87,19 @@ juce::File commonData()
     return writable ? system : dataHome();
 }
 
-juce::File resolve (ShellFolders::Folder folder)
+// The folder KORVANE_DATA_ROOT names (relative to the working folder), or none.
+juce::File dataRoot()
 {
     const auto root = environment (ShellFolders::rootVariable);
+    return root.isEmpty() ? juce::File() : absoluteOr (root, juce::File::getCurrentWorkingDirectory().getChildFile (root));
+}
 
-    if (root.isNotEmpty())
+juce::File resolve (ShellFolders::Folder folder)
+{
+    const auto base = dataRoot();
+
+    if (base != juce::File())
     {
-        const auto base = absoluteOr (root, juce::File::getCurrentWorkingDirectory().getChildFile (root));
         switch (folder)
         {
             case ShellFolders::Folder::commonApplicationData: return base.getChildFile ("common");
@@ -113,22 +119,30 @@ juce::File resolve (ShellFolders::Folder folder)
 
     return {};
 }
+
+juce::File made (const juce::File& folder, bool create)
+{
+    if (create && ! folder.isDirectory())
+        folder.createDirectory();
+    return folder;
+}
 } // namespace
 
 juce::File ShellFolders::getFolder (Folder folder, bool create)
 {
-    auto result = resolve (folder);
-    if (create && ! result.isDirectory())
-        result.createDirectory();
-    return result;
+    return made (resolve (folder), create);
 }
 
 juce::File ShellFolders::getProductFolder (Folder folder, const juce::String& product, bool create)
 {
-    auto result = resolve (folder).getChildFile ("Korvane").getChildFile (product);
-    if (create && ! result.isDirectory())
-        result.createDirectory();
-    return result;
+    return made (resolve (folder).getChildFile ("Korvane").getChildFile (product), create);
+}
+
+juce::File ShellFolders::getTemporaryFolder (bool create)
+{
+    const auto base = dataRoot();
+    return made (base != juce::File() ? base.getChildFile ("temp") : juce::File::getSpecialLocation (juce::File::tempDirectory),
+                 create);
 }
 
 } // namespace korvane

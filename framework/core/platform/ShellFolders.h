@@ -8,8 +8,9 @@ namespace korvane
 /** The folders the products keep their files in, answered from the XDG conventions.
 
     Setting the environment variable KORVANE_DATA_ROOT to a folder redirects all four
-    below it (common/, user/, Documents/, Desktop/), so that tests and portable setups
-    never touch a real home folder.
+    below it (common/, user/, Documents/, Desktop/), and the temporary folder to its temp/,
+    so that tests and portable setups never touch a real home folder or leave files in the
+    system's temporary folder.
 */
 struct ShellFolders
 {
@@ -28,6 +29,10 @@ struct ShellFolders
 
     /** <folder>/Korvane/<product>, the base of a product's files in that folder. */
     static juce::File getProductFolder (Folder folder, const juce::String& product, bool create = false);
+
+    /** Where temporary copies go (extracted container entries, files dragged to a host):
+        JUCE's temporary folder ($TMPDIR, else /tmp), or <KORVANE_DATA_ROOT>/temp. */
+    static juce::File getTemporaryFolder (bool create = false);
 };
 
 } // namespace korvane

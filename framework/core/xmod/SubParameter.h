@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bindings/LinearRampStep.h"
+#include "core/dsp/LinearRampStep.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "gui/family/CoreForms.h"
 #include "gui/plugin/PluginSettingsComponent.h"
+#include "gui/plugin/ProductVersion.h"
 #include "gui/shared/Resources.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,13 +15,6 @@ namespace korvane::gui
 {
 inline namespace core_forms
 {
-
-/** Tells the settings dialogue the product's version, for its title line. */
-struct ProductVersion
-{
-    virtual ~ProductVersion() = default;
-    virtual juce::String getProductVersion() const = 0;
-};
 
 /** The settings dialogue's content: a title line ("Dunmoor (VST3) - v1.0.1"), one labelled
     drop-down per setting and a "Manual" button.

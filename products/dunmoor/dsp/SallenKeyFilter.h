@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/OnePoles.h"
 #include "dunmoor/dsp/ParameterSmoother.h"
 
 namespace Dunmoor::DSP
@@ -84,23 +85,7 @@ public:
     int getCoefficientUpdates() const noexcept       { return coefficientUpdates; }
 
     /** One trapezoidal one-pole of the filter; only `state` carries from sample to sample. */
-    struct OnePole
-    {
-        float G = 0.0f;
-        float state = 0.0f;
-        float highPass = 0.0f;
-        float blend = 0.0f;
-        float lowPass = 0.0f;
-
-        void process (float v) noexcept
-        {
-            const float t = G * (v - state);
-            lowPass = state + t;
-            state = lowPass + t;
-            highPass = v - lowPass;
-            blend = lowPass + G * highPass;
-        }
-    };
+    using OnePole = korvane::dsp::TrapezoidalOnePole;
 
     /** What filterSample() reads besides the states (the three one-poles share G). */
     struct SampleCoefficients

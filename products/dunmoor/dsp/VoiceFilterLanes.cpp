@@ -1,6 +1,7 @@
 #include "dunmoor/dsp/VoiceFilterLanes.h"
 
 #include "core/dsp/FloatLanes.h"
+#include "core/dsp/OnePoles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,12 +24,7 @@ namespace
     // SallenKeyFilter::OnePole::process, lane by lane.
     inline Lanes onePole (Lanes G, Lanes v, Lanes& state, OnePoleOutputs& out) noexcept
     {
-        const Lanes t = G * (v - state);
-        out.lowPass = state + t;
-        state = out.lowPass + t;
-        out.highPass = v - out.lowPass;
-        out.blend = out.lowPass + G * out.highPass;
-        return out.blend;
+        return korvane::dsp::trapezoidalOnePoleStep (G, v, state, out.lowPass, out.highPass, out.blend);
     }
 
     // VoiceFilterSection::filterSectionSample, lane by lane: one-poles 0 high-pass, 1 and 2

@@ -249,8 +249,9 @@ void ChorusIntReference::readTap (int tap, bool leftSlot, std::uint16_t startInd
 
         if constexpr (smoothed)
         {
-            offset = static_cast<std::uint32_t> (d * smoothedPosition + 0.5f);
-            smoothedPosition = static_cast<float> (position) - d * smoothedPosition + smoothedPosition;
+            const float output = d * smoothedPosition;
+            offset = static_cast<std::uint32_t> (output + 0.5f);
+            OnePole::stepScaledAfterOutput (static_cast<float> (position), smoothedPosition, output);
         }
 
         const std::uint32_t p = (static_cast<std::uint32_t> (startIndex) - static_cast<std::uint32_t> (j)) * 65536u + offset;
@@ -352,9 +353,9 @@ void ChorusIntReference::processChunk (const float* in, float* out, int pairs) n
             auto& dry = dryScratch[static_cast<std::size_t> (j)];
 
             dry[0] = dryG * (xL + blendG * kL * lowLeft);
-            lowLeft = lowLeft * (1.0f - kL) + xL;
+            OnePole::stepScaled (xL, lowLeft, kL);
             dry[1] = dryG * (xR + blendG * kR * lowRight);
-            lowRight = lowRight * (1.0f - kR) + xR;
+            OnePole::stepScaled (xR, lowRight, kR);
 
             auto& frame = h[write];
             frame.left = highPass (inLeft, xL);

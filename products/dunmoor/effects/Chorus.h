@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/OnePoles.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +41,8 @@ public:
         float y1 = 0.0f, y2 = 0.0f, a1 = 0.0f, a2 = 0.0f, gain = 1.0f;
     };
 
-    struct OnePole
-    {
-        float state = 0.0f;
-        float coefficient = 0.0f;
-    };
+    /** Kept scaled: the state is the output over the coefficient. */
+    using OnePole = korvane::dsp::OnePoleLowPass;
 
     static constexpr int historyLength = 65536;
     static constexpr int chunkPairs = 128;

@@ -70,10 +70,18 @@ float ChorusStage::getLatencyInSamples() const noexcept
     return oversampler != nullptr ? oversampler->getLatencyInSamples() : 0.0f;
 }
 
-void ChorusStage::process (int start, int numSamples, int numChannels, juce::AudioBuffer<float>& buffer) noexcept
+void ChorusStage::process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
+{
+    processQueuedParameters (numSamples);
+
+    if (isOn())
+        render (start, numSamples, buffer);
+}
+
+void ChorusStage::render (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
-    numChannels = std::min ({ numChannels, buffer.getNumChannels(), 2 });
+    const int numChannels = std::min (buffer.getNumChannels(), 2);
 
     if (oversampler == nullptr || numChannels < 1 || numSamples <= 0
         || start < 0 || start + numSamples > buffer.getNumSamples())

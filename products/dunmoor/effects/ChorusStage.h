@@ -2,6 +2,7 @@
 
 #include "core/bindings/StaticParameter.h"
 #include "core/macros/MacroManager.h"
+#include "core/processing/EffectStage.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/effects/Chorus.h"
@@ -22,9 +23,10 @@ namespace Dunmoor::Stages
     interleaved frames at the doubled rate.
 
     Preparation: setSampleRate, then prepareOversampling with the host block size. Per
-    sub-block the processor runs processQueuedParameters, then, while isOn, process.
+    sub-block process drains the queues and, while the stage is on, renders.
 */
-class ChorusStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>
+class ChorusStage final : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
+                          public korvane::EffectStage
 {
 public:
     /** The tempo unit is the cross-modulation unit; it must outlive the stage. */
@@ -42,10 +44,14 @@ public:
     /** Polls the on/off switch. Audio thread. */
     bool isOn() noexcept { return state.getNextValue() != 0.0f; }
 
-    /** Runs the chorus over buffer[start .. start + numSamples) on its first one or two
-        channels; a mono buffer feeds both inputs and keeps the right output. Longer runs
-        than the prepared block size go in slices. Does nothing before prepareOversampling. */
-    void process (int start, int numSamples, int numChannels, juce::AudioBuffer<float>& buffer) noexcept;
+    /** Drains the queues for numSamples, then, while on, renders. Audio thread. */
+    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept override;
+
+    /** Runs the chorus with the settings as they stand over buffer[start .. start + numSamples)
+        on its first one or two channels; a mono buffer feeds both inputs and keeps the right
+        output. Longer runs than the prepared block size go in slices. Does nothing before
+        prepareOversampling. */
+    void render (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
 
     /** The oversampler's delay of the signal in host samples (0 before prepareOversampling);
         the processor adds it to its own latency. */

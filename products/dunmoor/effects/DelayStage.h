@@ -3,6 +3,7 @@
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
 #include "core/macros/MacroManager.h"
+#include "core/processing/EffectStage.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/effects/FeedbackDelay.h"
@@ -24,7 +25,8 @@ namespace Dunmoor::Stages
     The tempo units are the processor's three; the stage reads and follows the second (the
     delay unit), and its cross-modulated parameters take their times from the first.
 */
-class DelayStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>
+class DelayStage final : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
+                       public korvane::EffectStage
 {
 public:
     /** The wet buffer's length; longer calls are processed in pieces of this size. */
@@ -38,7 +40,7 @@ public:
     void setSampleRate (float newSampleRate) override;
 
     /** Adds the echoes of buffer[start .. start + numSamples) to it. Audio thread. */
-    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
+    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept override;
 
     /** Erases the echoes at once; positions and times stay. Audio thread. */
     void clearBuffers() noexcept;

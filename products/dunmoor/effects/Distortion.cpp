@@ -203,10 +203,8 @@ void Distortion::applyTone (float* samples, int n) noexcept
     for (int i = 0; i < n; ++i)
     {
         float w = wet[i];
-        w = c1 * w + static_cast<float> (rest1 * static_cast<double> (s1));
-        s1 = w;
-        w = c2 * w + static_cast<float> (rest2 * static_cast<double> (s2));
-        s2 = w;
+        w = OnePole::stepOutput (w, s1, c1, rest1);
+        w = OnePole::stepOutput (w, s2, c2, rest2);
         wet[i] = w;
         samples[i] = mix * w + dry * samples[i];
     }

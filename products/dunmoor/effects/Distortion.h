@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dsp/OnePoles.h"
 #include "dunmoor/effects/Waveshaper.h"
 
 #include <vector>
@@ -13,12 +14,10 @@ namespace Dunmoor::DSP
 class Distortion
 {
 public:
-    /** A one-pole low-pass: y = c * x + (1 - c) * y. */
-    struct OnePole
+    /** A one-pole low-pass whose state is its output, and the rate its coefficient is for. */
+    struct OnePole : korvane::dsp::OnePoleLowPass
     {
         float sampleRate = 1.0f;
-        float state = 0.0f;
-        float coefficient = 0.0f;
     };
 
     /** Tone frequency at Tone 0 and at Tone 1. */

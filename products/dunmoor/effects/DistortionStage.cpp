@@ -40,7 +40,15 @@ void DistortionStage::prepareToPlay (float rate, int blockSize)
         channel.prepareToPlay (rate, blockSize);
 }
 
-void DistortionStage::process (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept
+void DistortionStage::process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
+{
+    processQueuedParameters (numSamples);
+
+    if (isOn())
+        render (start, numSamples, buffer);
+}
+
+void DistortionStage::render (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
     const int numChannels = buffer.getNumChannels();

@@ -2,6 +2,7 @@
 
 #include "core/bindings/StaticParameter.h"
 #include "core/macros/MacroManager.h"
+#include "core/processing/EffectStage.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/effects/Distortion.h"
@@ -19,10 +20,11 @@ namespace Dunmoor::Stages
 /** The global distortion: owns its five bindings and fans their values out to one channel
     processor per output channel.
 
-    Per sub-block the processor runs processQueuedParameters, then, while isOn, process.
-    While off the channels keep their filter states and resume from them.
+    Per sub-block process drains the queues and, while the stage is on, renders. While off
+    the channels keep their filter states and resume from them.
 */
-class DistortionStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>
+class DistortionStage final : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
+                              public korvane::EffectStage
 {
 public:
     /** The tempo unit is the cross-modulation unit; it must outlive the stage. */
@@ -37,9 +39,13 @@ public:
     /** Polls the on/off switch. Audio thread. */
     bool isOn() noexcept { return state.getNextValue() != 0.0f; }
 
-    /** Distorts buffer[start .. start + numSamples): channel processor 0 on channel 0 and,
-        when there is a second channel, processor 1 on channel 1. Audio thread. */
-    void process (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;
+    /** Drains the queues for numSamples, then, while on, renders. Audio thread. */
+    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept override;
+
+    /** Distorts buffer[start .. start + numSamples) with the settings as they stand: channel
+        processor 0 on channel 0 and, when there is a second channel, processor 1 on channel 1.
+        Audio thread. */
+    void render (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
 
     DSP::Distortion& getChannelProcessor (int index) noexcept { return channels[static_cast<size_t> (index & 1)]; }
 

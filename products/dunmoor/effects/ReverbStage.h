@@ -3,6 +3,7 @@
 #include "core/bindings/RampedParameter.h"
 #include "core/bindings/StaticParameter.h"
 #include "core/macros/MacroManager.h"
+#include "core/processing/EffectStage.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XModdedProcessor.h"
 #include "dunmoor/effects/Reverb.h"
@@ -23,7 +24,8 @@ namespace Dunmoor::Stages
     Every setting is read once per call of process; "Reverb Level" scales only the wet signal
     and ramps linearly across a call when it changes.
 */
-class ReverbStage : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>
+class ReverbStage final : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
+                        public korvane::EffectStage
 {
 public:
     static constexpr int numPresets = 5;
@@ -39,7 +41,7 @@ public:
     void setSampleRate (float newSampleRate) override;
 
     /** Adds the reverb of buffer[start .. start + numSamples) to it. Audio thread. */
-    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept;
+    void process (int start, int numSamples, juce::AudioBuffer<float>& buffer) noexcept override;
 
     /** Sets the reverb's host parameters to the stored values of preset 0..4, notifying the
         host. Message thread; other indices are ignored. The preset is read from the embedded

@@ -1,31 +1,31 @@
 #pragma once
 
-#include <array>
+#include "core/dsp/TableLfo.h"
+
+#include <cmath>
 
 namespace Dunmoor::DSP
 {
 
-/** A sine oscillator read from a 2048-point table with linear interpolation; it sweeps the
-    reverb's line lengths. */
-class TableLfo
+/** Dunmoor's table position: the phase in radians times points per radian, wrapped onto the
+    table (rounding can put a phase just below 1 on the table's end). */
+struct TableLfoWrappedIndex
 {
-public:
-    static constexpr int tableSize = 2048;
+    static korvane::dsp::TablePoint at (float phase) noexcept
+    {
+        constexpr float twoPi = 6.283185307179586f;
+        constexpr int size = korvane::dsp::TableLfo<float, TableLfoWrappedIndex>::tableSize;
+        constexpr float indexScale = static_cast<float> (size) / twoPi;
 
-    TableLfo();
-
-    void setSampleRate (float sampleRate) noexcept { stepPerHz = 1.0f / sampleRate; }
-
-    /** Writes numSamples values of a unit-amplitude sine at hz. */
-    void process (float hz, float* out, int numSamples) noexcept;
-
-    float getPhase() const noexcept { return phase; }
-
-private:
-    float phase = 0.0f;
-    float stepPerHz = 1.0f / 44100.0f;
-    std::array<float, tableSize> sineTable {};
-    float indexScale;
+        const float position = (phase * twoPi) * indexScale;
+        const int k = static_cast<int> (position) & (size - 1);
+        return { static_cast<std::size_t> (k), static_cast<std::size_t> ((k + 1) & (size - 1)),
+                 position - std::floor (position) };
+    }
 };
+
+/** A sine oscillator read from a 2048-point table (sines taken in float) with linear
+    interpolation; it sweeps the reverb's line lengths. */
+using TableLfo = korvane::dsp::TableLfo<float, TableLfoWrappedIndex>;
 
 } // namespace Dunmoor::DSP

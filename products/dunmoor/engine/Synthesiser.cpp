@@ -1,5 +1,6 @@
 #include "dunmoor/engine/Synthesiser.h"
 
+#include "dunmoor/parameters/KeyboardModeChoice.h"
 #include "dunmoor/parameters/ParameterIds.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ void Synthesiser::polyphonyChanged (float value)
 void Synthesiser::keyboardModeChanged (float value)
 {
     const auto requested = juce::jlimit (0, 3, static_cast<int> (std::lround (value)));
-    const auto mapped = requested == 3 ? legatoMode : requested;   // Autoglide allocates like legato
+    const auto mapped = requested == static_cast<int> (KeyboardModeChoice::autoglide) ? legatoMode : requested;   // allocates like legato
     const auto previous = keyboardMode;
 
     setKeyboardMode (mapped);
@@ -296,7 +297,7 @@ void Synthesiser::unisonDetuneChanged (float value)
         updateUnisonSpread();
 
         if (keyboardMode == polyphonicMode && on)
-            setPlainValue (Ids::KeyboardMode, 2.0f);
+            setPlainValue (Ids::KeyboardMode, static_cast<float> (KeyboardModeChoice::mono));
 
         revoice();
     }

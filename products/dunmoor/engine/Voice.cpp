@@ -4,7 +4,10 @@
 
 #include "dunmoor/dsp/Wavetables.h"
 #include "dunmoor/engine/ModStreamLinker.h"
+#include "dunmoor/parameters/KeyboardModeChoice.h"
 #include "dunmoor/parameters/ParameterIds.h"
+#include "dunmoor/sequencer/Sequencer.h"
+#include "upb/PatchManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,11 +268,12 @@ void Voice::registerWithLinker()
 
 void Voice::keyboardModeChanged (float value)
 {
-    const auto mode = static_cast<int> (value);
+    const auto mode = static_cast<KeyboardModeChoice> (static_cast<int> (value));
     const auto sequencer = static_cast<int> (sequencerMode.getTarget());
+    const bool legatoKeys = mode == KeyboardModeChoice::legato || mode == KeyboardModeChoice::autoglide;
 
-    autoglide = mode == 3;
-    legatoRelease = (mode == 1 || mode == 3 || sequencer == 2) && sequencer != 0;
+    autoglide = mode == KeyboardModeChoice::autoglide;
+    legatoRelease = (legatoKeys || sequencer == Sequencer::sequencerMode) && sequencer != Sequencer::arpeggiatorMode;
 }
 
 void Voice::portamentoChanged (float value)

@@ -20,7 +20,7 @@
 #include "dunmoor/stages/PanningStage.h"
 #include "dunmoor/stages/VCFStage.h"
 #include "dunmoor/xmod/Parameter.h"
-#include "upb/PatchManager.h"
+#include "upb/PatchManagerListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,6 +29,11 @@
 #include <tuple>
 
 class SynthVoice;
+
+namespace korvane::upb
+{
+class PatchManager;
+}
 
 namespace Dunmoor
 {
@@ -57,7 +62,7 @@ class ModStreamLinker;
     rendering allocates nothing.
 */
 class Voice : public korvane::XModdedProcessor<Dunmoor::Processing::AudioProcessorBase>,
-              public korvane::upb::PatchManager::Listener
+              public korvane::upb::PatchManagerListener
 {
 public:
     static constexpr int maxBlockSize = ScratchMemory::blockSize;

@@ -8,6 +8,8 @@
 //
 // Plain constexpr data: usable from any thread, no allocation.
 
+#include <cstddef>
+#include <string_view>
 
 namespace Dunmoor::Layout
 {
@@ -367,6 +369,18 @@ namespace Sequencer
     inline constexpr Row macroBars[] {
         { "MACRO 1", { 14, 112, 36, 136 } }, { "MACRO 2", { 14, 296, 36, 136 } },
     };
+}
+
+//==============================================================================
+/** The design point of the control with this ID in a table; (0, 0) when the table has none. */
+template <std::size_t N>
+constexpr Point topLeftOf (const Control (&table)[N], std::string_view id)
+{
+    for (const auto& c : table)
+        if (std::string_view (c.id) == id)
+            return c.topLeft;
+
+    return { 0, 0 };
 }
 
 } // namespace Dunmoor::Layout

@@ -2,6 +2,7 @@
 
 #include "core/listeners/MessageThreadCall.h"
 #include "dunmoor/processor/PerInstanceSettings.h"
+#include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/processor/UserSettings.h"
 
@@ -24,20 +25,23 @@ DunmoorAudioProcessor::DunmoorAudioProcessor()
       perInstanceSettings (Dunmoor::PerInstanceSettings::create()),
       patchManager (parameters.getValueTreeState(), getPropsFile()),
       macroManager (parameters.getValueTreeState()),
-      midiCCManager (parameters.getValueTreeState(), getPropsFile().getFullPathName(), "FilterFrequency"),
-      synthesiser (parameters, midiCCManager, voiceScratch, macroManager,
-                   &tempoUnits[xmodUnit], &tempoUnits[lfoUnit], modStreamLinker),
-      referenceTone (perInstanceSettings),
-      chorusStage (parameters, 44100.0f, &tempoUnits[xmodUnit], &macroManager),
-      delayStage (parameters, 44100.0f, tempoUnits.data(), &macroManager),
-      reverbStage (parameters, 44100.0f, &tempoUnits[xmodUnit], &macroManager),
-      distortionStage (parameters, 44100.0f, &tempoUnits[xmodUnit], &macroManager),
-      outputAmp (parameters.getValueTreeState(), 48000.0f, &tempoUnits[xmodUnit], macroManager)
+      engine (std::make_unique<Dunmoor::ProcessorEngine> (parameters, getPropsFile().getFullPathName(), macroManager,
+                                                         tempoUnits.data(), tempoUnits[xmodUnit], tempoUnits[lfoUnit],
+                                                         perInstanceSettings)),
+      midiCCManager (engine->midiCCManager),
+      modStreamLinker (engine->modStreamLinker),
+      synthesiser (engine->synthesiser),
+      referenceTone (engine->referenceTone),
+      chorusStage (engine->chorusStage),
+      delayStage (engine->delayStage),
+      reverbStage (engine->reverbStage),
+      distortionStage (engine->distortionStage),
+      outputAmp (engine->outputAmp)
 {
     patchManager.setFileWildcard();
 
     // A tiny offset either side keeps the voices' first sums out of the denormal range.
-    for (auto& block : voiceScratch.blocks)
+    for (auto& block : engine->voiceScratch.blocks)
     {
         block.fill (0.0f);
         block[0] = 5e-20f;
@@ -166,9 +170,9 @@ bool DunmoorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* DunmoorAudioProcessor::createEditor()
+juce::String DunmoorAudioProcessor::getProductVersion() const
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return DUNMOOR_VERSION;
 }
 
 juce::File DunmoorAudioProcessor::getDefaultPatchFile() const
@@ -186,7 +190,7 @@ std::size_t DunmoorAudioProcessor::getAudioBufferBytes() const noexcept
     return delayStage.getAudioBufferBytes() + reverbStage.getAudioBufferBytes()
          + chorusStage.getAudioBufferBytes() + distortionStage.getAudioBufferBytes()
          + scopeRing.getBufferBytes() + modStreamRing.getBufferBytes()
-         + sizeof (voiceScratch) + synthesiser.getAudioBufferBytes();
+         + sizeof (engine->voiceScratch) + synthesiser.getAudioBufferBytes();
 }
 
 int DunmoorAudioProcessor::getSubBlockSize() const noexcept

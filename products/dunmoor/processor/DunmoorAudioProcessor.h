@@ -7,26 +7,40 @@
 #include "core/macros/MacroManager.h"
 #include "core/midi/MidiKeyboardState.h"
 #include "core/tempo/TimeUnit.h"
-#include "dunmoor/effects/ChorusStage.h"
-#include "dunmoor/effects/DelayStage.h"
-#include "dunmoor/effects/DistortionStage.h"
-#include "dunmoor/effects/ReverbStage.h"
-#include "dunmoor/engine/ModStreamLinker.h"
-#include "dunmoor/engine/OutputAmp.h"
-#include "dunmoor/engine/ReferenceTone.h"
 #include "dunmoor/engine/RingBuffer.h"
-#include "dunmoor/engine/ScratchMemory.h"
-#include "dunmoor/engine/Synthesiser.h"
-#include "dunmoor/midi/MidiCCManager.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/patches/PatchManager.h"
 #include "dunmoor/processing/AudioProcessorBase.h"
 #include "dunmoor/processor/AtomicWrapper.h"
+#include "gui/plugin/ProductVersion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <memory>
+
+namespace Dunmoor
+{
+class MidiCCManager;
+class OutputAmp;
+class ReferenceTone;
+class Synthesiser;
+struct ProcessorEngine;
+
+namespace Stages
+{
+class ChorusStage;
+class DelayStage;
+class DistortionStage;
+class ReverbStage;
+}
+
+namespace Xmod
+{
+class ModStreamLinker;
+}
+} // namespace Dunmoor
 
 /** One instance of the instrument, created by a plug-in wrapper or the standalone host.
 
@@ -34,11 +48,13 @@
     construction; the members below are declared in construction order. Construction, the
     state calls and the destructor run on the message thread (state calls and patch loads from a
     host's own thread are handed to it); processBlock on the audio thread takes no lock of its
-    own and allocates nothing.
+    own and allocates nothing. What it renders with lives in a Dunmoor::ProcessorEngine
+    (dunmoor/processor/ProcessorEngine.h), which a caller of the stage getters includes.
 */
 class alignas (64) DunmoorAudioProcessor : public juce::AudioProcessor,
                                            public Dunmoor::Processing::AudioProcessorBase,
-                                           public korvane::upb::PatchManager::Listener
+                                           public korvane::upb::PatchManager::Listener,
+                                           public korvane::gui::ProductVersion
 {
 public:
     static constexpr int numTempoUnits = 3;
@@ -68,8 +84,12 @@ public:
     bool supportsMPE() const override               { return false; }
     double getTailLengthSeconds() const override    { return 0.0; }
 
+    /** A new DunmoorAudioProcessorEditor; defined with the editor, in dunmoor/editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+
+    /** The build's version, for the settings dialogue's title. */
+    juce::String getProductVersion() const override;
 
     // Patches are the patch manager's business: the host sees one unnamed program.
     int getNumPrograms() override                                 { return 1; }
@@ -154,23 +174,23 @@ public:
 
 private:
     korvane::MacroManager macroManager;
-    Dunmoor::MidiCCManager midiCCManager;
 
 public:
     korvane::MidiKeyboardState keyboardState;
 
 private:
-    alignas (64) Dunmoor::ScratchMemory voiceScratch;
     korvane::ValueTreeListener perInstanceSettingsListener;
     juce::MidiBuffer workMidi;
-    Dunmoor::Xmod::ModStreamLinker modStreamLinker;
-    Dunmoor::Synthesiser synthesiser;
-    Dunmoor::ReferenceTone referenceTone;
-    Dunmoor::Stages::ChorusStage chorusStage;
-    Dunmoor::Stages::DelayStage delayStage;
-    Dunmoor::Stages::ReverbStage reverbStage;
-    Dunmoor::Stages::DistortionStage distortionStage;
-    Dunmoor::OutputAmp outputAmp;
+    std::unique_ptr<Dunmoor::ProcessorEngine> engine;
+    Dunmoor::MidiCCManager& midiCCManager;
+    Dunmoor::Xmod::ModStreamLinker& modStreamLinker;
+    Dunmoor::Synthesiser& synthesiser;
+    Dunmoor::ReferenceTone& referenceTone;
+    Dunmoor::Stages::ChorusStage& chorusStage;
+    Dunmoor::Stages::DelayStage& delayStage;
+    Dunmoor::Stages::ReverbStage& reverbStage;
+    Dunmoor::Stages::DistortionStage& distortionStage;
+    Dunmoor::OutputAmp& outputAmp;
     korvane::StaticParameter delaySync;
     korvane::StaticParameter xmodSync;
     korvane::StaticParameter lfoSync;

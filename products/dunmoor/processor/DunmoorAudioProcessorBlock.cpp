@@ -1,6 +1,7 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
 #include "dunmoor/processor/MidiChannelFilter.h"
+#include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/SubBlocks.h"
 
 void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -41,14 +42,8 @@ void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         if (showModulation)
             modStreamLinker.process (modStreamRing, len);
 
-        distortionStage.processQueuedParameters (len);
-        if (distortionStage.isOn())
-            distortionStage.process (buffer, pos, len);
-
-        chorusStage.processQueuedParameters (len);
-        if (chorusStage.isOn())
-            chorusStage.process (pos, len, numChannels, buffer);
-
+        distortionStage.process (pos, len, buffer);
+        chorusStage.process (pos, len, buffer);
         delayStage.process (pos, len, buffer);
         reverbStage.process (pos, len, buffer);
 

@@ -2,6 +2,7 @@
 
 #include "core/listeners/MessageThreadCall.h"
 #include "dunmoor/processor/PerInstanceSettings.h"
+#include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/PropsFile.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/processor/StateCodec.h"
@@ -144,6 +145,10 @@ void DunmoorAudioProcessor::setTempo (float bpm)
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
+        // An unchanged tempo (an editor replaying the settings) gives the audio thread no work.
+        if (bpm == currentTempo.load())
+            return;
+
         currentTempo.store (bpm);
         tempoCallback.arm();
         return;

@@ -4,6 +4,8 @@
 #include "dunmoor/sequencer/Sequencer.h"
 #include "dunmoor/sequencer/SequencerStateTree.h"
 
+#include "core/platform/ShellFolders.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -58,7 +60,7 @@ juce::Result SequencerMidiDragAndDrop::createMIDISequence()
 
 juce::Result SequencerMidiDragAndDrop::createMIDIFile (const juce::MidiMessageSequence& sequence, int scaleValue)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto folder = korvane::ShellFolders::getTemporaryFolder (true);
     const auto target = folder.getChildFile (fileName (scaleValue));
 
     const auto result = writeMidiFile (sequence, target, ticksPerQuarterNote);

@@ -212,14 +212,9 @@ void ModulationStage::setSampleRate (float newSampleRate)
 
 void ModulationStage::resetBendGlide()
 {
-    bendSampleRate = getSampleRate();
-    bendTime = bendGlideSeconds;
-    bendSteps = static_cast<int> (std::floor (bendSampleRate * bendTime));
-    bendCurrent = 0.0f;
-    bendTarget = 0.0f;
-    bendInput.exchange (0.0f);
-    bendCountdown = 0;
-    bendPending.exchange (true);
+    bendGlide.rampTime = bendGlideSeconds;
+    bendGlide.setSampleRate (getSampleRate());
+    bendGlide.jumpTo (0.0f);
 }
 
 void ModulationStage::pitchWheelMoved (int position)
@@ -235,45 +230,19 @@ void ModulationStage::handOverBend (float semitones) noexcept
     if (! std::isfinite (semitones))
         return;
 
-    bendInput.exchange (semitones);
-    bendPending.exchange (true);
+    bendGlide.setTarget (semitones);
 }
 
 bool ModulationStage::isBendMoving() const noexcept
 {
-    return bendPending.load() || bendCountdown > 0;
+    return bendGlide.changed.load() || bendGlide.remaining > 0;
 }
 
 float ModulationStage::advanceBend() noexcept
 {
-    if (bendPending.load() && bendPending.exchange (false))
-    {
-        const float value = bendInput.load();
-
-        if (value != bendTarget)
-        {
-            bendTarget = value;
-            bendCountdown = bendSteps;
-
-            if (bendSteps < 1)
-                bendCurrent = value;
-            else
-                bendStep = (value - bendCurrent) / static_cast<float> (bendSteps);
-        }
-    }
-
-    float output = bendTarget;
-
-    if (bendCountdown >= 1)
-    {
-        --bendCountdown;
-        output = bendCountdown == 0 ? bendTarget : bendCurrent + bendStep;
-    }
-
-    // The glide always stands where it last sounded, so a new target starts from there.
-    bendCurrent = output;
-    bendOutput = output;
-    return output;
+    // A new target starts from where the glide last sounded.
+    bendOutput = bendGlide.getNextValue();
+    return bendOutput;
 }
 
 bool ModulationStage::advanceBend (int numSamples) noexcept

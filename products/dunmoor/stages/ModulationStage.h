@@ -5,11 +5,11 @@
 #include "dunmoor/stages/MidiMessageMapper.h"
 #include "dunmoor/stages/ModulationTargets.h"
 
+#include "core/bindings/LinearRamp.h"
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
 #include "core/macros/MacroManager.h"
 
-#include <atomic>
 
 namespace Dunmoor::Stages
 {
@@ -67,7 +67,7 @@ public:
     float getBendOutput() const noexcept        { return bendOutput; }
     float getOsc1BendFactor() const noexcept    { return osc1BendFactor; }
     float getOsc2BendFactor() const noexcept    { return osc2BendFactor; }
-    int getBendSteps() const noexcept           { return bendSteps; }
+    int getBendSteps() const noexcept           { return bendGlide.length; }
     float getPitchBendRange() const noexcept    { return pitchBendRange.getTarget(); }
 
     const MidiMessageMapper& getVelocityMapper() const noexcept     { return velocityMapper; }
@@ -90,15 +90,7 @@ private:
     float osc1BendFactor = 0.0f;
     float osc2BendFactor = 0.0f;
     float bendOutput = 0.0f;
-    std::atomic<float> bendInput { 0.0f };
-    std::atomic<bool> bendPending { false };
-    float bendCurrent = 0.0f;
-    float bendTarget = 0.0f;
-    float bendSampleRate = 44100.0f;
-    int bendCountdown = 0;
-    int bendSteps = 0;
-    float bendStep = 0.0f;
-    float bendTime = 0.0f;
+    korvane::LinearRamp bendGlide;   // handed-over bends in semitones, one step a sample
     MidiMessageMapper velocityMapper;
     MidiMessageMapper aftertouchMapper;
     MidiMessageMapper controlWheelMapper;

@@ -1,26 +1,21 @@
 #pragma once
 
-#include <array>
+#include "core/dsp/TableLfo.h"
 
-/** The reverb's line-length sweep: a sine read from a 2048-point table with linear
-    interpolation, whose phase runs free (never reset). The table index spans 2047 points per
-    cycle, which keeps the read of the next point inside the table. Audio thread. */
-class KV_ReverbLfo
+/** The sweep's table position: the table index spans 2047 points per cycle, which keeps the
+    read of the next point inside the table. */
+struct KV_ReverbLfoSpannedIndex
 {
-public:
-    static constexpr int tableSize = 2048;
+    static korvane::dsp::TablePoint at (float phase) noexcept
+    {
+        constexpr float indexSpan = static_cast<float> (korvane::dsp::TableLfo<double, KV_ReverbLfoSpannedIndex>::tableSize - 1);
 
-    KV_ReverbLfo();
-
-    void setSampleRate (float sampleRate) noexcept { phasePerHz = 1.0f / sampleRate; }
-
-    /** Writes numSamples values of a unit sine at hz, each scaled by `scale`. */
-    void process (float hz, float scale, float* out, int numSamples) noexcept;
-
-    float getPhase() const noexcept { return phase; }
-
-private:
-    std::array<float, tableSize> table {};
-    float phase = 0.0f;
-    float phasePerHz = 1.0f / 44100.0f;
+        const float p = phase * indexSpan;
+        const auto k = static_cast<std::size_t> (p);
+        return { k, k + 1, p - static_cast<float> (k) };
+    }
 };
+
+/** The reverb's line-length sweep: a sine read from a 2048-point table (sines taken in
+    double) with linear interpolation, whose phase runs free (never reset). Audio thread. */
+using KV_ReverbLfo = korvane::dsp::TableLfo<double, KV_ReverbLfoSpannedIndex>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/OnePoles.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 /** Second- and first-order filter sections in transposed direct form II whose arithmetic is
@@ -36,24 +38,14 @@ struct KV_Biquad final
     float s1 = 0.0f, s2 = 0.0f;
 };
 
-struct KV_OnePole final
+/** The first-order section, with its coefficients from a juce Coefficients object and the
+    block filter's snap after every block. */
+struct KV_OnePole final : korvane::dsp::FirstOrderSection
 {
     void setCoefficients (const juce::dsp::IIR::Coefficients<float>& c) noexcept
     {
-        const float* raw = c.getRawCoefficients();
-        b0 = raw[0], b1 = raw[1], a1 = raw[2];
-    }
-
-    float process (float x) noexcept
-    {
-        const float y = x * b0 + s1;
-        s1 = (x * b1) - (y * a1);
-        return y;
+        FirstOrderSection::setCoefficients (c.getRawCoefficients());
     }
 
     void snapToZero() noexcept { juce::dsp::util::snapToZero (s1); }
-    void reset() noexcept { s1 = 0.0f; }
-
-    float b0 = 1.0f, b1 = 0.0f, a1 = 0.0f;
-    float s1 = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "tarnex/midi/MIDIMaker.h"
 
 #include "core/files/WholeFile.h"
+#include "core/platform/ShellFolders.h"
 
 #include "tarnex/parameters/Constants.h"
 #include "tarnex/sequencer/SequencerModes.h"
@@ -25,7 +26,7 @@ juce::String nameAt (const std::array<const char*, size>& names, int index)
 } // namespace
 
 KV_MIDIMaker::KV_MIDIMaker (juce::AudioProcessorValueTreeState& state, Tarn_Sequencer& owner)
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)),
+    : folder (korvane::ShellFolders::getTemporaryFolder()),
       valueTreeState (state),
       sequencer (owner)
 {

@@ -45,7 +45,7 @@ public:
     int getNoteOrder() const noexcept                 { return noteOrder; }
     const juce::String& getKeyAndScale() const noexcept { return keyAndScale; }
 
-    /** Where the files go: the system's temporary folder unless changed. */
+    /** Where the files go: the temporary folder (ShellFolders) unless changed. */
     juce::File folder;
 
     /** Hands the written file to the drag and drop; JUCE's external file drag by default. */

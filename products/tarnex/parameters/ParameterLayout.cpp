@@ -70,6 +70,23 @@ namespace
                                                         std::move (toText), std::move (fromText));
     }
 
+    /** A whole-number parameter whose words follow processor state: JUCE keeps the list of
+        value strings it makes first, so the list is made afresh whenever it is asked for. */
+    struct StateWordsParameterInt final : ProcessorParameterInt
+    {
+        using ProcessorParameterInt::ProcessorParameterInt;
+
+        juce::StringArray getAllValueStrings() const override
+        {
+            juce::StringArray words;
+
+            for (int i = 0; i < getNumSteps(); ++i)
+                words.add (getText (static_cast<float> (i) / static_cast<float> (getNumSteps() - 1), 1024));
+
+            return words;
+        }
+    };
+
     std::unique_ptr<juce::RangedAudioParameter> boolParameter (const juce::String& id, const juce::String& name,
                                                                bool defaultValue, const WordPair* words = nullptr)
     {
@@ -338,9 +355,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (Param
                  << intParameter (ID::BaseNote, "Base Note", 0, 11, 0, &Words::noteNames)
                  << intParameter (ID::Scale, "Scale", 0, 3, 0, &Words::scale)
                  << intParameter (ID::SeqArpMode, "Sequencer/Arpeggator Mode", 0, 2, 1, &Words::sequencerMode)
-                 << intParameter (ID::SequencerNoteOrder, "Sequencer Note Order", 0, 3, 0,
-                                  [parameterState] (int v, int) { return Texts::noteOrderText (v, parameterState->sequencerMode.load()); },
-                                  [] (const juce::String& t) { return Texts::noteOrderValue (t); })
+                 << std::make_unique<StateWordsParameterInt> (
+                        ID::SequencerNoteOrder, "Sequencer Note Order", 0, 3, 0, juce::String(),
+                        [parameterState] (int v, int) { return Texts::noteOrderText (v, parameterState->sequencerMode.load()); },
+                        [] (const juce::String& t) { return Texts::noteOrderValue (t); })
                  << intParameter (ID::OctaveRange, "Random Range", 0, 3, 0, &Words::randomRange);
         groups.push_back (makeGroup ("Sequencer", "Sequencer", contents));
     }

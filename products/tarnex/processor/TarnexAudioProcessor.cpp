@@ -41,6 +41,8 @@ TarnexAudioProcessor::TarnexAudioProcessor()
       settings (processorData, *userState, state, { &ppcLfoUnit, &lfoUnit, &xmodUnit, &delayUnit })
 {
     texts.valueTreeState = &state;
+    state.addParameterListener (ID::SeqArpMode, this);
+    parameterChanged (ID::SeqArpMode, *state.getRawParameterValue (ID::SeqArpMode));
     sequencer.setOutput (this);
 
     for (int i = 0; i < numVoices; ++i)
@@ -60,6 +62,12 @@ TarnexAudioProcessor::TarnexAudioProcessor()
         unit->setSync (syncs[i].first->getTarget() != 0.0f);
     }
 
+    // Every voice holds the wheel, sounding or not, so the next note starts bent.
+    pitchBendValue.onChange = [this] (int v)
+    {
+        for (int i = 0; i < synth.getNumSynthVoices(); ++i)
+            synth.getSynthVoice (i)->pitchWheelMoved (v);
+    };
     modWheelValue.onChange = [this] (int v) { synth.setModWheel (static_cast<float> (v)); };
     ccManager.addControllerTarget ("SequencerPlayMode", [this] (float c)
         { processorData.setProperty (IDs::sequencerPlayMode, static_cast<double> (c) * 3.0, nullptr); });
@@ -84,6 +92,7 @@ TarnexAudioProcessor::TarnexAudioProcessor()
 
 TarnexAudioProcessor::~TarnexAudioProcessor()
 {
+    state.removeParameterListener (ID::SeqArpMode, this);
     patchManager.removeListener (this);
     userState->removeListener (&ccManager);
     writeProperties();
@@ -106,6 +115,11 @@ void TarnexAudioProcessor::patchLoaded (KVJuce_UniversalPatchManager*)
 {
     // The previous sound's delay and reverb tails end with it, unless a key is still held.
     clearEffectsSlot.arm();
+}
+
+void TarnexAudioProcessor::parameterChanged (const juce::String&, float newValue)
+{
+    texts.sequencerMode.store (juce::roundToInt (newValue));
 }
 
 void TarnexAudioProcessor::clearEffects()

@@ -31,7 +31,8 @@ class TarnexAudioProcessor final : public juce::AudioProcessor,
                                    private Tarn_SequencerOutput,
                                    private SequencerKeys,
                                    private ControllerHandler,
-                                   private KVJuce_UniversalPatchManager::Listener
+                                   private KVJuce_UniversalPatchManager::Listener,
+                                   private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     /** The factory patch a new instance starts with. */
@@ -96,6 +97,9 @@ private:
 
     // KVJuce_UniversalPatchManager::Listener
     void patchLoaded (KVJuce_UniversalPatchManager*) override;
+
+    // "SeqArpMode", on the thread that sets it: the note-order texts follow the mode.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void processIncomingMidi (const juce::MidiBuffer& midi);
     void updateTransportState();

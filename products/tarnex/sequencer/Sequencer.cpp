@@ -194,7 +194,8 @@ bool Tarn_Sequencer::isCapturingKeys() const noexcept
 
 juce::String Tarn_Sequencer::getNoteOrderText (int index) const
 {
-    return Tarnex::Texts::noteOrderText (index, seqArpMode);
+    // The host parameter's mode, as the host's texts show it: the audio thread's copy lags a block.
+    return Tarnex::Texts::noteOrderText (index, asInt (seqArpModeBinding.getTarget()));
 }
 
 //==============================================================================

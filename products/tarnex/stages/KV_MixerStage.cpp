@@ -173,7 +173,11 @@ void MixerStage::reset() noexcept
     }
 
     filter.reset();
+    snapSlews();
+}
 
+void MixerStage::snapSlews() noexcept
+{
     for (auto* slew : { &noiseLevel, &sawLevel, &pulseLevel, &subLevel, &gain, &amount })
     {
         slew->current = slew->target;
@@ -250,6 +254,14 @@ void KV_MixerStage::process (int offset, int length) noexcept
 {
     if (stage.output == nullptr)
         return;
+
+    // The first sound starts at the levels of its parameters: a slew up from the zeros of
+    // construction would silence its first sub-block and fade it in.
+    if (! hasSounded)
+    {
+        stage.snapSlews();
+        hasSounded = true;
+    }
 
     length = std::min (length, MixerStage::bufferSize / 2);
     stage.mix (2 * length);

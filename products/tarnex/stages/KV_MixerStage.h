@@ -40,6 +40,9 @@ public:
 
     void reset() noexcept;
 
+    /** Every level and VCA slew at its target, with no move in progress. */
+    void snapSlews() noexcept;
+
     float sampleRate = 44100.0f;
     float vcaAmountCopy = 0.0f;
     float vcaGainCopy = 0.0f;
@@ -110,4 +113,5 @@ private:
     bool sampleHoldSource = false;
     int cutoffUpdateCountdown = 0;
     float velocityCopy = 1.0f;
+    bool hasSounded = false;
 };

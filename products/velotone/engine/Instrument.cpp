@@ -1,8 +1,10 @@
 #include "velotone/engine/Instrument.h"
 
+#include "velotone/kvl/CPTFile.h"
 #include "velotone/kvl/Exception.h"
 
 #include <cmath>
+#include <utility>
 
 namespace velotone
 {
@@ -11,7 +13,27 @@ Instrument::Instrument (juce::String instrumentName, std::vector<Zone> instrumen
     : name (std::move (instrumentName)), zones (std::move (instrumentZones))
 {
     table.fill (-1);
-    const auto count = std::min<std::size_t> (zones.size(), 32767);
+    const auto count = std::min<std::size_t> (zones.size(), maximumZones);
+
+    // Per key, a free velocity at or above each velocity (128: none), so that a cell an
+    // earlier zone took is skipped at once and building stays linear in the zones.
+    std::uint8_t nextFree[128][129];
+
+    for (auto& key : nextFree)
+        for (int v = 0; v < 129; ++v)
+            key[v] = static_cast<std::uint8_t> (v);
+
+    const auto findFree = [] (std::uint8_t* next, int velocity) {
+        auto root = static_cast<std::uint8_t> (velocity);
+
+        while (next[root] != root)
+            root = next[root];
+
+        for (auto v = static_cast<std::uint8_t> (velocity); next[v] != root;)
+            v = std::exchange (next[v], root);
+
+        return static_cast<int> (root);
+    };
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -20,18 +42,26 @@ Instrument::Instrument (juce::String instrumentName, std::vector<Zone> instrumen
         if (z.sample == nullptr)
             continue;
 
+        const auto lowVelocity = juce::jlimit (1, 128, z.lowVelocity);
+        const auto highVelocity = std::min (127, z.highVelocity);
+
         for (int key = std::max (0, z.lowKey); key <= std::min (127, z.highKey); ++key)
-            for (int velocity = std::max (1, z.lowVelocity); velocity <= std::min (127, z.highVelocity); ++velocity)
-                if (auto& cell = table[static_cast<std::size_t> (key * 128 + velocity)]; cell < 0)
-                    cell = static_cast<std::int16_t> (i);
+        {
+            auto* next = nextFree[key];
+            auto* cells = table.data() + key * 128;
+
+            for (int velocity = findFree (next, lowVelocity); velocity <= highVelocity; velocity = findFree (next, velocity + 1))
+            {
+                cells[velocity] = static_cast<std::int16_t> (i);
+                next[velocity] = static_cast<std::uint8_t> (velocity + 1);
+            }
+        }
     }
 }
 
 std::vector<MapZone> parseInstrumentMap (const void* data, std::size_t size)
 {
-    constexpr std::size_t maximumSize = 1024 * 1024;
-
-    if (size > maximumSize)
+    if (size > maximumMapBytes)
         throw kvl::Exception ("Instrument map too large", "VelotoneInstrument", __LINE__, kvl::errorCodes::badFormat);
 
     const auto lines = juce::StringArray::fromLines (juce::String::createStringFromData (data, static_cast<int> (size)));
@@ -67,6 +97,14 @@ std::vector<MapZone> parseInstrumentMap (const void* data, std::size_t size)
             || numbers[2] < 1 || numbers[3] > 127 || numbers[2] > numbers[3] || ! inNoteRange (numbers[4])
             || std::abs (numbers[5]) > 1200)
             continue;
+
+        // No container entry has a longer name: the line cannot name a sample.
+        if (static_cast<std::size_t> (rest.getNumBytesAsUTF8()) > kvl::CPTFile::maximumNameBytes)
+            continue;
+
+        if (result.size() == Instrument::maximumZones)
+            throw kvl::Exception ("Instrument map has more zones than an instrument holds", "VelotoneInstrument", __LINE__,
+                                  kvl::errorCodes::badFormat);
 
         MapZone row;
         row.zone.lowKey = numbers[0];

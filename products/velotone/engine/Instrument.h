@@ -31,6 +31,9 @@ struct Zone
 class Instrument final
 {
 public:
+    /** One zone per key and velocity cell: more could never all be played. */
+    static constexpr std::size_t maximumZones = 128 * 128;
+
     Instrument (juce::String instrumentName, std::vector<Zone> instrumentZones);
 
     /** The zone for this note, or null where no zone covers it. */
@@ -52,6 +55,8 @@ private:
     std::array<std::int16_t, 128 * 128> table;
 };
 
+inline constexpr std::uint32_t maximumMapBytes = 1024 * 1024;
+
 /** One line of an instrument map: the zone and the entry name of its AIFF sample. */
 struct MapZone
 {
@@ -61,8 +66,9 @@ struct MapZone
 
 /** Reads an instrument map: the line "0.1", then one line per zone,
     "lowKey highKey lowVelocity highVelocity rootKey tuneCents sample entry name".
-    Lines that do not parse, or whose ranges are empty or outside 0 ... 127, are skipped; a
-    missing version line or a text larger than 1 MB throws kvl::Exception. */
+    Lines that do not parse, whose ranges are empty or outside 0 ... 127, or whose sample name
+    is longer than any container entry's, are skipped; a missing version line, a text larger
+    than maximumMapBytes or more than Instrument::maximumZones zones throw kvl::Exception. */
 std::vector<MapZone> parseInstrumentMap (const void* data, std::size_t size);
 
 /** The text of an instrument map (used by the library tool and tests). */

@@ -109,6 +109,9 @@ AiffSample readAiff (const void* bytes, std::size_t size)
     if (bytes == nullptr)
         fail ("No AIFF data", __LINE__);
 
+    if (size > maximumFileBytes)
+        fail ("AIFF file exceeds the limit for one sample", __LINE__);
+
     Cursor file (static_cast<const std::uint8_t*> (bytes), size);
 
     if (! file.tag ("FORM"))
@@ -168,6 +171,10 @@ AiffSample readAiff (const void* bytes, std::size_t size)
         {
             const auto count = chunk.u16();
 
+            // id, position and the shortest padded name: six bytes, two more for the name
+            if (count * std::size_t (8) > chunk.remaining())
+                fail ("AIFF marker count exceeds its chunk", __LINE__);
+
             for (int i = 0; i < count; ++i)
             {
                 const int markerId = chunk.s16();
@@ -208,6 +215,9 @@ AiffSample readAiff (const void* bytes, std::size_t size)
         fail ("Invalid AIFF sample rate", __LINE__);
 
     const auto frameBytes = static_cast<std::uint64_t> (common.channels) * 2;
+
+    if (common.frames > maximumFrames)
+        fail ("AIFF frame count exceeds the limit for one sample", __LINE__);
 
     if (common.frames == 0 || static_cast<std::uint64_t> (common.frames) * frameBytes > soundSize)
         fail ("AIFF frame count exceeds sound data", __LINE__);

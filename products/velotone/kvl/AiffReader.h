@@ -32,6 +32,11 @@ struct AiffSample
     const float* channel (int index) const noexcept { return samples.data() + static_cast<std::size_t> (index) * numFrames; }
 };
 
+/** Sane limits on top of the checks against the file's own data: the frames of one sample
+    (about 25 minutes at 44.1 kHz) and the size of a file holding that many stereo frames. */
+inline constexpr std::uint32_t maximumFrames = 64u * 1024u * 1024u;
+inline constexpr std::uint32_t maximumFileBytes = 4u * maximumFrames + 64u * 1024u;
+
 /** Decodes an AIFF file held in memory. Throws kvl::Exception on anything but a complete,
     16-bit, mono or stereo file: every chunk size, count and offset is checked before use.
     A loop whose markers are missing or out of range is dropped, not trusted.

@@ -2,6 +2,9 @@
 
 #include "velotone/kvl/Exception.h"
 
+#include "core/container/ContainerIndex.h"
+#include "core/platform/ShellFolders.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -23,9 +26,6 @@ namespace
 {
     constexpr const char* unitName = "kvlCPTFile3";
 
-    // type, name length, offset, size, id, parent id: a record without its name.
-    constexpr std::uint64_t minimumRecordSize = 2 + 4 + 4 + 4 + 4 + 4;
-
     [[noreturn]] void fail (const char* message, int line, int code = errorCodes::badFormat)
     {
         throw Exception (message, unitName, line, code);
@@ -41,15 +41,15 @@ namespace
         void seek (std::int64_t position)
         {
             if (position > fileSize || ! stream.setPosition (position))
-                fail ("Unexpected end of CPT file", __LINE__);
+                kvl::fail ("Unexpected end of CPT file", __LINE__);
         }
 
         void read (void* destination, std::uint64_t count)
         {
-            require (count, "Unexpected end of CPT file", __LINE__);
+            requireBytes (count, "Unexpected end of CPT file", __LINE__);
 
             if (count > 0 && stream.read (destination, static_cast<int> (count)) != static_cast<int> (count))
-                fail ("Couldn't read CPT file", __LINE__, 1);
+                kvl::fail ("Couldn't read CPT file", __LINE__, 1);
         }
 
         std::uint16_t readUInt16()
@@ -68,33 +68,25 @@ namespace
         }
 
         /** Throws unless count more bytes lie between the position and the end of the file. */
-        void require (std::uint64_t count, const char* message, int line) const
+        void requireBytes (std::uint64_t count, const char* message, int line) const
         {
             const auto position = stream.getPosition();
 
             if (position > fileSize || count > static_cast<std::uint64_t> (fileSize - position))
-                fail (message, line);
+                kvl::fail (message, line);
+        }
+
+        [[noreturn]] void fail (const juce::String& message, int line) const
+        {
+            Exception e ("", unitName, line, errorCodes::badFormat);
+            e.message = message;
+            throw e;
         }
 
     private:
         juce::FileInputStream& stream;
         std::int64_t fileSize;
     };
-
-    juce::String decodeText (const char* data, std::size_t length)
-    {
-        if (juce::CharPointer_UTF8::isValidString (data, static_cast<int> (length)))
-            return juce::String::fromUTF8 (data, static_cast<int> (length));
-
-        // Not UTF-8: each byte stands for the character of that code.
-        juce::String text;
-        text.preallocateBytes (length * 2);
-
-        for (std::size_t i = 0; i < length; ++i)
-            text += juce::String::charToString (static_cast<juce::juce_wchar> (static_cast<unsigned char> (data[i])));
-
-        return text;
-    }
 
     /** The entry name's parts below the extraction folder, or false when any part could step
         outside it: empty parts (absolute paths), ".", "..", or drive and stream colons. */
@@ -151,50 +143,19 @@ CPTFile::CPTFile (const juce::String& path)
     if (major != majorVersion || minor != minorVersion)
         fail ("Wrong Version of CPT File", __LINE__);
 
-    char tag[4];
-    reader.read (tag, 4);
+    auto contents = korvane::kvl::containerIndex::read (reader, result->fileSize);
+    result->info = korvane::kvl::containerIndex::decodeName (contents.info.data(), contents.info.size());
+    result->entries.reserve (contents.records.size());
 
-    if (std::memcmp (tag, "INFO", 4) != 0)
-        fail ("Invalid CPT File", __LINE__);
-
-    const auto infoLength = reader.readUInt32();
-    // The info text must leave room for the index tag, its word and the entry count.
-    reader.require (static_cast<std::uint64_t> (infoLength) + 12, "CPT info length exceeds file size", __LINE__);
-
-    std::vector<char> text (infoLength);
-    reader.read (text.data(), text.size());
-    result->info = decodeText (text.data(), text.size());
-
-    reader.read (tag, 4);
-
-    if (std::memcmp (tag, "IDX!", 4) != 0)
-        fail ("Invalid CPT File", __LINE__);
-
-    reader.readUInt32();
-    const auto entryCount = reader.readUInt32();
-    reader.require (static_cast<std::uint64_t> (entryCount) * minimumRecordSize, "CPT entry count exceeds file size", __LINE__);
-    result->entries.reserve (entryCount);
-
-    for (std::uint32_t i = 0; i < entryCount; ++i)
+    for (auto& record : contents.records)
     {
         Entry entry;
-        entry.isDirectory = reader.readUInt16() == 1;
-
-        const auto nameLength = reader.readUInt32();
-        reader.require (static_cast<std::uint64_t> (nameLength) + 16, "CPT entry name length exceeds file size", __LINE__);
-        text.resize (nameLength);
-        reader.read (text.data(), text.size());
-        entry.name = decodeText (text.data(), text.size());
-
-        entry.offset = reader.readUInt32();
-        entry.size = reader.readUInt32();
-        entry.id = reader.readUInt32();
-        entry.parentId = reader.readUInt32();
-
-        if (static_cast<std::int64_t> (entry.offset) + static_cast<std::int64_t> (entry.size) > result->fileSize
-            || entry.size > static_cast<std::uint32_t> (std::numeric_limits<int>::max()))
-            fail ("CPT entry data lies outside the file", __LINE__);
-
+        entry.name = std::move (record.name);
+        entry.offset = record.offset;
+        entry.size = record.size;
+        entry.isDirectory = record.isDirectory;
+        entry.id = record.id;
+        entry.parentId = record.parentId;
         result->entries.push_back (std::move (entry));
     }
 
@@ -225,12 +186,19 @@ const CPTFile::Entry* CPTFile::findEntry (const juce::String& name) const
     return nullptr;
 }
 
-bool CPTFile::readEntry (const juce::String& name, juce::MemoryBlock& out) const
+bool CPTFile::readEntry (const juce::String& name, juce::MemoryBlock& out, std::uint32_t maximumBytes) const
 {
     const auto* entry = findEntry (name);
 
     if (entry == nullptr || entry->isDirectory)
         return false;
+
+    if (entry->size > maximumBytes)
+    {
+        Exception e ("", unitName, __LINE__, errorCodes::badFormat);
+        e.message = korvane::kvl::containerIndex::overLimit ("CPT entry size", entry->size, maximumBytes);
+        throw e;
+    }
 
     juce::FileInputStream stream (index->file);
 
@@ -284,7 +252,7 @@ juce::String CPTFile::extractToTemp (const juce::String& name) const
         return {};
     }
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Velotone");
+    const auto folder = korvane::ShellFolders::getTemporaryFolder().getChildFile ("Velotone");
     auto target = folder;
 
     for (const auto& part : parts)

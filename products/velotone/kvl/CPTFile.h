@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/container/ContainerIndex.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,12 @@ public:
     static constexpr std::uint8_t scrambledMode = 1;
     static constexpr const char* emptyName = "EmptyCPTFile";
     static constexpr const char* extension = ".cpt3";
+
+    // Sane limits, checked after the file's size before anything is built from a length;
+    // the framework's reader parses the index the same way.
+    static constexpr std::uint32_t maximumNameBytes = korvane::kvl::containerIndex::maximumNameBytes;
+    static constexpr std::uint32_t maximumInfoBytes = korvane::kvl::containerIndex::maximumInfoBytes;
+    static constexpr std::uint32_t maximumEntries = korvane::kvl::containerIndex::maximumEntries;
 
     struct Entry
     {
@@ -70,8 +79,10 @@ public:
     bool contains (const juce::String& name) const { return findEntry (name) != nullptr; }
 
     /** Reads a file entry whole. False when there is no such file entry; throws an Exception
-        when the container's bytes cannot be read. */
-    bool readEntry (const juce::String& name, juce::MemoryBlock& out) const;
+        when the entry is larger than maximumBytes (before reading it) or the container's
+        bytes cannot be read. */
+    bool readEntry (const juce::String& name, juce::MemoryBlock& out,
+                    std::uint32_t maximumBytes = std::numeric_limits<std::uint32_t>::max()) const;
 
     /** The names of the file entries inside folder (direct children), in index order. */
     juce::StringArray listFiles (const juce::String& folder) const;

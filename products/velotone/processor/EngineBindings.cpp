@@ -1,6 +1,7 @@
 #include "velotone/processor/EngineBindings.h"
 
-#include "velotone/engine/Lyrebank.h"
+#include "velotone/engine/PlaybackEngine.h"
+#include "velotone/processor/ParameterTexts.h"
 
 namespace velotone
 {
@@ -24,15 +25,21 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
             if (row.skewCentre > 0.0f)
                 range.setSkewForCentre (row.skewCentre);
 
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                id, row.name, range, row.defaultValue, juce::AudioParameterFloatAttributes().withLabel (row.unit)));
+            // The texts carry the unit, so the label stays empty (a host would show it twice).
+            const auto attributes = juce::AudioParameterFloatAttributes()
+                                        .withStringFromValueFunction ([&row] (float v, int length) {
+                                            const auto text = valueToText (row, v);
+                                            return length > 0 ? text.substring (0, length) : text;
+                                        })
+                                        .withValueFromStringFunction ([&row] (const juce::String& t) { return textToValue (row, t); });
+            layout.add (std::make_unique<juce::AudioParameterFloat> (id, row.name, range, row.defaultValue, attributes));
         }
     }
 
     return layout;
 }
 
-EngineBindings::EngineBindings (juce::AudioProcessorValueTreeState& state, Lyrebank& target) : engine (target)
+EngineBindings::EngineBindings (juce::AudioProcessorValueTreeState& state, PlaybackEngine& target) : engine (target)
 {
     setValueTreeState (&state);
 

@@ -9,10 +9,10 @@
 
 #include <array>
 
-class Lyrebank;
-
 namespace velotone
 {
+
+class PlaybackEngine;
 
 /** The host parameters of the engine's table, for the value-tree state. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -26,13 +26,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 class EngineBindings final : public korvane::AudioProcessorBase
 {
 public:
-    EngineBindings (juce::AudioProcessorValueTreeState& state, Lyrebank& engine);
+    EngineBindings (juce::AudioProcessorValueTreeState& state, PlaybackEngine& engine);
 
     /** Gives the engine every parameter's present value; message thread, audio stopped. */
     void pushAllValues();
 
 private:
-    Lyrebank& engine;
+    PlaybackEngine& engine;
     std::array<korvane::StaticParameter, engineParameterCount> bindings;
 };
 

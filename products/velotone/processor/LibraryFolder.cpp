@@ -1,11 +1,10 @@
 #include "velotone/processor/LibraryFolder.h"
 
 #include "velotone/engine/LibraryLayout.h"
+#include "velotone/engine/LibraryProblems.h"
 #include "velotone/kvl/Exception.h"
 
 #include "core/platform/ShellFolders.h"
-
-#include <iostream>
 
 namespace velotone
 {
@@ -42,7 +41,7 @@ std::vector<kvl::CPTFile> scanLibraryFolder (const juce::File& folder)
         }
         catch (const kvl::Exception& e)
         {
-            std::cout << "Velotone: library " << file.getFileName() << " skipped: " << e.message << std::endl;
+            printRefusedLibrary (file.getFileName(), e.message);
         }
     }
 

@@ -42,13 +42,13 @@ VelotoneProLEAudioProcessor::VelotoneProLEAudioProcessor()
       editorInfo (stateIds::editorInfo),
       libraries (scanLibraryFolder (getLibraryFolder())),
       engine (std::make_unique<Lyrebank> (libraries)),
-      bindings (parameters, *engine)
+      bindings (parameters, engine->playback())
 {
     bindings.pushAllValues();
 
     if (! libraries.empty())
     {
-        engine->loadInstrument (Layer::a, libraryLayout::defaultInstrument, libraryLayout::factoryLibraryName);
+        engine->loader().loadInstrument (Layer::a, libraryLayout::defaultInstrument, libraryLayout::factoryLibraryName);
         const juce::ScopedLock lock (patchLock);
         patchInfo.setProperty (stateIds::library, libraryLayout::factoryLibraryName, nullptr);
         recordLayers();
@@ -56,7 +56,7 @@ VelotoneProLEAudioProcessor::VelotoneProLEAudioProcessor()
 
     retireTimer.callback = [this] {
         const juce::ScopedLock lock (patchLock); // a host may restore state on its own thread
-        engine->releaseRetired();
+        engine->loader().releaseRetired();
         return false;
     };
     retireTimer.startTimer (retireIntervalMs);
@@ -69,8 +69,8 @@ VelotoneProLEAudioProcessor::~VelotoneProLEAudioProcessor()
 
 void VelotoneProLEAudioProcessor::recordLayers()
 {
-    patchInfo.setProperty (stateIds::layerAInstrument, engine->getLayerInstrumentName (Layer::a), nullptr);
-    patchInfo.setProperty (stateIds::layerBInstrument, engine->getLayerInstrumentName (Layer::b), nullptr);
+    patchInfo.setProperty (stateIds::layerAInstrument, engine->loader().getLayerInstrumentName (Layer::a), nullptr);
+    patchInfo.setProperty (stateIds::layerBInstrument, engine->loader().getLayerInstrumentName (Layer::b), nullptr);
 }
 
 void VelotoneProLEAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -124,7 +124,7 @@ void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     bindings.processQueuedParameters (n);
     filterMidiChannel (midi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
-    engine->process (buffer, midi);
+    engine->playback().process (buffer, midi);
     midi.clear();
 }
 
@@ -136,10 +136,10 @@ juce::AudioProcessorEditor* VelotoneProLEAudioProcessor::createEditor()
 juce::String VelotoneProLEAudioProcessor::getLayerInstrument (const juce::String& layer) const
 {
     if (layer == "A")
-        return engine->getLayerInstrumentName (Layer::a);
+        return engine->loader().getLayerInstrumentName (Layer::a);
 
     if (layer == "B")
-        return engine->getLayerInstrumentName (Layer::b);
+        return engine->loader().getLayerInstrumentName (Layer::b);
 
     return {};
 }
@@ -147,7 +147,7 @@ juce::String VelotoneProLEAudioProcessor::getLayerInstrument (const juce::String
 bool VelotoneProLEAudioProcessor::loadPatch (const juce::String& patchName, const juce::String& libraryName)
 {
     const juce::ScopedLock lock (patchLock);
-    const auto patch = engine->loadPatch (patchName, libraryName);
+    const auto patch = engine->loader().loadPatch (patchName, libraryName);
 
     if (! patch.has_value())
         return false;
@@ -216,7 +216,7 @@ void VelotoneProLEAudioProcessor::setStateInformation (const void* data, int siz
 
     for (const auto layer : layers)
         if (info.hasProperty (instrumentKeys[indexOf (layer)]))
-            engine->loadInstrument (layer, info[instrumentKeys[indexOf (layer)]].toString(), library);
+            engine->loader().loadInstrument (layer, info[instrumentKeys[indexOf (layer)]].toString(), library);
 
     if (info.hasProperty (stateIds::name))
         patchInfo.setProperty (stateIds::name, info[stateIds::name], nullptr);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 using korvane::kvl::ContainerWriter;
 
@@ -151,6 +153,70 @@ TEST_F (Fixture, DamagedContainersThrow)
     }
 }
 
+TEST_F (Fixture, LengthsOverTheirLimitsAreRefusedEvenWhenTheFileHoldsThem)
+{
+    const auto withName = [] (std::size_t nameBytes, const juce::String& info = "library") {
+        ContainerWriter w (ContainerWriter::earlierForm);
+        w.setInfo (info);
+        w.addFile (juce::String::repeatedString ("n", static_cast<int> (nameBytes)), pattern (10));
+        juce::MemoryBlock out;
+        EXPECT_TRUE (w.build (out).wasOk());
+        return out;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* message; // empty: accepted
+    };
+
+    const std::vector<Case> cases {
+        { "name at the limit", withName (kvl::CPTFile::maximumNameBytes), "" },
+        { "name over the limit", withName (kvl::CPTFile::maximumNameBytes + 1), "CPT entry name length 4097 exceeds the limit of 4096" },
+        { "info over the limit", withName (1, juce::String::repeatedString ("i", 64 * 1024 + 1)), "CPT info length 65537 exceeds the limit of 65536" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = write (c.bytes);
+
+        try
+        {
+            const kvl::CPTFile container (file.getFullPathName());
+            EXPECT_STREQ (c.message, "");
+        }
+        catch (const kvl::Exception& e)
+        {
+            EXPECT_EQ (e.message, c.message);
+        }
+    }
+
+    const kvl::CPTFile container (write (sampleContainer()).getFullPathName());
+    juce::MemoryBlock data ("kept", 4);
+    EXPECT_THROW (container.readEntry ("Samples/a.aif", data, 8999), kvl::Exception) << "too large for what the caller reads";
+    EXPECT_EQ (data, juce::MemoryBlock ("kept", 4)) << "refused before anything is read";
+    EXPECT_TRUE (container.readEntry ("Samples/a.aif", data, 9000));
+}
+
+TEST_F (Fixture, NamesThatAreNotUtf8ReadAsLatin1)
+{
+    ContainerWriter w (ContainerWriter::earlierForm);
+    w.addFile (juce::String::repeatedString ("x", 4096), pattern (10));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (w.build (bytes).wasOk());
+    auto* begin = static_cast<char*> (bytes.getData());
+    const std::string placeholder (4096, 'x');
+    auto* name = std::search (begin, begin + bytes.getSize(), placeholder.begin(), placeholder.end());
+    ASSERT_NE (name, begin + bytes.getSize());
+    std::fill (name, name + 4096, static_cast<char> (0xE9));
+
+    const kvl::CPTFile container (write (bytes).getFullPathName());
+    ASSERT_EQ (container.getEntries().size(), 1u);
+    EXPECT_EQ (container.getEntries()[0].name, juce::String::repeatedString (juce::String::charToString (0xE9), 4096));
+}
+
 TEST_F (Fixture, ExtractToTempStaysInsideItsFolder)
 {
     ContainerWriter w (ContainerWriter::earlierForm);
@@ -162,7 +228,7 @@ TEST_F (Fixture, ExtractToTempStaysInsideItsFolder)
     const kvl::CPTFile container (write (bytes).getFullPathName());
 
     const auto extracted = juce::File (container.extractToTemp ("Samples/a.aif"));
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Velotone");
+    const auto folder = root.root().getChildFile ("temp/Velotone");
     EXPECT_TRUE (extracted.isAChildOf (folder));
     juce::MemoryBlock data;
     ASSERT_TRUE (extracted.loadFileAsData (data));

@@ -10,7 +10,7 @@ EngineFixture::EngineFixture()
 {
     const auto file = writeTinyLibrary (folder);
     engine = std::make_unique<Lyrebank> (std::vector<kvl::CPTFile> { kvl::CPTFile (file.getFullPathName()) });
-    engine->loadInstrument (velotone::Layer::a, "01 Flute", "Library");
+    engine->loader().loadInstrument (velotone::Layer::a, "01 Flute", "Library");
     prepare (44100.0);
 }
 
@@ -36,7 +36,7 @@ juce::AudioBuffer<float> EngineFixture::render (int totalSamples, const Events& 
             if (when >= position && when < position + n)
                 midi.addEvent (message, when - position);
 
-        engine->process (block, midi);
+        engine->playback().process (block, midi);
 
         for (int c = 0; c < 2; ++c)
             out.copyFrom (c, position, block, c, 0, n);

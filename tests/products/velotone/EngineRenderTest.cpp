@@ -46,11 +46,11 @@ TEST (LyrebankRender, PitchFollowsRootKeyAndLayerTuneWithinOneCent)
 
         if (c.layer == Layer::b)
         {
-            f.engine->loadInstrument (Layer::a, {}, "Library");
-            f.engine->loadInstrument (Layer::b, "01 Flute", "Library");
+            f.engine->loader().loadInstrument (Layer::a, {}, "Library");
+            f.engine->loader().loadInstrument (Layer::b, "01 Flute", "Library");
         }
 
-        f.engine->setValue (c.layer == Layer::a ? EngineParameter::layerATune : EngineParameter::layerBTune, c.tune);
+        f.engine->playback().setValue (c.layer == Layer::a ? EngineParameter::layerATune : EngineParameter::layerBTune, c.tune);
         f.prepare (c.rate);
         const auto total = static_cast<int> (c.rate);
         const auto audio = f.render (total, { { 0, on (c.note) } });
@@ -65,9 +65,9 @@ TEST (LyrebankRender, BalanceScalesEachLayer)
 {
     const auto renderWith = [] (float balance, bool layerA, bool layerB) {
         EngineFixture f;
-        f.engine->loadInstrument (Layer::a, layerA ? "01 Flute" : "", "Library");
-        f.engine->loadInstrument (Layer::b, layerB ? "Stereo" : "", "Library");
-        f.engine->setValue (EngineParameter::layerBalance, balance);
+        f.engine->loader().loadInstrument (Layer::a, layerA ? "01 Flute" : "", "Library");
+        f.engine->loader().loadInstrument (Layer::b, layerB ? "Stereo" : "", "Library");
+        f.engine->playback().setValue (EngineParameter::layerBalance, balance);
         f.prepare (44100.0);
         return f.render (22050, { { 0, on (69) } });
     };
@@ -112,8 +112,8 @@ TEST (LyrebankRender, PanPlacesMonoAndStereoSamples)
     {
         SCOPED_TRACE (juce::String (c.instrument) + " pan " + juce::String (c.pan));
         EngineFixture f;
-        f.engine->loadInstrument (Layer::a, c.instrument, "Library");
-        f.engine->setValue (EngineParameter::layerAPan, c.pan);
+        f.engine->loader().loadInstrument (Layer::a, c.instrument, "Library");
+        f.engine->playback().setValue (EngineParameter::layerAPan, c.pan);
         f.prepare (44100.0);
         const auto audio = f.render (22050, { { 0, on (69) } });
         const auto left = rms (audio, 0, 2000, 22050);
@@ -138,8 +138,8 @@ TEST (LyrebankRender, ReverseSwitchPlaysTheSampleBackwards)
     {
         SCOPED_TRACE (reversed ? "reversed" : "forward");
         EngineFixture f;
-        f.engine->loadInstrument (Layer::a, "Ramp", "Library");
-        f.engine->setValue (EngineParameter::layerASampleReverse, reversed ? 1.0f : 0.0f);
+        f.engine->loader().loadInstrument (Layer::a, "Ramp", "Library");
+        f.engine->playback().setValue (EngineParameter::layerASampleReverse, reversed ? 1.0f : 0.0f);
         f.prepare (44100.0);
         const auto audio = f.render (10000, { { 0, on (60) } });
 
@@ -166,8 +166,8 @@ TEST (LyrebankRender, EnvelopeTakesItsAttackAndReleaseTimes)
     {
         SCOPED_TRACE (juce::String (c.attack) + " / " + juce::String (c.release));
         EngineFixture f;
-        f.engine->setValue (EngineParameter::ampEnvAttack, c.attack);
-        f.engine->setValue (EngineParameter::ampEnvRelease, c.release);
+        f.engine->playback().setValue (EngineParameter::ampEnvAttack, c.attack);
+        f.engine->playback().setValue (EngineParameter::ampEnvRelease, c.release);
         f.prepare (rate);
 
         const int noteOff = static_cast<int> ((c.attack + 0.3) * rate);
@@ -194,8 +194,8 @@ TEST (LyrebankRender, EnvelopeTakesItsAttackAndReleaseTimes)
 TEST (LyrebankRender, StolenVoicesFadeWithoutClicks)
 {
     EngineFixture f;
-    f.engine->setValue (EngineParameter::layerATune, -24.0f); // low notes: any step stands out
-    f.engine->setValue (EngineParameter::ampEnvAttack, 0.005f);
+    f.engine->playback().setValue (EngineParameter::layerATune, -24.0f); // low notes: any step stands out
+    f.engine->playback().setValue (EngineParameter::ampEnvAttack, 0.005f);
     f.prepare (44100.0);
 
     Events events;
@@ -215,8 +215,8 @@ TEST (LyrebankRender, StolenVoicesFadeWithoutClicks)
         for (const auto& [when, message] : events)
             if (when >= position && when < position + 64)
                 midi.addEvent (message, when - position);
-        f.engine->process (block, midi);
-        mostVoices = std::max (mostVoices, f.engine->getActiveVoiceCount());
+        f.engine->playback().process (block, midi);
+        mostVoices = std::max (mostVoices, f.engine->playback().getActiveVoiceCount());
         audio.copyFrom (0, position, block, 0, 0, std::min (64, total - position));
     }
 
@@ -237,28 +237,28 @@ TEST (LyrebankRender, ReplacedInstrumentFadesAndIsFreedOnlyAfterTheAudioThreadLe
     EngineFixture f;
     const juce::String sineKey ("Library/Samples/sine.aif");
     auto first = f.render (4410, { { 0, on (69) } });
-    ASSERT_GT (f.engine->getActiveVoiceCount(), 0);
+    ASSERT_GT (f.engine->playback().getActiveVoiceCount(), 0);
     ASSERT_GT (velotone::SampleRegistry::instance().useCount (sineKey), 0);
 
-    ASSERT_TRUE (f.engine->loadInstrument (Layer::a, "Stereo", "Library"));
+    ASSERT_TRUE (f.engine->loader().loadInstrument (Layer::a, "Stereo", "Library"));
     EXPECT_GT (velotone::SampleRegistry::instance().useCount (sineKey), 0) << "a voice may still play it";
 
     const auto after = f.render (4410, { { 2205, on (69) } });
-    f.engine->releaseRetired();
+    f.engine->loader().releaseRetired();
     EXPECT_EQ (velotone::SampleRegistry::instance().useCount (sineKey), 0);
     EXPECT_LT (after.getMagnitude (0, 400, 1800), 1.0e-6f) << "the old note faded out within a few milliseconds";
 
     const auto left = rms (after, 0, 3000, 4410);
     EXPECT_NEAR (rms (after, 1, 3000, 4410) / left, 0.5, 0.01) << "the new note plays the stereo instrument";
-    EXPECT_FALSE (f.engine->loadInstrument (Layer::a, "No Such Instrument", "Library"));
-    EXPECT_FALSE (f.engine->loadInstrument (Layer::a, "01 Flute", "No Such Library"));
-    EXPECT_EQ (f.engine->getLayerInstrumentName (Layer::a), "Stereo");
+    EXPECT_FALSE (f.engine->loader().loadInstrument (Layer::a, "No Such Instrument", "Library"));
+    EXPECT_FALSE (f.engine->loader().loadInstrument (Layer::a, "01 Flute", "No Such Library"));
+    EXPECT_EQ (f.engine->loader().getLayerInstrumentName (Layer::a), "Stereo");
 }
 
 TEST (LyrebankRender, InstrumentWithADamagedSamplePlaysTheRest)
 {
     EngineFixture f;
-    ASSERT_TRUE (f.engine->loadInstrument (Layer::a, "Broken", "Library"));
+    ASSERT_TRUE (f.engine->loader().loadInstrument (Layer::a, "Broken", "Library"));
     const auto low = f.render (4410, { { 0, on (50) } });
     const auto high = f.render (4410, { { 0, on (70) } });
     EXPECT_LT (low.getMagnitude (0, 0, 4410), 1.0e-6f);
@@ -291,10 +291,10 @@ TEST (LyrebankRender, StaysFiniteAndBoundedAcrossSettingsAndRates)
         {
             SCOPED_TRACE (juce::String (setting.what) + " at " + juce::String (rate));
             EngineFixture f;
-            f.engine->loadInstrument (Layer::b, "Stereo", "Library");
+            f.engine->loader().loadInstrument (Layer::b, "Stereo", "Library");
 
             for (const auto& row : velotone::engineParameters)
-                f.engine->setValue (row.parameter, setting.value (row));
+                f.engine->playback().setValue (row.parameter, setting.value (row));
 
             f.prepare (rate, 512);
             Events events;
@@ -318,7 +318,7 @@ TEST (LyrebankRender, StaysFiniteAndBoundedAcrossSettingsAndRates)
 
                 {
                     korvane::test::AllocationCounter counter;
-                    f.engine->process (block, midi);
+                    f.engine->playback().process (block, midi);
                     allocations += counter.allocations();
                 }
 
@@ -352,7 +352,7 @@ TEST (LyrebankRender, EnsembleAddsDetunedCopiesThatBeat)
     {
         SCOPED_TRACE (c.amount);
         EngineFixture f;
-        f.engine->setValue (EngineParameter::ensembleAmount, c.amount);
+        f.engine->playback().setValue (EngineParameter::ensembleAmount, c.amount);
         f.prepare (44100.0);
         const auto audio = f.render (44100, { { 0, on (69) } });
         auto envelope = envelopeOf (audio, 0, 101);

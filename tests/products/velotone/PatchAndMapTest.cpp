@@ -84,6 +84,13 @@ TEST (InstrumentMap, ParsesZonesAndSkipsBadLines)
 
     EXPECT_EQ (parseMap (writeInstrumentMap (zones)).size(), 3u);
     EXPECT_THROW (parseMap ("zones\n"), kvl::Exception);
+
+    // Limits: no container entry has a longer name; no instrument holds more zones.
+    EXPECT_TRUE (parseMap ("0.1\n0 127 1 127 60 0 Samples/" + juce::String::repeatedString ("n", 5000) + "\n").empty());
+    const juce::String line ("0 127 1 127 60 0 Samples/s.aif\n");
+    const auto count = static_cast<int> (Instrument::maximumZones);
+    EXPECT_EQ (parseMap ("0.1\n" + juce::String::repeatedString (line, count)).size(), Instrument::maximumZones);
+    EXPECT_THROW (parseMap ("0.1\n" + juce::String::repeatedString (line, count + 1)), kvl::Exception);
 }
 
 TEST (InstrumentMap, LookupTableFollowsKeyAndVelocityZones)
@@ -114,6 +121,16 @@ TEST (InstrumentMap, LookupTableFollowsKeyAndVelocityZones)
         SCOPED_TRACE (juce::String (c.key) + "/" + juce::String (c.velocity));
         const auto* found = instrument.find (c.key, c.velocity);
         EXPECT_EQ (found == nullptr ? -1 : static_cast<int> (found - instrument.getZones().data()), c.zoneIndex);
+    }
+
+    // Zones that overlap in part: each cell goes to the first zone listed that covers it.
+    const Instrument layered ("Layered", { zone (0, 127, 50, 60), zone (30, 40, 1, 127), zone (0, 127, 1, 127) });
+    for (const auto& c : { Case { 35, 55, 0 }, Case { 35, 49, 1 }, Case { 35, 61, 1 }, Case { 20, 49, 2 },
+                           Case { 20, 55, 0 }, Case { 41, 127, 2 }, Case { 30, 1, 1 }, Case { 127, 60, 0 } })
+    {
+        SCOPED_TRACE (juce::String ("layered ") + juce::String (c.key) + "/" + juce::String (c.velocity));
+        const auto* found = layered.find (c.key, c.velocity);
+        EXPECT_EQ (found == nullptr ? -1 : static_cast<int> (found - layered.getZones().data()), c.zoneIndex);
     }
 
     const Instrument gap ("Gap", { zone (10, 20, 1, 127) });

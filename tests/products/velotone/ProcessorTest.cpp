@@ -3,12 +3,18 @@
 #include "velotone/processor/StateIds.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
+#include "velotone-library/LibraryWriter.h"
+
 #include "support/AllocationCounter.h"
+#include "support/CapturedOutput.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 
 using namespace velotone_test;
 namespace ids = velotone::stateIds;
@@ -131,6 +137,90 @@ TEST_F (ProcessorFixture, LibraryListStartsWithTheFactoryLibrary)
     EXPECT_FALSE (withoutFactory->patchInfo.hasProperty (ids::library));
 }
 
+// A name length that reads as megabytes, with the bytes really there, once took hours to
+// decode inside the constructor. The guard only stops a hang; speed is measured in bench/.
+TEST_F (ProcessorFixture, LibrariesWithOverlongNamesAreRefusedWithOneMessage)
+{
+    struct Case
+    {
+        const char* fileName;
+        std::size_t nameBytes;
+        std::vector<juce::String> libraries;
+    };
+
+    const std::vector<Case> cases {
+        { "Damaged.cpt3", 100'000, { "Library" } },
+        { "Damaged.cpt3", 1'000'000, { "Library" } },
+        { "Damaged.cpt3", 16u << 20, { "Library" } },
+        { "Library.cpt3", 16u << 20, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fileName) + ", name of " + juce::String (c.nameBytes) + " bytes");
+        const auto damaged = writeLibraryWithLongName (folder, c.fileName, c.nameBytes);
+        std::unique_ptr<VelotoneProLEAudioProcessor> p;
+        korvane::test::CapturedOutput output;
+        {
+            const korvane::test::HangGuard guard (std::chrono::seconds (20), "a scan of a library with a long entry name");
+            p = make();
+        }
+
+        std::vector<juce::String> names;
+        for (const auto& library : p->libraries)
+            names.push_back (library.getLibraryName());
+        EXPECT_EQ (names, c.libraries);
+        EXPECT_EQ (output.linesWith ({ c.fileName }).size(), 1u);
+        EXPECT_EQ (output.linesWith ({ c.fileName, "refused", "name length" }).size(), 1u);
+        damaged.deleteFile();
+    }
+}
+
+TEST_F (ProcessorFixture, EachLibraryProblemIsReportedOnceNamingTheLibraryAndTheEntry)
+{
+    velotone::tools::LibraryWriter writer;
+    auto broken = velotone::tools::writeAiff (sineSample (1));
+    broken.setSize (broken.getSize() / 2);
+    const auto brokenEntry = writer.addSample ("broken", broken);
+    const auto goodEntry = writer.addSample ("sine", velotone::tools::writeAiff (sineSample (1)));
+
+    // 27 zones share the damaged sample; the top zone plays.
+    std::vector<velotone::MapZone> zones;
+    for (int key = 0; key < 27; ++key)
+    {
+        velotone::MapZone row;
+        row.zone.lowKey = row.zone.highKey = key;
+        row.sampleEntry = brokenEntry;
+        zones.push_back (row);
+    }
+    velotone::MapZone good;
+    good.zone.lowKey = 60;
+    good.zone.rootKey = sineRootKey;
+    good.sampleEntry = goodEntry;
+    zones.push_back (good);
+    writer.addInstrument ("01 Flute", zones);
+
+    const juce::String unreadableMap ("version 2\n");
+    writer.addRaw ("Instruments", "Instruments/Unreadable.map", juce::MemoryBlock (unreadableMap.toRawUTF8(), unreadableMap.getNumBytesAsUTF8()));
+    velotone::Patch patch;
+    patch.instruments = { juce::String ("Unreadable"), juce::String ("01 Flute") };
+    writer.addPatch ("Both", patch);
+    ASSERT_TRUE (writer.writeTo (folder.getChildFile ("Library.cpt3")).wasOk());
+
+    korvane::test::CapturedOutput output;
+    const auto p = make();
+    EXPECT_EQ (p->getLayerInstrument ("A"), "01 Flute");
+    ASSERT_TRUE (p->loadPatch ("Both", "Library"));
+    ASSERT_TRUE (p->loadPatch ("Both", "Library"));
+
+    const auto aboutSample = output.linesWith ({ "\"Library\"", "\"Samples/broken.aif\"", "AIFF" });
+    const auto aboutMap = output.linesWith ({ "\"Library\"", "\"Instruments/Unreadable.map\"", "version" });
+    EXPECT_EQ (aboutSample.size(), 1u);
+    EXPECT_EQ (aboutMap.size(), 1u);
+    EXPECT_EQ (output.linesWith ({ "Velotone" }).size(), 2u) << "nothing else is reported";
+    EXPECT_EQ (p->getLayerInstrument ("B"), "01 Flute");
+}
+
 TEST_F (ProcessorFixture, LoadPatchRecordsItsInfoWithSynchronousNotification)
 {
     const auto p = make();
@@ -159,6 +249,68 @@ TEST_F (ProcessorFixture, LoadPatchRecordsItsInfoWithSynchronousNotification)
     EXPECT_TRUE (counter.changed.isEmpty());
     EXPECT_EQ (p->patchInfo[ids::name].toString(), "Partial");
     p->patchInfo.removeListener (&counter);
+}
+
+TEST_F (ProcessorFixture, EveryParameterTextShowsItsUnitAndReadsBackToItsValue)
+{
+    struct Row
+    {
+        const char* id;
+        const char* defaultText;
+        const char* typed;
+        float value;
+        const char* shown;
+    };
+
+    const std::vector<Row> rows {
+        { "LayerATune", "0.00 st", "+7 st", 7.0f, "+7.00 st" },
+        { "LayerBTune", "0.00 st", "-12", -12.0f, "-12.00 st" },
+        { "LayerAPan", "C", "50 % L", -0.5f, "50 % L" },
+        { "LayerBPan", "C", "r 25", 0.25f, "25 % R" },
+        { "LayerASampleReverse", "Off", "On", 1.0f, "On" },
+        { "LayerBSampleReverse", "Off", "off", 0.0f, "Off" },
+        { "LayerBalance", "0 %", "30 % B", 0.3f, "30 % B" },
+        { "AmpEnvAttack", "2.0 ms", "1.5 s", 1.5f, "1.50 s" },
+        { "AmpEnvRelease", "400 ms", "250 ms", 0.25f, "250 ms" },
+        { "FilterCutoff", "20000 Hz", "1.5 kHz", 1500.0f, "1500 Hz" },
+        { "FilterResonance", "0 %", "50 %", 0.5f, "50 %" },
+        { "EnsembleAmount", "0 %", "75", 0.75f, "75 %" },
+        { "DelayTime", "350 ms", "0.5 s", 0.5f, "500 ms" },
+        { "DelayFeedback", "30 %", "90 %", 0.9f, "90 %" },
+        { "DelayMix", "0 %", "50 %", 0.5f, "50 %" },
+        { "MasterGain", "-3.0 dB", "-inf dB", -60.0f, "-inf dB" },
+    };
+
+    const auto p = make();
+    const std::regex tooPrecise ("[.][0-9]{3,}");
+
+    for (auto* parameter : p->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto id = ranged->getParameterID();
+        const auto row = std::find_if (rows.begin(), rows.end(), [&] (const Row& r) { return id == r.id; });
+        ASSERT_NE (row, rows.end()) << id.toStdString() << " has no row";
+        SCOPED_TRACE (id);
+
+        EXPECT_EQ (ranged->getCurrentValueAsText(), row->defaultText);
+        const auto typed = ranged->getValueForText (row->typed);
+        EXPECT_NEAR (ranged->convertFrom0to1 (typed), row->value, 1.0e-4f * std::max (1.0f, std::abs (row->value))) << row->typed;
+        EXPECT_EQ (ranged->getText (typed, 128), row->shown);
+
+        // Across the whole range: a shown text reads back to a value that shows the same text.
+        const auto& range = ranged->getNormalisableRange();
+        for (int step = 0; step <= 200; ++step)
+        {
+            const auto normalised = static_cast<float> (step) / 200.0f;
+            const auto text = ranged->getText (normalised, 128);
+            SCOPED_TRACE (text);
+            EXPECT_FALSE (std::regex_search (text.toStdString(), tooPrecise));
+            const auto back = ranged->getValueForText (text);
+            EXPECT_EQ (ranged->getText (back, 128), text);
+            EXPECT_NEAR (ranged->convertFrom0to1 (back), ranged->convertFrom0to1 (normalised), 0.006f * (range.end - range.start)) << "within half a shown step";
+        }
+    }
 }
 
 TEST_F (ProcessorFixture, StateRoundTripsAndTheStandaloneKeepsItsPatch)

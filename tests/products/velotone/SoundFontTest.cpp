@@ -200,7 +200,7 @@ TEST (SoundFont, ConvertedInstrumentPlaysAtItsPitch)
     const auto file = f.folder.getChildFile ("Converted.cpt3");
     ASSERT_TRUE (writer.writeTo (file).wasOk());
     Lyrebank engine ({ kvl::CPTFile (file.getFullPathName()) });
-    ASSERT_TRUE (engine.loadInstrument (velotone::Layer::a, "Tiny", "Converted"));
+    ASSERT_TRUE (engine.loader().loadInstrument (velotone::Layer::a, "Tiny", "Converted"));
     engine.prepare (44100.0, 256);
 
     juce::AudioBuffer<float> block (2, 256), audio (2, 44100);
@@ -210,7 +210,7 @@ TEST (SoundFont, ConvertedInstrumentPlaysAtItsPitch)
     {
         const int n = std::min (256, 44100 - p);
         block.setSize (2, n, false, false, true);
-        engine.process (block, midi);
+        engine.playback().process (block, midi);
         midi.clear();
         audio.copyFrom (0, p, block, 0, 0, n);
     }

@@ -4,7 +4,9 @@
 #include "velotone/engine/PatchFile.h"
 #include "velotone/processor/LibraryFolder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace velotone;
 using velotone::tools::AiffContents;
@@ -92,6 +94,35 @@ juce::File writeTinyLibrary (const juce::File& folder, const juce::String& fileN
     const auto result = writer.writeTo (file);
     jassert (result.wasOk());
     juce::ignoreUnused (result);
+    return file;
+}
+
+juce::File writeLibraryWithLongName (const juce::File& folder, const juce::String& fileName, std::size_t nameBytes)
+{
+    const juce::String prefix ("Samples/");
+    const auto fill = nameBytes - static_cast<std::size_t> (prefix.length());
+
+    tools::LibraryWriter writer;
+    MapZone row;
+    row.sampleEntry = writer.addSample ("sine", tools::writeAiff (sineSample (1)));
+    row.zone.rootKey = sineRootKey;
+    writer.addInstrument ("01 Flute", { row });
+    writer.addRaw ("Samples", prefix + juce::String::repeatedString ("x", static_cast<int> (fill)), juce::MemoryBlock ("!", 1));
+
+    const auto file = folder.getChildFile (fileName);
+    folder.createDirectory();
+    [[maybe_unused]] const auto written = writer.writeTo (file);
+    jassert (written.wasOk());
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    auto* begin = static_cast<char*> (bytes.getData());
+    auto* end = begin + bytes.getSize();
+    const std::string run (std::min<std::size_t> (fill, 64), 'x');
+    auto* name = std::search (begin, end, run.begin(), run.end());
+    jassert (name != end);
+    std::fill (name, name + fill, static_cast<char> (0xE9));
+    file.replaceWithData (bytes.getData(), bytes.getSize());
     return file;
 }
 

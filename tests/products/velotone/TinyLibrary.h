@@ -25,6 +25,11 @@ velotone::tools::AiffContents rampSample();
     "Partial" (an unknown instrument on A, Ramp on B, an unknown ID, one value). */
 juce::File writeTinyLibrary (const juce::File& folder, const juce::String& fileName = "Library.cpt3");
 
+/** A small library ("01 Flute", a mono sine) with one more entry whose name is nameBytes
+    long and not UTF-8 (every byte of it after "Samples/" is 0xE9), the way a damaged index
+    reads: the file really holds that many bytes, so only a limit on names refuses it. */
+juce::File writeLibraryWithLongName (const juce::File& folder, const juce::String& fileName, std::size_t nameBytes);
+
 /** <data root>/common/... Libraries folder of the running test process. */
 juce::File libraryFolder();
 

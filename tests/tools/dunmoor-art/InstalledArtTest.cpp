@@ -1,4 +1,6 @@
 #include "dunmoor-art/ArtManifest.h"
+#include "dunmoor/widgets/ImageLoader.h"
+#include "dunmoor/widgets/WidgetImages.h"
 
 #include "core/container/CPTFile.h"
 #include "core/platform/ShellFolders.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -176,6 +179,29 @@ TEST_F (InstalledArtTest, TheContainerHoldsTheseImagesAndNothingElse)
             files.insert (entry.name);
 
     EXPECT_EQ (files, expected);
+}
+
+TEST_F (InstalledArtTest, EveryImageAWidgetAsksForIsThereWithTheFramesItDraws)
+{
+    Dunmoor::ImageLoader loader (Dunmoor::getDataContainerFile());
+    ASSERT_FALSE (loader.isUnavailable());
+
+    for (const auto& image : Dunmoor::Components::getWidgetImages())
+    {
+        SCOPED_TRACE (image.name);
+        const auto* listed = std::find_if (std::begin (expectedImages), std::end (expectedImages),
+                                           [&] (const Expected& e) { return image.name == e.name; });
+        ASSERT_NE (listed, std::end (expectedImages));
+        EXPECT_EQ (listed->frames, image.frames);
+
+        const auto* entry = manifest.find (image.name);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->frames, image.frames);
+
+        const auto decoded = loader.getImage (image.name);
+        ASSERT_TRUE (decoded.isValid());
+        EXPECT_EQ (decoded.getHeight(), image.frames * entry->frameHeight);
+    }
 }
 
 TEST_F (InstalledArtTest, NothingIsDrawnWhereThePanelsClipAControl)

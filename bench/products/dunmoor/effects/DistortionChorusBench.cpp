@@ -74,7 +74,7 @@ void distortionSecond (benchmark::State& state)
     setParameter (processor, "DistortionTone", 0.6f);
     setParameter (processor, "DistortionMix", 0.7f);
 
-    runSeconds (state, stage, [&] (juce::AudioBuffer<float>& buffer, int start) { stage.process (buffer, start, blockSize); });
+    runSeconds (state, stage, [&] (juce::AudioBuffer<float>& buffer, int start) { stage.render (start, blockSize, buffer); });
 }
 
 void chorusSecond (benchmark::State& state)
@@ -90,7 +90,7 @@ void chorusSecond (benchmark::State& state)
     setParameter (processor, "ChorusRate", 1.5f);
     setParameter (processor, "ChorusMix", 0.8f);
 
-    runSeconds (state, stage, [&] (juce::AudioBuffer<float>& buffer, int start) { stage.process (start, blockSize, 2, buffer); });
+    runSeconds (state, stage, [&] (juce::AudioBuffer<float>& buffer, int start) { stage.render (start, blockSize, buffer); });
 }
 
 } // namespace

@@ -77,6 +77,44 @@ TEST_F (ContainerTest, ForgedOrBrokenHeadersThrowTheirError)
     }
 }
 
+TEST_F (ContainerTest, LengthsOverTheirLimitsThrowThoughTheFileHoldsTheirBytes)
+{
+    struct Case
+    {
+        const char* what;
+        int nameBytes, infoBytes;
+        const char* message; // empty: read
+    };
+
+    const Case cases[] = {
+        { "name at the limit", 4096, 3, "" },
+        { "name over the limit", 4097, 3, "CPT entry name length 4097 exceeds the limit of 4096" },
+        { "info at the limit", 1, 64 * 1024, "" },
+        { "info over the limit", 1, 64 * 1024 + 1, "CPT info length 65537 exceeds the limit of 65536" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ContainerWriter w;
+        w.setInfo (juce::String::repeatedString ("i", c.infoBytes));
+        w.addFile (juce::String::repeatedString ("n", c.nameBytes), juce::MemoryBlock (10));
+        writeFile (containerFile(), build (w));
+
+        if (*c.message == 0)
+        {
+            CPTFile file (containerFile().getFullPathName());
+            ASSERT_EQ (file.getEntries().size(), 1u);
+            EXPECT_EQ (file.getEntries()[0].name.length(), c.nameBytes);
+            continue;
+        }
+
+        const auto e = expectKvlException ([&] { CPTFile file (containerFile().getFullPathName()); });
+        EXPECT_EQ (e.message, juce::String (c.message));
+        EXPECT_EQ (e.code, -64444);
+    }
+}
+
 TEST_F (ContainerTest, MissingContainerThrowsCouldNotOpen)
 {
     const auto e = expectKvlException ([&] { CPTFile file (containerFile ("absent.cpt5").getFullPathName()); });

@@ -3,13 +3,14 @@
 #include "container-writer/ContainerWriter.h"
 #include "core/container/CPTFile.h"
 #include "core/container/Exception.h"
+#include "core/platform/ShellFolders.h"
+#include "support/ScopedDataRoot.h"
 #include "support/JucePrinters.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace korvane::kvl::test
@@ -95,38 +96,11 @@ Exception expectKvlException (Function&& f)
     return Exception ("", "", 0, 0);
 }
 
-/** A working folder for container files, with the temporary folder redirected below it so
-    that extraction stays inside the test's own space. */
+/** A working folder for container files, which is also the data root, so that extraction
+    (below the data root's temporary folder) stays inside the test's own space. */
 class ContainerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("korvane-container-" + juce::Uuid().toString());
-        ASSERT_TRUE (root.createDirectory());
-
-        if (const char* old = std::getenv ("TMPDIR"))
-        {
-            previousTmp = juce::String::fromUTF8 (old);
-            hadTmp = true;
-        }
-
-        tempFolder = root.getChildFile ("tmp");
-        ASSERT_TRUE (tempFolder.createDirectory());
-        ::setenv ("TMPDIR", tempFolder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (hadTmp)
-            ::setenv ("TMPDIR", previousTmp.toRawUTF8(), 1);
-        else
-            ::unsetenv ("TMPDIR");
-
-        root.deleteRecursively();
-    }
-
     juce::File containerFile (const juce::String& name = "data.cpt5") const { return root.getChildFile (name); }
 
     /** Where extractToFile puts its copies. */
@@ -136,10 +110,9 @@ protected:
                                             .getFileNameWithoutExtension());
     }
 
-    juce::File root;
-    juce::File tempFolder;
-    juce::String previousTmp;
-    bool hadTmp = false;
+    korvane::test::ScopedDataRoot dataRoot;
+    const juce::File root = dataRoot.root();
+    const juce::File tempFolder = ShellFolders::getTemporaryFolder();
 };
 
 } // namespace korvane::kvl::test

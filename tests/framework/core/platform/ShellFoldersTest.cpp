@@ -78,6 +78,17 @@ TEST_F (ShellFoldersTest, RootVariableRedirectsEveryFolder)
     EXPECT_EQ (ShellFolders::getFolder (Folder::desktop), root.getChildFile ("Desktop"));
     EXPECT_EQ (ShellFolders::getProductFolder (Folder::documents, "Dunmoor"),
                root.getChildFile ("Documents/Korvane/Dunmoor"));
+    EXPECT_EQ (ShellFolders::getTemporaryFolder(), root.getChildFile ("temp"));
+}
+
+TEST_F (ShellFoldersTest, TemporaryFolderIsTheSystemsWithoutARoot)
+{
+    const auto tmp = home.getChildFile ("tmp");
+    env.set ("TMPDIR", tmp.getFullPathName().toStdString());
+    EXPECT_EQ (ShellFolders::getTemporaryFolder(), tmp);
+    EXPECT_FALSE (tmp.exists());
+    EXPECT_EQ (ShellFolders::getTemporaryFolder (true), tmp);
+    EXPECT_TRUE (tmp.isDirectory());
 }
 
 TEST_F (ShellFoldersTest, DefaultsFollowHomeWhenNoXdgVariableIsSet)

@@ -52,13 +52,10 @@ struct EffectRig
             stage.processQueuedParameters (32);
     }
 
-    /** One sub-block as the processor runs it. */
+    /** One sub-block's rendering with the settings as they stand, on or off. */
     void process (juce::AudioBuffer<float>& buffer, int start, int numSamples)
     {
-        if constexpr (std::is_same_v<Stage, Dunmoor::Stages::DistortionStage>)
-            stage.process (buffer, start, numSamples);
-        else
-            stage.process (start, numSamples, buffer.getNumChannels(), buffer);
+        stage.render (start, numSamples, buffer);
     }
 
     /** Processes buffer[from .. to) (to -1: the end) in sub-blocks of blockSize. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
+#include "dunmoor/processor/ProcessorEngine.h"   // the stages behind the processor's getters
 #include "core/platform/ShellFolders.h"
 #include "support/ScopedDataRoot.h"
 

@@ -1,5 +1,6 @@
 #include "SequencerStageRig.h"
 
+#include "core/platform/ShellFolders.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedFileSizeLimit.h"
 
@@ -392,8 +393,7 @@ TEST (SequencerMidiExport, TheDragMessageWritesIntoTheTemporaryFolderAndDragsOnl
     juce::Array<juce::File> dragged;
     exporter.startDrag = [&] (const juce::File& f) { dragged.add (f); };
 
-    const auto expectedFile = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("Dunmoor Sequence E Natural Minor.mid");
+    const auto expectedFile = korvane::ShellFolders::getTemporaryFolder().getChildFile ("Dunmoor Sequence E Natural Minor.mid");
     expectedFile.deleteFile();
 
     exporter.actionListenerCallback ("something else");

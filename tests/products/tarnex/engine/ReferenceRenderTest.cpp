@@ -70,9 +70,9 @@ TEST (ReferenceRender, ThePhraseRendersBitForBitAsItDid)
     };
 
     const Case cases[] = {
-        { "worst case, 8-sample sub-blocks, 48 kHz", 48000.0f, 8, true, 0xa56092efa18417bcull },
-        { "worst case, 64-sample sub-blocks, 44.1 kHz", 44100.0f, 64, true, 0xbb7ce96f320c79c2ull },
-        { "saw and pulse, otherwise defaults, 32-sample sub-blocks, 48 kHz", 48000.0f, 32, false, 0x80b985f83d217481ull },
+        { "worst case, 8-sample sub-blocks, 48 kHz", 48000.0f, 8, true, 0x4b113a1fa975b3d7ull },
+        { "worst case, 64-sample sub-blocks, 44.1 kHz", 44100.0f, 64, true, 0xfadb6a71b7b9aa34ull },
+        { "saw and pulse, otherwise defaults, 32-sample sub-blocks, 48 kHz", 48000.0f, 32, false, 0x58949ea61271f965ull },
     };
 
     for (const auto& c : cases)

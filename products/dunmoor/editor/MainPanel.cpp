@@ -1,0 +1,102 @@
+#include "dunmoor/editor/MainPanel.h"
+
+#include "dunmoor/processor/DunmoorAudioProcessor.h"
+#include "dunmoor/processor/SettingsIds.h"
+
+namespace Dunmoor::Panels
+{
+namespace
+{
+    namespace main = Layout::Main;
+
+    // In the order the sections are built and stacked; the oscilloscope lies over the
+    // modulation section.
+    constexpr SectionPlace places[MainPanel::numSections] {
+        { "LfoPanel", main::sections[0].bounds },
+        { "Osc1Panel", main::sections[1].bounds },
+        { "Osc2Panel", main::sections[2].bounds },
+        { "NoisePanel", main::sections[3].bounds },
+        { "OscModPanel", main::sections[4].bounds },
+        { "FilterPanel", main::sections[5].bounds },
+        { "EnvPanel", main::sections[6].bounds },
+        { "ModulationPanel", main::sections[7].bounds },
+        { "OscilloscopePanel", main::sections[7].bounds },
+        { "KeyControlsPanel", main::sections[8].bounds },
+        { "KeySeqPanel", main::sections[9].bounds },
+        { "MacrosPanel", main::sections[10].bounds },
+    };
+} // namespace
+
+NoisePanel::NoisePanel (juce::AudioProcessorValueTreeState& state, Layout::Rect designBounds)
+    : SectionPanel ("NoisePanel", designBounds),
+      subFm ("SubFm", state, Components::Slider::blueKnob),
+      noiseLevel ("NoiseLevel", state, Components::Slider::blueKnob)
+{
+    addAndMakeVisible (subFm);
+    addAndMakeVisible (noiseLevel);
+}
+
+void NoisePanel::resized()
+{
+    for (auto* knob : { &subFm, &noiseLevel })
+    {
+        const auto point = Layout::topLeftOf (main::controls, knob->getName().toRawUTF8());
+        Components::setTopLeftInPanel (*knob, point.x, point.y);
+    }
+}
+
+MainPanel::MainPanel (DunmoorAudioProcessor& owner)
+    : perInstanceSettings (owner.perInstanceSettings)
+{
+    setInterceptsMouseClicks (false, true);
+
+    for (size_t i = 0; i < sections.size(); ++i)
+    {
+        if (i == noise)
+            sections[i] = std::make_unique<NoisePanel> (owner.getValueTreeStateRef(), places[i].bounds);
+        else
+            sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
+
+        if (i == oscilloscope)
+            addChildComponent (*sections[i]);
+        else
+            addAndMakeVisible (*sections[i]);
+    }
+
+    oscilloscopeButton.onClick = [this]
+    {
+        const auto shown = static_cast<bool> (perInstanceSettings.getProperty (SettingsIds::oscilloscopeVisible));
+        perInstanceSettings.setProperty (SettingsIds::oscilloscopeVisible, ! shown, nullptr);
+    };
+    addAndMakeVisible (oscilloscopeButton);
+
+    perInstanceSettings.addListener (this);
+    showOscilloscope();
+}
+
+MainPanel::~MainPanel()
+{
+    perInstanceSettings.removeListener (this);
+}
+
+void MainPanel::resized()
+{
+    for (auto& section : sections)
+        section->setBounds (section->bounds);
+
+    const auto button = Layout::topLeftOf (main::controls, "Oscilloscope");
+    Components::setTopLeftInPanel (oscilloscopeButton, button.x, button.y);
+}
+
+void MainPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree == perInstanceSettings && property == SettingsIds::oscilloscopeVisible)
+        showOscilloscope();
+}
+
+void MainPanel::showOscilloscope()
+{
+    getSection (oscilloscope).setVisible (static_cast<bool> (perInstanceSettings.getProperty (SettingsIds::oscilloscopeVisible)));
+}
+
+} // namespace Dunmoor::Panels

@@ -1,0 +1,229 @@
+#include "EditorFixture.h"
+
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using namespace dunmoor_test;
+
+using EditorLifecycle = EditorFixture;
+
+TEST_F (EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlone)
+{
+    auto& processor = makeInstance();
+    constexpr int blockSize = 256;
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> allocations { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        processor.processBlock (buffer, midi); // first-block set-up is not the point here
+
+        const korvane::test::AllocationCounter counter;
+
+        while (! stop.load())
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + blocks.load() % 24, 0.8f), 0);
+            processor.processBlock (buffer, midi);
+            blocks.fetch_add (1);
+        }
+
+        allocations = counter.allocations();
+    });
+
+    bool wasOpenEveryTime = true;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        auto editor = openEditor (processor);
+        wasOpenEveryTime = wasOpenEveryTime && editor != nullptr && processor.editorIsOpen.load();
+        korvane::test::pumpMessagesFor (1);
+        editor.reset();
+        wasOpenEveryTime = wasOpenEveryTime && ! processor.editorIsOpen.load();
+    }
+
+    korvane::test::pumpMessagesUntil ([&] { return blocks.load() > 10; });
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (wasOpenEveryTime) << "each editor sets the flag and clears it when it goes";
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_EQ (allocations.load(), 0u) << "the audio thread allocated while editors came and went";
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
+
+TEST_F (EditorLifecycle, AMenuStillOpenWhenTheEditorGoesChangesNothing)
+{
+    if (! korvane::test::canUseDesktop())
+        GTEST_SKIP() << "needs a display";
+
+    auto& processor = makeInstance();
+    auto editor = openEditor (processor);
+    editor->addToDesktop (0); // as the host's window; the editor leaves the desktop when it goes
+    editor->setVisible (true);
+    auto& target = editor->getPluginPanel().getFrame().getHeader().getSettingsButton();
+
+    int result = -1;
+    juce::PopupMenu menu;
+    menu.addItem (1, "One");
+    menu.addItem (2, "Two", true, true);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), [&result] (int chosen) { result = chosen; });
+    ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the menu is open";
+
+    // A display without a window manager takes menus down on its first timer tick: the editor
+    // goes before that.
+    juce::WeakReference<juce::LookAndFeel> shared (&juce::LookAndFeel::getDefaultLookAndFeel());
+    editor.reset();
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the menu went with the editor";
+    korvane::test::pumpMessagesFor (50);
+
+    EXPECT_LE (result, 0) << "no item was chosen";
+    EXPECT_EQ (shared.get(), nullptr);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu is left open";
+}
+
+/** Every control of the editor, with what it is bound to. */
+struct BoundControl
+{
+    juce::Component* control;
+    juce::ValueTree tree;     // invalid for command buttons
+    juce::Identifier key;
+};
+
+TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
+{
+    ASSERT_TRUE (installBuiltImages());
+    auto& processor = makeInstance();
+    auto editor = openEditor (processor);
+    auto& header = editor->getPluginPanel().getFrame().getHeader();
+    auto& footer = editor->getPluginPanel().getFrame().getFooter();
+    namespace ids = Dunmoor::SettingsIds;
+
+    // Learn mode shows the footer's further buttons too.
+    processor.getMidiCCManager().getMap().setProperty ("learn", true, nullptr);
+
+    const std::vector<BoundControl> known {
+        { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
+        { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
+        { &footer.getTuningSlider(), processor.perInstanceSettings, ids::referenceToneTuning },
+        { &footer.getTempoSlider(), processor.perInstanceSettings, ids::globalTempo },
+        { &footer.getReferenceToneButton(), processor.perInstanceSettings, ids::referenceToneState },
+        { &header.getBrowseButton(), {}, {} }, { &header.getSaveButton(), {}, {} }, { &header.getFavouriteButton(), {}, {} },
+        { &header.getPreviousButton(), {}, {} }, { &header.getNextButton(), {}, {} }, { &header.getSettingsButton(), {}, {} },
+        { &footer.getUndoButton(), {}, {} }, { &footer.getRedoButton(), {}, {} }, { &footer.getLearnButton(), {}, {} },
+        { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
+        { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
+    };
+
+    const auto shownInEditor = [&] (juce::Component* c)
+    {
+        for (; c != nullptr && c != editor.get(); c = c->getParentComponent())
+            if (! c->isVisible())
+                return false;
+        return c == editor.get();
+    };
+
+    std::vector<juce::Component*> controls;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+            {
+                if (shownInEditor (child))
+                    controls.push_back (child);
+                continue;
+            }
+            walk (*child);
+        }
+    };
+    walk (*editor);
+    ASSERT_FALSE (controls.empty());
+
+    const auto windowArea = [&] (juce::Component* c) { return editor->getLocalArea (c, c->getLocalBounds()); };
+
+    for (auto* c : controls)
+    {
+        SCOPED_TRACE (c->getName() + " " + c->getComponentID() + " " + c->getTitle());
+        const auto isKnown = std::any_of (known.begin(), known.end(), [c] (const BoundControl& b) { return b.control == c; });
+        const auto isParameter = processor.getValueTreeStateRef().getParameter (c->getName()) != nullptr;
+        EXPECT_TRUE (isKnown || isParameter) << "a control bound to nothing";
+        EXPECT_TRUE (editor->getLocalBounds().contains (windowArea (c)));
+        EXPECT_FALSE (windowArea (c).isEmpty());
+
+        for (auto* other : controls)
+        {
+            if (other != c)
+            {
+                EXPECT_FALSE (windowArea (c).intersects (windowArea (other))) << "overlaps " << other->getName() << other->getComponentID();
+            }
+        }
+    }
+
+    // Driving a knob moves its parameter; the host moving the parameter moves the knob.
+    int knobs = 0;
+
+    for (auto* c : controls)
+    {
+        auto* slider = dynamic_cast<juce::Slider*> (c);
+        auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
+
+        if (slider == nullptr || parameter == nullptr)
+            continue;
+
+        SCOPED_TRACE (c->getName());
+        ++knobs;
+        const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
+        slider->setValue (target, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
+
+        parameter->setValueNotifyingHost (0.5f);
+        const auto expected = parameter->convertFrom0to1 (0.5f);
+        EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
+    }
+
+    EXPECT_EQ (knobs, 2) << "the noise section's knobs";
+
+    // Driving a bound control writes its key; a change of the key from outside moves it.
+    for (const auto& bound : known)
+    {
+        if (! bound.tree.isValid())
+            continue;
+
+        SCOPED_TRACE (bound.key.toString());
+        auto tree = bound.tree;
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (bound.control))
+        {
+            const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
+            slider->setValue (target, juce::sendNotificationSync);
+            EXPECT_DOUBLE_EQ ((double) tree[bound.key], target);
+            const auto outside = (slider->getMinimum() + slider->getMaximum()) / 2.0;
+            tree.setProperty (bound.key, outside, nullptr);
+            EXPECT_DOUBLE_EQ (slider->getValue(), outside);
+        }
+        else if (auto* button = dynamic_cast<juce::Button*> (bound.control))
+        {
+            const auto before = (bool) tree[bound.key];
+            button->triggerClick();
+            korvane::test::pumpMessagesFor (20);
+            EXPECT_EQ ((bool) tree[bound.key], ! before);
+            tree.setProperty (bound.key, before, nullptr);
+            EXPECT_EQ (button->getToggleState(), before);
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/engine/SynthVoice.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/VoiceControls.h"
 
 #include <algorithm>
 #include <array>
@@ -351,8 +352,7 @@ void QuorrelVoice::setDetune (double detuneSemitones) noexcept
 
 void QuorrelVoice::setPpcOffset (int units) noexcept
 {
-    generatorStage.getCore().globalPitch = units;
-    generatorStage.getCore().updateOscillator1Pitch();
+    generatorStage.setGlobalPitch (units);
 }
 
 void QuorrelVoice::setTuning (const Tuning& tuning)
@@ -388,7 +388,7 @@ void QuorrelVoice::updateParameters (int numSamples)
         // A fresh note starts on its cutoff instead of gliding from the last note's. The voice
         // was silent, so the filter's cleared memories are not heard.
         resetPending = false;
-        mixerStage.getStage().filter.reset();
+        mixerStage.clearFilter();
         panSlew.current = panSlew.target;
         panSlew.step = 0.0;
     }
@@ -454,8 +454,7 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         pos += step;
     }
 
-    const bool releasing = ! keyboard.anyHeld() && mixerStage.getStage().lastGain < silentGain && ! glide.isMoving()
-                        && ! mixerStage.getStage().isGainActive();
+    const bool releasing = ! keyboard.anyHeld() && mixerStage.isSilent (silentGain) && ! glide.isMoving();
 
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
@@ -468,48 +467,18 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
         stage->processQueuedParameters (n);
 
     auto& control = controlStage.getStage();
-    auto& core = generatorStage.getCore();
-    auto& mixer = mixerStage.getStage();
 
     if (control.lfoClock())
         shTrigger = true;
 
     control.advance (n);
-    const bool envelopeActive = control.isEnvelopeActive();
-    const bool audible = mixer.isGainActive() || (mixer.isAmountActive() && envelopeActive);
+    const bool audible = mixerStage.isAudible (control.isEnvelopeActive());
     const bool renders = audible && active;
 
-    // A sub-block that renders nothing skips what every rendering one sets again before use:
-    // the pulse-width terms and an always-updated cutoff; the oscillators take their pitch
-    // when they next render.
-    const float e = buffer (envelopeBuffer)[n - 1];
-
-    if (renders)
-    {
-        generatorStage.setPwmEnvelopeTerm (core.pwmEnvDepth * e);
-        generatorStage.setPulseWidthModulation (control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
-    }
-
-    if (generatorStage.getPitchUpdateCountdown() != 0)
-    {
-        if (renders)
-            generatorStage.setPitchModulation (control.lfoPitchTerm(), core.vcoEnvDepth * e, fmShDepth * shHeld);
-        else
-            generatorStage.deferPitchModulation (control.lfoPitchTermForPitchWord(), core.vcoEnvDepth * e, fmShDepth * shHeld);
-
-        generatorStage.countPitchUpdate();
-    }
-
-    const int cutoffCountdown = mixerStage.getCutoffUpdateCountdown();
-
-    if (cutoffCountdown > 0 || (cutoffCountdown < 0 && renders))
-    {
-        const float source = mixerStage.isSampleHoldSource() ? shHeld : generatorStage.getNotePitch() - keyTrackingCentre;
-        mixer.filter.setCutoffModulation (control.lfoValue() * mixerStage.getVcfLfoDepth()
-                                          + source * mixerStage.getVcfModDepth() + e * mixerStage.getVcfEnvDepth());
-    }
-
-    mixerStage.countCutoffUpdate();
+    const VoiceControls controls { control, buffer (envelopeBuffer)[n - 1], generatorStage.getNotePitch(), shHeld,
+                                   fmShDepth, renders };
+    generatorStage.updateModulation (controls);
+    mixerStage.updateModulation (controls);
 
     if (renders)
     {

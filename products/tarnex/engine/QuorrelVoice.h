@@ -39,7 +39,6 @@ public:
     static constexpr int leftBuffer = 0, rightBuffer = 1, envelopeBuffer = 11, monoBuffer = 15;
     static constexpr float unitsPerKey = 5461.3335f;
     static constexpr int unitsPerBendSemitone = 5461;
-    static constexpr float keyTrackingCentre = 322218.65625f;   // key 59
     static constexpr float silentStart = 5e-20f, silentMiddle = -1e-20f;
 
     enum KeyboardMode : int

@@ -5,6 +5,7 @@
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 #include "tarnex/stages/GeneratorStage.h"
+#include "tarnex/stages/VoiceControls.h"
 
 #include <atomic>
 #include <memory>
@@ -47,8 +48,14 @@ public:
     /** The same for a voice that renders nothing now: the oscillators catch up when they
         next render or update. */
     void deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept;
-    void setPwmEnvelopeTerm (float term) noexcept        { core.pwmEnvTerm = term; }
     void setPulseWidthModulation (float value) noexcept  { core.pulseWidthMod = value; }
+
+    /** The pulse-width terms of a rendering sub-block and, while a pitch depth asks for it,
+        the pitch modulation, from the voice's control data. */
+    void updateModulation (const VoiceControls& controls) noexcept;
+
+    /** The global pitch offset in pitch units (1/65536 octave). */
+    void setGlobalPitch (int units) noexcept;
 
     /** The per-sub-block pulse-width rule. */
     void applyPulseWidth() noexcept;
@@ -63,9 +70,6 @@ public:
 
     /** The oscillator 1 detune from the vintage drift and, with Unison on, this spread. */
     void updateDetune (double ignored, float detuneSemitones) noexcept;
-
-    int getPitchUpdateCountdown() const noexcept { return pitchUpdateCountdown; }
-    void countPitchUpdate() noexcept { if (pitchUpdateCountdown != 0) --pitchUpdateCountdown; }
 
     GeneratorStage& getCore() noexcept { return core; }
 

@@ -2,6 +2,7 @@
 
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/ControlStage.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -224,6 +225,19 @@ void KV_MixerStage::recomputeDepths() noexcept
     vcfLfoDepth = lfoModDepthValue * 1.5833334f;
     vcfEnvDepth = envModDepthValue * 7.5f;
     cutoffUpdateCountdown = vcfModDepth != 0.0f || vcfLfoDepth != 0.0f || vcfEnvDepth != 0.0f ? -1 : 1;
+}
+
+void KV_MixerStage::updateModulation (const VoiceControls& controls) noexcept
+{
+    if (cutoffUpdateCountdown > 0 || (cutoffUpdateCountdown < 0 && controls.renders))
+    {
+        const float source = sampleHoldSource ? controls.sampleHold : controls.notePitch - keyTrackingCentre;
+        stage.filter.setCutoffModulation (controls.control.lfoValue() * vcfLfoDepth + source * vcfModDepth
+                                          + controls.envelope * vcfEnvDepth);
+    }
+
+    if (cutoffUpdateCountdown != 0)
+        --cutoffUpdateCountdown;
 }
 
 void KV_MixerStage::setSampleRate (float rate)

@@ -6,6 +6,7 @@
 #include "tarnex/dsp/VoiceFilter.h"
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
+#include "tarnex/stages/VoiceControls.h"
 
 #include <cstdint>
 
@@ -66,11 +67,14 @@ public:
     const float* modulation = nullptr;
 };
 
-/** The mixer module: the MixerStage bound to its sixteen host parameters, with the filter's
-    modulation depths the voice reads. */
+/** The mixer module: the MixerStage bound to its sixteen host parameters; it turns the voice's
+    control data into the filter's cutoff modulation. */
 class KV_MixerStage final : public Tarnex_XModdedProcessor
 {
 public:
+    /** Key tracking is centred on key 59: its pitch word, in 1/65536 octave. */
+    static constexpr float keyTrackingCentre = 322218.65625f;
+
     KV_MixerStage (juce::AudioProcessorValueTreeState* state, float rate, korvane::ohm::mppi::TimeUnit& unit);
 
     void setSampleRate (float rate) override;
@@ -82,13 +86,25 @@ public:
 
     void reset() noexcept;
 
+    /** The cutoff modulation from LFO, envelope and the "VCFModSrc" source (key tracking or
+        sample-and-hold): every rendering sub-block while a depth is set, else once after a
+        change. */
+    void updateModulation (const VoiceControls& controls) noexcept;
+
+    /** Clears the filter's memories: a fresh note starts on its own cutoff. */
+    void clearFilter() noexcept { stage.filter.reset(); }
+
+    /** Whether the VCA lets anything through: its gain, or its envelope amount while the
+        envelope runs. */
+    bool isAudible (bool envelopeActive) const noexcept
+    {
+        return stage.isGainActive() || (stage.isAmountActive() && envelopeActive);
+    }
+
+    /** The VCA's gain fell below this and does not move up again. */
+    bool isSilent (float threshold) const noexcept { return stage.lastGain < threshold && ! stage.isGainActive(); }
+
     MixerStage& getStage() noexcept { return stage; }
-    float getVcfModDepth() const noexcept { return vcfModDepth; }
-    float getVcfLfoDepth() const noexcept { return vcfLfoDepth; }
-    float getVcfEnvDepth() const noexcept { return vcfEnvDepth; }
-    int getCutoffUpdateCountdown() const noexcept { return cutoffUpdateCountdown; }
-    void countCutoffUpdate() noexcept { if (cutoffUpdateCountdown != 0) --cutoffUpdateCountdown; }
-    bool isSampleHoldSource() const noexcept { return sampleHoldSource; }
 
 private:
     void recomputeDepths() noexcept;

@@ -48,9 +48,7 @@ public:
     void releaseNote (int channel, int note);
 
     SynthVoice* const& getLastStartedVoiceReference() const noexcept { return lastStartedVoice; }
-    SynthVoice* getLastStartedVoice() const noexcept { return lastStartedVoice; }
     int getKeyboardMode() const noexcept { return keyboardMode; }
-    int getVoiceCount() const noexcept { return voiceCount; }
     bool isUnison() const noexcept { return unison; }
     const HeldKeys& getHeldKeys() const noexcept { return noteStack; }
     int getNumSynthVoices() const noexcept { return numSynthVoices; }

@@ -3,6 +3,7 @@
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/engine/SynthVoice.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/PitchUnits.h"
 #include "tarnex/stages/VoiceControls.h"
 
 #include <algorithm>
@@ -17,8 +18,21 @@ namespace ID = Tarnex::ParameterIDs;
 constexpr std::array<float, 8> vintageFactors { 1.1022850f, 0.9920730f, 1.1065990f, 1.1311181f,
                                                 0.9150880f, 1.1042759f, 0.8949160f, 0.9406700f };
 constexpr float panGain = 0.2f;
+
+// Pan positions before "PanSpread" scales them and the pan limits them to -1 .. 1.
+constexpr float unisonPanWidth = 3.0f;     // the outer voices of a unison stack
+constexpr int keyPanCentre = 60;           // keyboard pan: middle C in the centre,
+constexpr float keysPerPanUnit = 12.0f;    // an octave away per unit
+constexpr double randomPanCentre = 1073741824.0, randomPanPerUnit = 536870912.0;   // of the 31-bit seed
+constexpr float wheelTop = 16383.0f;
 constexpr float silentGain = 0.00001f;
-constexpr int largestSubBlock = 4096;   // the generator renders twice as many samples
+constexpr int largestSubBlock = MixerStage::largestHostBlock;   // the generator renders twice as many samples
+
+/** The pitch offset of an "OctaveShift" value: whole octaves, rounded. */
+float octaveOffsetFor (float shift) noexcept
+{
+    return static_cast<float> (static_cast<int> (std::floor (shift + 0.5f)) * Tarnex::Pitch::unitsPerOctave);
+}
 
 } // namespace
 
@@ -48,7 +62,7 @@ QuorrelVoice::QuorrelVoice (int index, float* scratch, juce::AudioProcessorValue
     initialiseParameter (bendRange, {}, ID::BendRange);
     initialiseParameter (octaveShift, [this] (float v)
     {
-        octaveOffset = static_cast<float> (static_cast<int> (std::floor (v + 0.5f)) * 65536);
+        octaveOffset = octaveOffsetFor (v);
         pitchDirty = true;
     }, ID::OctaveShift);
     initialiseXModParameter (fmShDepthParam, [this] (float v)
@@ -62,7 +76,7 @@ QuorrelVoice::QuorrelVoice (int index, float* scratch, juce::AudioProcessorValue
     initialiseParameter (panMode, {}, ID::PanMode);
 
     // The ramped octave shift delivers only on changes: start from the host value.
-    octaveOffset = static_cast<float> (static_cast<int> (std::floor (octaveShift.getTarget() + 0.5f)) * 65536);
+    octaveOffset = octaveOffsetFor (octaveShift.getTarget());
 
     panSlew.slewTime = 0.01f;
     glide.setRatio (0.01f);
@@ -169,17 +183,17 @@ void QuorrelVoice::startNote (int note, float velocity)
         if (unison.getTarget() == 0.0f)
         {
             panSeed = (12345u - 1043968403u * panSeed) & 0x7fffffffu;
-            panPosition = static_cast<float> ((static_cast<double> (panSeed) - 1073741824.0) / 536870912.0);
+            panPosition = static_cast<float> ((static_cast<double> (panSeed) - randomPanCentre) / randomPanPerUnit);
         }
         else
         {
-            const float position = 3.0f * (static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f);
+            const float position = unisonPanWidth * (static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f);
             panPosition = std::isfinite (position) ? position : 0.0f;
         }
     }
     else
     {
-        panPosition = static_cast<float> (note - 60) / 12.0f;
+        panPosition = static_cast<float> (note - keyPanCentre) / keysPerPanUnit;
     }
 
     updatePan();
@@ -318,7 +332,7 @@ bool QuorrelVoice::holdsKey (int note) const noexcept
 
 void QuorrelVoice::pitchWheelMoved (int value) noexcept
 {
-    bend = static_cast<float> (value) / 16383.0f * 2.0f - 1.0f;
+    const float bend = static_cast<float> (value) / wheelTop * 2.0f - 1.0f;
     bendRamp.setTarget (bendRange.getTarget() * bend);
 }
 

@@ -42,8 +42,6 @@ public:
 
     int getLength() const noexcept                    { return length; }
     float getTicksPerStep() const noexcept            { return ticksPerStep; }
-    int getNoteOrder() const noexcept                 { return noteOrder; }
-    const juce::String& getKeyAndScale() const noexcept { return keyAndScale; }
 
     /** Where the files go: the temporary folder (ShellFolders) unless changed. */
     juce::File folder;

@@ -60,8 +60,6 @@ public:
     /** Asked to load reverb preset n (0..4) on the message thread. */
     std::function<void (int)> onReverbPreset;
 
-    juce::ValueTree& getTree() noexcept { return processorData; }
-
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;

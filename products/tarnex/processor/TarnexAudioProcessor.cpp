@@ -136,6 +136,9 @@ void TarnexAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     const auto rate = static_cast<float> (sampleRate);
 
+    for (int i = 0; i < std::min (numVoices, synth.getNumSynthVoices()); ++i)
+        synth.getSynthVoice (i)->getEngine().setTuning (tuning);
+
     synth.setControllerHandler (this);
     delay.setScratchBuffer (scratch.data());
     synth.setCurrentPlaybackSampleRate (sampleRate);

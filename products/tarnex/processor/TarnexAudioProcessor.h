@@ -75,7 +75,6 @@ public:
     Tarn_PatchManager& getPatchManager() noexcept                    { return patchManager; }
     korvane::MidiCCManager& getControllerManager() noexcept          { return ccManager; }
     Synthesiser& getSynthesiser() noexcept                           { return synth; }
-    KV_MIDIMaker& getMidiMaker() noexcept                            { return midiMaker; }
 
 private:
     // Tarn_SequencerOutput
@@ -120,6 +119,7 @@ private:
     Tarn_Sequencer sequencer;
     Synthesiser synth;
     std::vector<float> scratch;
+    Tuning tuning;
     KV_DelayStage delay;
     KV_ReverbStage reverb;
     KV_DistortionStage distortion;

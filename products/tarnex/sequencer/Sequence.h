@@ -95,7 +95,6 @@ public:
 
     int getPosition() const noexcept       { return position; }
     int getLength() const noexcept         { return length; }
-    int getSamplesPerStep() const noexcept { return samplesPerStep; }
     int getTempo() const noexcept          { return tempo; }
     float getSwing() const noexcept        { return swing; }
     int getPlayMode() const noexcept       { return playMode; }

@@ -213,5 +213,5 @@ void ControlStage::reset() noexcept
     lfo.resetRequest = false;
 
     if (envelopeBuffer != nullptr)
-        std::fill (envelopeBuffer, envelopeBuffer + 4096, 0.0f);
+        std::fill (envelopeBuffer, envelopeBuffer + largestSubBlock, 0.0f);
 }

@@ -103,7 +103,6 @@ public:
 
     bool isEnvelopeActive() const noexcept { return envelopeActive; }
     bool repeatsWithoutKeys() const noexcept { return repeatWithoutKeys; }
-    bool isRepeatRunning() const noexcept { return repeatRunning; }
 
     void reset() noexcept;
 
@@ -112,6 +111,9 @@ public:
 
     static constexpr int bufferSize = 8192;
     static constexpr int envelopeBufferIndex = 11;
+
+    /** The envelope runs at the host rate: a voice sub-block fills half a buffer at most. */
+    static constexpr int largestSubBlock = bufferSize / 2;
 
 private:
     void handleNoteOn();

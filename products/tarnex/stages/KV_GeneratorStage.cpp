@@ -2,6 +2,7 @@
 
 #include "tarnex/parameters/Constants.h"
 #include "tarnex/stages/ControlStage.h"
+#include "tarnex/stages/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,16 @@
 namespace
 {
     constexpr double vintageDetune = -1.8650970458984375;
+
+    // Pulse-width modulation at full depth, in units of the width (0.5 is the square).
+    constexpr float pwmLfoWidthPerUnit = 0.25f;
+    constexpr float pwmEnvelopeDepthDivisor = 2.222f;
+
+    // Pitch modulation at full depth, in pitch units per unit of the source.
+    constexpr float unitsPerOctave = Tarnex::Pitch::unitsPerOctave;
+    constexpr float lfoPitchUnits = unitsPerOctave;
+    constexpr float envelopePitchUnits = 7.5f * unitsPerOctave;
+    constexpr float sampleHoldPitchUnits = unitsPerOctave;
 }
 
 KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state, std::shared_ptr<juce::ValueTree> settingsTree,
@@ -35,8 +46,8 @@ KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state,
         core.requestPulseWidth (std::max (static_cast<double> (core.pulseWidthBase), 0.01));
     }, ID::VCO1PulseWidth);
     initialiseXModParameter (pwmDepth, [this] (float v) { if (v == 0.0f) core.pulseWidthMod = 0.0f; }, ID::VCO1PwmDepth);
-    initialiseXModParameter (pwmLfoDepth, [this] (float v) { core.pwmLfoDepth = v * 0.25f; }, ID::PwmLfoDepth);
-    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / 2.222f); }, ID::PwmEnvDepth);
+    initialiseXModParameter (pwmLfoDepth, [this] (float v) { core.pwmLfoDepth = v * pwmLfoWidthPerUnit; }, ID::PwmLfoDepth);
+    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / pwmEnvelopeDepthDivisor); }, ID::PwmEnvDepth);
     initialiseXModParameter (fmEnvDepth, [this] (float) { setPitchDepths(); }, ID::VCO1FmEnvDepth);
     initialiseXModParameter (vcoEnvDepth, [this] (float v) { setPitchDepths(); core.vcoEnvDepth = v; }, ID::VCOEnvDepth);
     initialiseParameter (noiseType, [this] (float v) { core.noise.selectColour (v == 0.0f ? NoiseGen::pink : NoiseGen::white); }, ID::NoiseType);
@@ -58,9 +69,9 @@ KV_GeneratorStage::~KV_GeneratorStage()
 
 void KV_GeneratorStage::setPitchDepths() noexcept
 {
-    lfoPitchDepth = 65536.0f;
-    envPitchDepth = 491520.0f;   // 7.5 octaves
-    shPitchDepth = 65536.0f;
+    lfoPitchDepth = lfoPitchUnits;
+    envPitchDepth = envelopePitchUnits;
+    shPitchDepth = sampleHoldPitchUnits;
     pitchUpdateCountdown = -1;
 }
 
@@ -173,7 +184,6 @@ void KV_GeneratorStage::setTuningReference (int hertz) noexcept
 
 void KV_GeneratorStage::updateDetune (double, float detuneSemitones) noexcept
 {
-    lastDetune = detuneSemitones;
     const double v = vintage.getValue();
     double units = vintageDetune * v * GeneratorStage::semitoneUnits;
 

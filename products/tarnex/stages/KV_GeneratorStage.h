@@ -97,7 +97,6 @@ private:
     korvane::StaticParameter lfoMode;
     korvane::StaticParameter noiseType;
     VintageMod& vintage;
-    float lastDetune = 0.0f;
     juce::RangedAudioParameter* unisonHost = nullptr;
 
     std::atomic<float> handedOverReference { 0.0f };

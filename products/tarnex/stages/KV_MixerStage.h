@@ -19,6 +19,20 @@ class MixerStage final
 public:
     static constexpr int bufferSize = 8192;
 
+    /** The output runs at the host rate, half the mix rate: half a buffer at most. */
+    static constexpr int largestHostBlock = bufferSize / 2;
+
+    /** The scratch buffers of the voice area the mixer reads and writes. */
+    static constexpr int sawBufferIndex = 2, pulseBufferIndex = 3, subBufferIndex = 7, noiseBufferIndex = 8,
+                         mixBufferIndex = 10, envelopeBufferIndex = 11, auxiliaryBufferIndex = 13,
+                         outputBufferIndex = 15;
+
+    /** Offsets at the first and the middle sample that keep silent filters out of denormals. */
+    static constexpr float denormalGuardFirst = 5e-20f, denormalGuardMiddle = -1e-20f;
+
+    /** A gain or envelope amount is active while its present value plus its target exceed this. */
+    static constexpr double activeLevel = 0.004;
+
     /** A level or gain change of 1 takes this long; smaller changes are quicker. */
     static constexpr float slewSeconds = 0.005f;
 
@@ -36,20 +50,18 @@ public:
 
     void updateAmountTarget() noexcept;
 
-    bool isGainActive() const noexcept   { return gain.current + gain.target > 0.004; }
-    bool isAmountActive() const noexcept { return amount.current + amount.target > 0.004; }
+    bool isGainActive() const noexcept   { return gain.current + gain.target > activeLevel; }
+    bool isAmountActive() const noexcept { return amount.current + amount.target > activeLevel; }
 
     void reset() noexcept;
 
     /** Every level and VCA slew at its target, with no move in progress. */
     void snapSlews() noexcept;
 
-    float sampleRate = 44100.0f;
     float vcaAmountCopy = 0.0f;
     float vcaGainCopy = 0.0f;
     float hostRate = 44100.0f;
     Filter filter;
-    bool noiseSource = false;
     KV_LinearSlew noiseLevel, sawLevel, pulseLevel, subLevel;
     KV_LinearSlew gain, amount;
     float vcaVelocityDepth = 0.0f;
@@ -72,7 +84,7 @@ public:
 class KV_MixerStage final : public Tarnex_XModdedProcessor
 {
 public:
-    /** Key tracking is centred on key 59: its pitch word, in 1/65536 octave. */
+    /** Key tracking is centred on key 59: its pitch word. */
     static constexpr float keyTrackingCentre = 322218.65625f;
 
     KV_MixerStage (juce::AudioProcessorValueTreeState* state, float rate, korvane::ohm::mppi::TimeUnit& unit);
@@ -128,6 +140,5 @@ private:
     float modDepthValue = 0.0f, lfoModDepthValue = 0.0f, envModDepthValue = 0.0f;
     bool sampleHoldSource = false;
     int cutoffUpdateCountdown = 0;
-    float velocityCopy = 1.0f;
     bool hasSounded = false;
 };

@@ -1,7 +1,6 @@
 #include "tarnex/stages/KV_GeneratorStage.h"
 
 #include "tarnex/parameters/Constants.h"
-#include "tarnex/stages/ControlStage.h"
 #include "tarnex/stages/PitchUnits.h"
 
 #include <algorithm>
@@ -116,30 +115,6 @@ void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm,
 {
     core.pitchMod = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
     core.deferPitchUpdates();
-}
-
-void KV_GeneratorStage::updateModulation (const VoiceControls& controls) noexcept
-{
-    // A sub-block that renders nothing skips the pulse-width terms: every rendering one sets
-    // them again before use.
-    if (controls.renders)
-    {
-        core.pwmEnvTerm = core.pwmEnvDepth * controls.envelope;
-        core.pulseWidthMod = controls.control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm;
-    }
-
-    if (pitchUpdateCountdown == 0)
-        return;
-
-    const float envelopeTerm = core.vcoEnvDepth * controls.envelope;
-    const float sampleHoldTerm = controls.sampleHoldPitchDepth * controls.sampleHold;
-
-    if (controls.renders)
-        setPitchModulation (controls.control.lfoPitchTerm(), envelopeTerm, sampleHoldTerm);
-    else
-        deferPitchModulation (controls.control.lfoPitchTermForPitchWord(), envelopeTerm, sampleHoldTerm);
-
-    --pitchUpdateCountdown;
 }
 
 void KV_GeneratorStage::setGlobalPitch (int units) noexcept

@@ -103,3 +103,28 @@ private:
     std::atomic<bool> referenceHandedOver { false };
     std::atomic<bool> vintageHandedOver { false };
 };
+
+// Inline: the voice calls it every sub-block, silent ones included.
+inline void KV_GeneratorStage::updateModulation (const VoiceControls& controls) noexcept
+{
+    // A sub-block that renders nothing skips the pulse-width terms: every rendering one sets
+    // them again before use.
+    if (controls.renders)
+    {
+        core.pwmEnvTerm = core.pwmEnvDepth * controls.envelope;
+        core.pulseWidthMod = controls.control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm;
+    }
+
+    if (pitchUpdateCountdown == 0)
+        return;
+
+    const float envelopeTerm = core.vcoEnvDepth * controls.envelope;
+    const float sampleHoldTerm = controls.sampleHoldPitchDepth * controls.sampleHold;
+
+    if (controls.renders)
+        setPitchModulation (controls.control.lfoPitchTerm(), envelopeTerm, sampleHoldTerm);
+    else
+        deferPitchModulation (controls.control.lfoPitchTermForPitchWord(), envelopeTerm, sampleHoldTerm);
+
+    --pitchUpdateCountdown;
+}

@@ -2,7 +2,6 @@
 
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/parameters/Constants.h"
-#include "tarnex/stages/ControlStage.h"
 #include "tarnex/stages/PitchUnits.h"
 
 #include <algorithm>
@@ -231,19 +230,6 @@ void KV_MixerStage::recomputeDepths() noexcept
     vcfLfoDepth = lfoModDepthValue * lfoOctavesPerUnit;
     vcfEnvDepth = envModDepthValue * envelopeOctavesPerUnit;
     cutoffUpdateCountdown = vcfModDepth != 0.0f || vcfLfoDepth != 0.0f || vcfEnvDepth != 0.0f ? -1 : 1;
-}
-
-void KV_MixerStage::updateModulation (const VoiceControls& controls) noexcept
-{
-    if (cutoffUpdateCountdown > 0 || (cutoffUpdateCountdown < 0 && controls.renders))
-    {
-        const float source = sampleHoldSource ? controls.sampleHold : controls.notePitch - keyTrackingCentre;
-        stage.filter.setCutoffModulation (controls.control.lfoValue() * vcfLfoDepth + source * vcfModDepth
-                                          + controls.envelope * vcfEnvDepth);
-    }
-
-    if (cutoffUpdateCountdown != 0)
-        --cutoffUpdateCountdown;
 }
 
 void KV_MixerStage::setSampleRate (float rate)

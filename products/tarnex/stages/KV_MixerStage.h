@@ -142,3 +142,17 @@ private:
     int cutoffUpdateCountdown = 0;
     bool hasSounded = false;
 };
+
+// Inline: the voice calls it every sub-block, silent ones included.
+inline void KV_MixerStage::updateModulation (const VoiceControls& controls) noexcept
+{
+    if (cutoffUpdateCountdown > 0 || (cutoffUpdateCountdown < 0 && controls.renders))
+    {
+        const float source = sampleHoldSource ? controls.sampleHold : controls.notePitch - keyTrackingCentre;
+        stage.filter.setCutoffModulation (controls.control.lfoValue() * vcfLfoDepth + source * vcfModDepth
+                                          + controls.envelope * vcfEnvDepth);
+    }
+
+    if (cutoffUpdateCountdown != 0)
+        --cutoffUpdateCountdown;
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-class ControlStage;
+#include "tarnex/stages/ControlStage.h"
 
 /** The control data of one voice sub-block, gathered once by the voice; each stage turns it
     into its own modulation with its own depths. The control stage is passed whole so its LFO

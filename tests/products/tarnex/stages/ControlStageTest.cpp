@@ -1,5 +1,4 @@
-#include "products/tarnex/parameters/LayoutFixture.h"
-#include "tarnex/stages/KV_ControlStage.h"
+#include "products/tarnex/stages/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -269,34 +268,8 @@ TEST (TarnexEnvelope, AShapeChangeAtTheSameTimesTakesEffect)
 }
 
 /** A control module over Tarnex's parameter set. */
-struct TarnexControlStage : ::testing::Test, tarnex::test::LayoutFixture
+struct TarnexControlStage : tarnex::test::StageFixture<KV_ControlStage>
 {
-    std::vector<float> scratch = std::vector<float> (16 * ControlStage::bufferSize, 0.0f);
-    KV_ControlStage module { &processor.state, 48000.0f, lfoUnit };
-
-    TarnexControlStage()
-    {
-        module.setSampleRate (48000.0f);
-        module.setScratchBuffer (scratch.data());
-        deliver();
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-        deliver();
-    }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            module.processQueuedParameters (32);
-            module.updateParameters (32);
-        }
-    }
-
     ControlStage& stage() { return module.getStage(); }
 
     /** Runs sub-blocks of at most 64 samples that end at the LFO's boundaries, as the voice

@@ -1,6 +1,4 @@
-#include "products/tarnex/parameters/LayoutFixture.h"
-#include "tarnex/stages/ControlStage.h"
-#include "tarnex/stages/KV_MixerStage.h"
+#include "products/tarnex/stages/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,36 +10,10 @@
 namespace
 {
 
-struct TarnexMixer : ::testing::Test, tarnex::test::LayoutFixture
+struct TarnexMixer : tarnex::test::StageFixture<KV_MixerStage>
 {
-    std::vector<float> scratch = std::vector<float> (16 * MixerStage::bufferSize, 0.0f);
-    KV_MixerStage module { &processor.state, 44100.0f, xmodUnit };
+    TarnexMixer() { module.reset(); }
 
-    TarnexMixer()
-    {
-        module.setSampleRate (44100.0f);
-        module.setScratchBuffer (scratch.data());
-        deliver();
-        module.reset();
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-        deliver();
-    }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            module.processQueuedParameters (32);
-            module.updateParameters (32);
-        }
-    }
-
-    float* buffer (int index) { return scratch.data() + index * MixerStage::bufferSize; }
     MixerStage& stage() { return module.getStage(); }
 };
 

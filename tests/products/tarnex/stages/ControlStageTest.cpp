@@ -311,12 +311,16 @@ TEST_F (TarnexControlStage, SyncedRateFollowsTheTempo)
     set ("LFOFreq", 2.0f);
     set ("LFOSync", 1.0f);
     lfoUnit.setSync (true);
-    lfoUnit.setTempo (120.0);
-    stage().prepareSubBlock (false);
-    EXPECT_NEAR (stage().lfo.phaseIncrement, 0.00026179937f, 1e-10f);
 
-    lfoUnit.setTempo (60.0);
-    EXPECT_NEAR (stage().lfo.phaseIncrement, 0.00026179937f / 2.0f, 1e-10f);
+    // At 120 beats per minute the synced rate runs as 2 Hz does: half periods of 12000
+    // samples at 48 kHz; half the tempo doubles them.
+    for (const auto& [tempo, halfPeriod] : { std::pair { 120.0, 12000 }, std::pair { 60.0, 24000 } })
+    {
+        SCOPED_TRACE (tempo);
+        lfoUnit.setTempo (tempo);
+        stage().prepareSubBlock (false);
+        EXPECT_EQ (stage().nextEventDistance(), halfPeriod);
+    }
 }
 
 TEST_F (TarnexControlStage, RateAtOrBelowZeroIsStoredAsTheSlowest)

@@ -1,7 +1,10 @@
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/ScopedDataRoot.h"
+#include "tarnex/engine/Synthesiser.h"
+#include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/patches/PatchManager.h"
 #include "tarnex/processor/DataPaths.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 

@@ -8,6 +8,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** The voice manager under Tarnex's synthesiser: the held keys, the keyboard modes (Mono,
     Legato, Duo, Poly), unison, the voice-count limit, voice choice and stealing among the
     counted voices, the last started voice, and the hand-off of keys to the step sequencer.
@@ -79,3 +82,5 @@ protected:
     int numSynthVoices = 0;
     bool unison = false;
 };
+
+} // namespace Tarnex

@@ -10,6 +10,9 @@
 #include <array>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 
@@ -518,3 +521,5 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
 
     shTrigger = false;
 }
+
+} // namespace Tarnex

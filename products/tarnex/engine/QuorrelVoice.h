@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+namespace Tarnex
+{
+
 class SynthVoice;
 
 /** One voice's engine: its keyboard, the generator, mixer (with filter and amplifier),
@@ -177,3 +180,5 @@ private:
     bool freshStart = true;
     std::atomic<int> subBlockSize { 64 };
 };
+
+} // namespace Tarnex

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace Tarnex
+{
+
 /** Exports the step sequence as a Standard MIDI File (format 0, one track, 96 ticks per
     quarter note) in the chosen note order, and offers it to the system's drag and drop.
 
@@ -62,3 +65,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (KV_MIDIMaker)
 };
+
+} // namespace Tarnex

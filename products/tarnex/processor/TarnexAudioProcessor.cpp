@@ -29,6 +29,9 @@
 
 #include <vector>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -521,3 +524,5 @@ void TarnexAudioProcessor::Parts::setStateInformation (const void* data, int siz
 {
     Tarnex::PluginState::restore (data, sizeInBytes, patchManager, settings, juce::JUCEApplicationBase::isStandaloneApp());
 }
+
+} // namespace Tarnex

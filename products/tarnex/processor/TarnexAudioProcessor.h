@@ -4,11 +4,6 @@
 
 #include <memory>
 
-class KV_MIDIMaker;
-class Synthesiser;
-class Tarn_PatchManager;
-class Tarn_Sequencer;
-
 namespace korvane
 {
 inline namespace tarnex_family
@@ -16,6 +11,13 @@ inline namespace tarnex_family
 class MidiCCManager;
 }
 } // namespace korvane
+
+namespace Tarnex
+{
+
+class Synthesiser;
+class Tarn_PatchManager;
+class Tarn_Sequencer;
 
 /** Tarnex's audio processor: six voices, the step sequencer, distortion, delay, reverb and the
     output stage, with the parameter state, the settings trees, the controller map and the
@@ -75,3 +77,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnexAudioProcessor)
 };
+
+} // namespace Tarnex

@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** A held key of the arpeggiator and of the transposing play modes. */
 struct Tarn_HeldNote
 {
@@ -182,3 +185,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Tarn_Sequence)
 };
+
+} // namespace Tarnex

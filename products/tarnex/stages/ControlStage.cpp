@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double twoPi = 6.283185307179586;
@@ -215,3 +218,5 @@ void ControlStage::reset() noexcept
     if (envelopeBuffer != nullptr)
         std::fill (envelopeBuffer, envelopeBuffer + largestSubBlock, 0.0f);
 }
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 /** The voice's control LFO: a cosine and a square evaluated once per sub-block, whose
     half-period boundaries end the voice's sub-blocks so the square, the cycle clock and the
     envelope gating stay exact to the sample. Audio thread. */
@@ -131,3 +134,5 @@ private:
     bool noteOnLast = false;
     bool envelopeActive = true;
 };
+
+} // namespace Tarnex

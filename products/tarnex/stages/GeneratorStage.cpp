@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double referenceOctavesAbovePitchZero = 5.75;
@@ -176,3 +179,5 @@ void GeneratorStage::reset() noexcept
 
     noise.resetFilters();
 }
+
+} // namespace Tarnex

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double vintageDetune = -1.8650970458984375;
@@ -191,3 +194,5 @@ void KV_GeneratorStage::valueTreePropertyChanged (juce::ValueTree& tree, const j
     if (std::isfinite (hertz) && hertz >= 1.0)
         setTuningReference (static_cast<int> (hertz));
 }
+
+} // namespace Tarnex

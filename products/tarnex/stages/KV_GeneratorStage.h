@@ -10,6 +10,9 @@
 #include <atomic>
 #include <memory>
 
+namespace Tarnex
+{
+
 /** The voice's vintage drift: "Vintage" x the voice's own factor x 0.1. */
 struct VintageMod
 {
@@ -128,3 +131,5 @@ inline void KV_GeneratorStage::updateModulation (const VoiceControls& controls) 
 
     --pitchUpdateCountdown;
 }
+
+} // namespace Tarnex

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double levelFloor = 0.00002;
@@ -278,3 +281,5 @@ void KV_MixerStage::reset() noexcept
 {
     stage.reset();
 }
+
+} // namespace Tarnex

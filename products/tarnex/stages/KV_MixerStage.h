@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** The voice's mixer and amplifier: slewed levels of noise, saw, pulse and sub at twice the
     host rate into the mix buffer, the voice filter back to the host rate, then the VCA (a
     slewed gain plus a slewed, velocity-shaped amount of the control envelope). Audio thread;
@@ -156,3 +159,5 @@ inline void KV_MixerStage::updateModulation (const VoiceControls& controls) noex
     if (cutoffUpdateCountdown != 0)
         --cutoffUpdateCountdown;
 }
+
+} // namespace Tarnex

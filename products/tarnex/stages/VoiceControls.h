@@ -2,6 +2,9 @@
 
 #include "tarnex/stages/ControlStage.h"
 
+namespace Tarnex
+{
+
 /** The control data of one voice sub-block, gathered once by the voice; each stage turns it
     into its own modulation with its own depths. The control stage is passed whole so its LFO
     cosine is computed only when a stage reads it. Audio thread. */
@@ -14,3 +17,5 @@ struct VoiceControls
     float sampleHoldPitchDepth;   // "VCO1FmShDepth": how far the held value bends the pitch
     bool renders;                 // the sub-block renders audio
 };
+
+} // namespace Tarnex

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;

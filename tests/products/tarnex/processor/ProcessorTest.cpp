@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace IDs = Tarnex::IDs;

@@ -14,6 +14,8 @@
 namespace tarnex::test
 {
 
+using namespace Tarnex;
+
 /** What a voice builds its stages over: Tarnex's parameter set, the settings tree, the
     vintage record and the voice's scratch area. */
 struct StageParts : LayoutFixture

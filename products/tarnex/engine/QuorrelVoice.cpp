@@ -190,7 +190,8 @@ void QuorrelVoice::startNote (int note, float velocity)
         }
         else
         {
-            const float position = unisonPanWidth * (static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f);
+            const float spread = static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f;
+            const float position = unisonPanWidth * spread;
             panPosition = std::isfinite (position) ? position : 0.0f;
         }
     }

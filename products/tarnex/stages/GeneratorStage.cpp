@@ -11,7 +11,7 @@ namespace Tarnex
 namespace
 {
     constexpr double referenceOctavesAbovePitchZero = 5.75;
-    constexpr int lowestOctavesBelowNyquist = 40;   // oscillator 2's lowest pitch
+    constexpr int lowestBelowNyquist = 40 * Tarnex::Pitch::unitsPerOctave;   // oscillator 2's lowest pitch
 }
 
 GeneratorStage::GeneratorStage()
@@ -52,7 +52,7 @@ int GeneratorStage::oscillator1PitchWord() const noexcept
 int GeneratorStage::oscillator2PitchWord() const noexcept
 {
     const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + subOffset + pitchMod + notePitch;
-    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - Tarnex::Pitch::unitsPerOctave * lowestOctavesBelowNyquist;
+    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - lowestBelowNyquist;
     return static_cast<int> (std::clamp<std::int64_t> (sum, lowest, oscillator2.nyquistPitch - 1));
 }
 

@@ -49,7 +49,8 @@ KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state,
     }, ID::VCO1PulseWidth);
     initialiseXModParameter (pwmDepth, [this] (float v) { if (v == 0.0f) core.pulseWidthMod = 0.0f; }, ID::VCO1PwmDepth);
     initialiseXModParameter (pwmLfoDepth, [this] (float v) { core.pwmLfoDepth = v * pwmLfoWidthPerUnit; }, ID::PwmLfoDepth);
-    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / pwmEnvelopeDepthDivisor); }, ID::PwmEnvDepth);
+    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / pwmEnvelopeDepthDivisor); },
+                             ID::PwmEnvDepth);
     initialiseXModParameter (fmEnvDepth, [this] (float) { setPitchDepths(); }, ID::VCO1FmEnvDepth);
     initialiseXModParameter (vcoEnvDepth, [this] (float v) { setPitchDepths(); core.vcoEnvDepth = v; }, ID::VCOEnvDepth);
     initialiseParameter (noiseType, [this] (float v) { core.noise.selectColour (v == 0.0f ? NoiseGen::pink : NoiseGen::white); }, ID::NoiseType);

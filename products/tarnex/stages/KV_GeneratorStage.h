@@ -51,6 +51,7 @@ public:
     /** The same for a voice that renders nothing now: the oscillators catch up when they
         next render or update. */
     void deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept;
+    void setPwmEnvelopeTerm (float term) noexcept        { core.pwmEnvTerm = term; }
     void setPulseWidthModulation (float value) noexcept  { core.pulseWidthMod = value; }
 
     /** The pulse-width terms of a rendering sub-block and, while a pitch depth asks for it,
@@ -114,8 +115,8 @@ inline void KV_GeneratorStage::updateModulation (const VoiceControls& controls) 
     // them again before use.
     if (controls.renders)
     {
-        core.pwmEnvTerm = core.pwmEnvDepth * controls.envelope;
-        core.pulseWidthMod = controls.control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm;
+        setPwmEnvelopeTerm (core.pwmEnvDepth * controls.envelope);
+        setPulseWidthModulation (controls.control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
     }
 
     if (pitchUpdateCountdown == 0)

@@ -45,7 +45,7 @@ void NoisePanel::resized()
     }
 }
 
-MainPanel::MainPanel (DunmoorAudioProcessor& owner)
+MainPanel::MainPanel (DunmoorAudioProcessor& owner, const SequencerViewFactory& makeSequencer)
     : perInstanceSettings (owner.perInstanceSettings)
 {
     setInterceptsMouseClicks (false, true);
@@ -54,6 +54,8 @@ MainPanel::MainPanel (DunmoorAudioProcessor& owner)
     {
         if (i == noise)
             sections[i] = std::make_unique<NoisePanel> (owner.getValueTreeStateRef(), places[i].bounds);
+        else if (i == keySeq)
+            sections[i] = std::make_unique<KeySeqPanel> (owner, places[i].bounds, makeSequencer);
         else
             sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
 

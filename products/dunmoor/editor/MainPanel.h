@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dunmoor/editor/SectionPanel.h"
+#include "dunmoor/editor/panels/KeySeqPanel.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Slider.h"
 #include "dunmoor/widgets/TopLevelPanel.h"
@@ -36,11 +37,13 @@ class MainPanel : public Components::TopLevelPanel,
 public:
     enum Section { lfo, osc1, osc2, noise, oscMod, filter, env, modulation, oscilloscope, keyControls, keySeq, macros, numSections };
 
-    explicit MainPanel (DunmoorAudioProcessor& processor);
+    /** makeSequencer builds the sequencer view that the keyboard/sequencer strip holds. */
+    MainPanel (DunmoorAudioProcessor& processor, const SequencerViewFactory& makeSequencer);
     ~MainPanel() override;
 
     SectionPanel& getSection (Section section) noexcept { return *sections[static_cast<size_t> (section)]; }
     Components::Button& getOscilloscopeButton() noexcept { return oscilloscopeButton; }
+    KeySeqPanel& getKeySeqPanel() noexcept { return static_cast<KeySeqPanel&> (getSection (keySeq)); }
 
     void resized() override;
 

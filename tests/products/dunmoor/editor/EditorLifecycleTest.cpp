@@ -124,6 +124,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &footer.getUndoButton(), {}, {} }, { &footer.getRedoButton(), {}, {} }, { &footer.getLearnButton(), {}, {} },
         { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
+        { &editor->getPluginPanel().getMainPanel().getKeySeqPanel().getViewSwitch(), processor.perInstanceSettings, ids::keySeqView },
     };
 
     const auto shownInEditor = [&] (juce::Component* c)

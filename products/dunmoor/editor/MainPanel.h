@@ -2,6 +2,7 @@
 
 #include "dunmoor/editor/SectionPanel.h"
 #include "dunmoor/editor/panels/KeySeqPanel.h"
+#include "dunmoor/editor/panels/VoicePanels.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Slider.h"
 #include "dunmoor/widgets/TopLevelPanel.h"
@@ -50,6 +51,7 @@ public:
 private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void showOscilloscope();
+    static std::unique_ptr<SectionPanel> makeSection (Section, DunmoorAudioProcessor&, const SequencerViewFactory&);
 
     juce::ValueTree perInstanceSettings;
     std::array<std::unique_ptr<SectionPanel>, numSections> sections;

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "dunmoor/editor/panels/KeySeqPanel.h"
+#include "dunmoor/editor/panels/VoicePanels.h"
 
 namespace
 {
@@ -63,6 +64,47 @@ TEST_F (VoicePanels, TheArpSeqLampIsDarkOnlyWhenBothAreOff)
         setParameter (processor, "SequencerArpSeqMode", mode);
         EXPECT_EQ (lamp.getFrameIndex(), lit ? 1 : 0);
     }
+}
+
+TEST_F (VoicePanels, TheSlopeShowsTrackingAndPictureAndSetsTheEnvelopeReset)
+{
+    auto& filter = dynamic_cast<Dunmoor::Panels::FilterPanel&> (main().getSection (Dunmoor::Panels::MainPanel::filter));
+    for (const auto [slope, steep, reset] : { std::tuple { 0.0f, false, 0.0 }, { 1.0f, true, 0.5 }, { 0.0f, false, 0.0 } })
+    {
+        SCOPED_TRACE (slope);
+        setParameter (processor, "FilterSlope", slope);
+        EXPECT_EQ (filter.getTrackingKnob().isVisible(), steep);
+        EXPECT_EQ (filter.getOverlay().isVisible(), steep);
+        EXPECT_TRUE (filter.getEnvelopeKnob().isDoubleClickReturnEnabled());
+        EXPECT_DOUBLE_EQ (filter.getEnvelopeKnob().getDoubleClickReturnValue(), reset);
+
+        filter.getEnvelopeKnob().setValue (0.9, juce::sendNotificationSync);
+        filter.getEnvelopeKnob().mouseDoubleClick (korvane::test::makeMouseEvent (filter.getEnvelopeKnob(), { 48.0f, 56.0f }));
+        auto* envelope = processor.getValueTreeStateRef().getParameter ("FilterEnv");
+        EXPECT_NEAR (envelope->convertFrom0to1 (envelope->getValue()), reset, 1.0e-6);
+    }
+}
+
+TEST_F (VoicePanels, TheLfoLampStaysDarkWithoutAVoiceAndFollowsTheLastVoice)
+{
+    auto& lfo = dynamic_cast<Dunmoor::Panels::LfoPanel&> (main().getSection (Dunmoor::Panels::MainPanel::lfo));
+    lfo.timerCallback();
+    EXPECT_EQ (lfo.getLamp().getFrameIndex(), 0);
+
+    processor.setPlayConfigDetails (0, 2, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    for (int block = 0; block < 20; ++block, midi.clear())
+        processor.processBlock (buffer, midi);
+
+    auto* voice = processor.getSynthesiser().getLastAllocatedVoice();
+    ASSERT_NE (voice, nullptr);
+    lfo.timerCallback();
+    const auto level = voice->getVoice().getLFOStage().getDisplayValue();
+    EXPECT_EQ (lfo.getLamp().getFrameIndex(), juce::roundToInt (63.0f * (level + 1.0f) * 0.5f));
+    processor.releaseResources();
 }
 
 TEST_F (VoicePanels, AFactoryPutsTheSequencerViewInTheHolder)

@@ -61,7 +61,7 @@ std::unique_ptr<SectionPanel> MainPanel::makeSection (Section section, DunmoorAu
         case env:         return std::make_unique<EnvPanel> (state, bounds);
         case keyControls: return std::make_unique<KeyControlsPanel> (state, bounds);
         case keySeq:      return std::make_unique<KeySeqPanel> (owner, bounds, makeSequencer);
-        case modulation:
+        case modulation:  return std::make_unique<ModulationPanel> (owner.parameters, owner.perInstanceSettings, bounds);
         case oscilloscope:
         case macros:
         case numSections:

@@ -26,6 +26,13 @@ inline void placeOnMain (std::initializer_list<juce::Component*> controls)
     placeByName (Layout::Main::controls, controls);
 }
 
+/** Puts one control on the main panel's design point of a layout ID. */
+inline void placeOnMain (juce::Component& control, const char* id)
+{
+    const auto point = Layout::topLeftOf (Layout::Main::controls, id);
+    Components::setTopLeftInPanel (control, point.x, point.y);
+}
+
 /** Adds the controls as visible children, in order (the last lies on top). */
 inline void addAllVisible (juce::Component& parent, std::initializer_list<juce::Component*> controls)
 {

@@ -114,6 +114,9 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     // Learn mode shows the footer's further buttons too.
     processor.getMidiCCManager().getMap().setProperty ("learn", true, nullptr);
 
+    auto& modulation = dynamic_cast<Dunmoor::Panels::ModulationPanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::modulation));
+
     const std::vector<BoundControl> known {
         { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
         { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
@@ -126,6 +129,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getKeySeqPanel().getViewSwitch(), processor.perInstanceSettings, ids::keySeqView },
+        { &modulation.getPadlock(), processor.perInstanceSettings, ids::pitchBendRangeLock },
     };
 
     const auto shownInEditor = [&] (juce::Component* c)
@@ -201,7 +205,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
     }
 
-    EXPECT_EQ (knobs, 43) << "the voice sections' knobs, switches and displays";
+    EXPECT_EQ (knobs, 51) << "the voice and modulation sections' knobs, switches and displays";
 
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)

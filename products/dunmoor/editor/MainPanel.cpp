@@ -62,8 +62,8 @@ std::unique_ptr<SectionPanel> MainPanel::makeSection (Section section, DunmoorAu
         case keyControls: return std::make_unique<KeyControlsPanel> (state, bounds);
         case keySeq:      return std::make_unique<KeySeqPanel> (owner, bounds, makeSequencer);
         case modulation:  return std::make_unique<ModulationPanel> (owner.parameters, owner.perInstanceSettings, bounds);
+        case macros:      return std::make_unique<MacrosPanel> (state, owner.perInstanceSettings, bounds);
         case oscilloscope:
-        case macros:
         case numSections:
             break;
     }

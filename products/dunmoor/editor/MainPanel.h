@@ -2,6 +2,7 @@
 
 #include "dunmoor/editor/SectionPanel.h"
 #include "dunmoor/editor/panels/KeySeqPanel.h"
+#include "dunmoor/editor/panels/Macros.h"
 #include "dunmoor/editor/panels/ModulationPanel.h"
 #include "dunmoor/editor/panels/VoicePanels.h"
 #include "dunmoor/widgets/Button.h"

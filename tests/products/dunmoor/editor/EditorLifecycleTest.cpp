@@ -117,6 +117,9 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     auto& modulation = dynamic_cast<Dunmoor::Panels::ModulationPanel&> (
         editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::modulation));
 
+    auto& macros = dynamic_cast<Dunmoor::Panels::MacrosPanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::macros));
+
     const std::vector<BoundControl> known {
         { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
         { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
@@ -130,6 +133,8 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getKeySeqPanel().getViewSwitch(), processor.perInstanceSettings, ids::keySeqView },
         { &modulation.getPadlock(), processor.perInstanceSettings, ids::pitchBendRangeLock },
+        // The macro displays show their macro's mappings and offer a menu of them.
+        { macros.getMacro (1).getDisplay(), {}, {} }, { macros.getMacro (2).getDisplay(), {}, {} },
     };
 
     const auto shownInEditor = [&] (juce::Component* c)
@@ -205,7 +210,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
     }
 
-    EXPECT_EQ (knobs, 51) << "the voice and modulation sections' knobs, switches and displays";
+    EXPECT_EQ (knobs, 55) << "the voice, modulation and macro sections' knobs, switches and displays";
 
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "support/AllocationCounter.h"
+#include "dunmoor/editor/panels/EffectPanels.h"
 #include "dunmoor/widgets/Slider.h"
 
 #include <atomic>
@@ -120,7 +121,10 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     auto& macros = dynamic_cast<Dunmoor::Panels::MacrosPanel&> (
         editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::macros));
 
-    const std::vector<BoundControl> known {
+    auto& extended = editor->getPluginPanel().getExtendedPanel();
+    auto& reverb = dynamic_cast<Dunmoor::Panels::ReverbPanel&> (extended.getSection (Dunmoor::Panels::ExtendedPanel::reverb));
+
+    std::vector<BoundControl> known {
         { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
         { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
         { &footer.getTuningSlider(), processor.perInstanceSettings, ids::referenceToneTuning },
@@ -135,7 +139,16 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &modulation.getPadlock(), processor.perInstanceSettings, ids::pitchBendRangeLock },
         // The macro displays show their macro's mappings and offer a menu of them.
         { macros.getMacro (1).getDisplay(), {}, {} }, { macros.getMacro (2).getDisplay(), {}, {} },
+        // The reverb preset display loads a preset into the reverb parameters.
+        { &reverb.getPresetDisplay(), {}, {} },
     };
+
+    using E = Dunmoor::Panels::ExtendedPanel;
+    for (const auto section : { E::hpf, E::distortion, E::chorus, E::delay, E::reverb })
+    {
+        auto& padlock = dynamic_cast<Dunmoor::Panels::EffectPanel&> (extended.getSection (section)).getPadlock();
+        known.push_back ({ &padlock, processor.perInstanceSettings, padlock.getName() });
+    }
 
     const auto shownInEditor = [&] (juce::Component* c)
     {
@@ -210,7 +223,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
     }
 
-    EXPECT_EQ (knobs, 55) << "the voice, modulation and macro sections' knobs, switches and displays";
+    EXPECT_EQ (knobs, 77) << "the voice, modulation, macro and effect sections' knobs, switches and displays";
 
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)

@@ -63,7 +63,7 @@ std::unique_ptr<SectionPanel> MainPanel::makeSection (Section section, DunmoorAu
         case keySeq:      return std::make_unique<KeySeqPanel> (owner, bounds, makeSequencer);
         case modulation:  return std::make_unique<ModulationPanel> (owner.parameters, owner.perInstanceSettings, bounds);
         case macros:      return std::make_unique<MacrosPanel> (state, owner.perInstanceSettings, bounds);
-        case oscilloscope:
+        case oscilloscope: return std::make_unique<OscilloscopePanel> (owner, bounds);
         case numSections:
             break;
     }

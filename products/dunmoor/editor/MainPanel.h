@@ -4,6 +4,7 @@
 #include "dunmoor/editor/panels/KeySeqPanel.h"
 #include "dunmoor/editor/panels/Macros.h"
 #include "dunmoor/editor/panels/ModulationPanel.h"
+#include "dunmoor/editor/panels/Oscilloscope.h"
 #include "dunmoor/editor/panels/VoicePanels.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Slider.h"

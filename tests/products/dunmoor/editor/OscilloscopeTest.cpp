@@ -1,0 +1,100 @@
+#include "EditorFixture.h"
+
+#include "dunmoor/editor/panels/Oscilloscope.h"
+#include "dunmoor/engine/RingBuffer.h"
+
+namespace
+{
+using namespace dunmoor_test;
+using Dunmoor::Components::Oscilloscope;
+using namespace juce::gl;
+
+TEST (OscilloscopeTrace, SilenceLiesAtHalfHeightAndFullScaleSpansTheMiddleEightTenths)
+{
+    for (const auto [sample, height] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
+    {
+        SCOPED_TRACE (sample);
+        const std::vector<float> unit (256, (sample + 1.0f) * 0.5f);
+        for (const auto x : { 0.0f, 0.37f, 1.0f })
+            EXPECT_NEAR (Oscilloscope::traceHeight (unit.data(), (int) unit.size(), x), height, 1.0e-6f);
+    }
+
+    const float ramp[] { 0.0f, 1.0f };
+    EXPECT_NEAR (Oscilloscope::traceHeight (ramp, 2, 0.5f), 0.5f, 1.0e-6f);
+}
+
+/** The row, from the bottom, where a column of the frame is brightest. */
+int brightestRow (const std::vector<juce::uint8>& rgba, int width, int height, int column)
+{
+    int best = 0, bestLevel = -1;
+    for (int row = 0; row < height; ++row)
+    {
+        const auto* p = &rgba[(size_t) ((row * width + column) * 4)];
+        const int level = p[1] + p[2];
+        if (level > bestLevel)
+        {
+            bestLevel = level;
+            best = row;
+        }
+    }
+    return best;
+}
+
+TEST (OscilloscopeFrames, TheGlTracePutsSilenceAndFullScaleWhereTheRuleSays)
+{
+    if (! korvane::test::canUseDesktop())
+        GTEST_SKIP() << "no display";
+
+    Dunmoor::RingBuffer ring (257);
+    Oscilloscope scope;
+    scope.setRing (&ring);
+    scope.setSize (400, 300);
+    korvane::test::ScopedDesktopComponent window (scope);
+
+    if (! korvane::test::pumpMessagesUntil ([&] { return scope.isRenderingWithOpenGL(); }, 5000))
+        GTEST_SKIP() << "no OpenGL here: the scope paints its trace itself";
+
+    for (const auto [level, expected] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
+    {
+        SCOPED_TRACE (level);
+        const std::vector<float> block (257, level);
+        ring.write (block.data(), 0, 257);
+
+        std::vector<juce::uint8> pixels;
+        int w = 0, h = 0;
+        scope.getContext().executeOnGLThread ([&] (juce::OpenGLContext& c)
+        {
+            w = juce::roundToInt (scope.getWidth() * c.getRenderingScale());
+            h = juce::roundToInt (scope.getHeight() * c.getRenderingScale());
+            glViewport (0, 0, w, h);
+            scope.renderOpenGL();
+            pixels.resize ((size_t) (w * h * 4));
+            glReadPixels (0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        }, true);
+
+        ASSERT_GT (h, 0);
+        // The trace drifts by up to 2% of the height with the time uniform.
+        const auto row = brightestRow (pixels, w, h, w / 2);
+        EXPECT_NEAR ((float) row / (float) h, expected, 0.03f);
+    }
+}
+
+TEST_F (EditorFixture, TheBrowserStopsTheScopeViewAndTheScopeReadsTheOutputRing)
+{
+    auto& processor = makeInstance();
+    auto editor = openEditor (processor);
+    auto& panel = dynamic_cast<Dunmoor::Panels::OscilloscopePanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::oscilloscope));
+    auto& scope = panel.getOscilloscope();
+    EXPECT_EQ (scope.getWindowSize(), 256);
+    EXPECT_EQ (scope.framesPerSecond, 15);
+
+    for (const auto browser : { true, false })
+    {
+        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, browser, nullptr);
+        EXPECT_EQ (scope.isVisible(), ! browser);
+    }
+    EXPECT_EQ (scope.getBounds(), panel.getLocalBounds().reduced (42));
+}
+
+} // namespace

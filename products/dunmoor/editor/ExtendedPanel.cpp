@@ -1,6 +1,7 @@
 #include "dunmoor/editor/ExtendedPanel.h"
 
 #include "dunmoor/editor/panels/EffectPanels.h"
+#include "dunmoor/editor/panels/XmodPanels.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 
 namespace Dunmoor::Panels
@@ -26,12 +27,11 @@ namespace
 
 ExtendedPanel::ExtendedPanel (DunmoorAudioProcessor& processor, Dunmoor::AlertManager& alerts)
 {
-    juce::ignoreUnused (alerts); // the cross-modulation section's clear alert will use it
     setInterceptsMouseClicks (false, true);
 
     auto& parameters = processor.parameters;
     auto& settings = processor.perInstanceSettings;
-    sections[xmod] = std::make_unique<SectionPanel> (places[xmod].name, places[xmod].bounds);
+    sections[xmod] = std::make_unique<XmodPanel> (processor, alerts, places[xmod].bounds);
     sections[hpf] = std::make_unique<HpfPanel> (parameters, settings);
     sections[distortion] = std::make_unique<DistortionPanel> (parameters, settings);
     sections[chorus] = std::make_unique<ChorusPanel> (parameters, settings);

@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "dunmoor/editor/panels/EffectPanels.h"
+#include "dunmoor/editor/panels/XmodPanels.h"
 #include "dunmoor/widgets/Slider.h"
 
 #include <atomic>
@@ -124,6 +125,8 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     auto& extended = editor->getPluginPanel().getExtendedPanel();
     auto& reverb = dynamic_cast<Dunmoor::Panels::ReverbPanel&> (extended.getSection (Dunmoor::Panels::ExtendedPanel::reverb));
 
+    auto& xmod = dynamic_cast<Dunmoor::Panels::XmodPanel&> (extended.getSection (Dunmoor::Panels::ExtendedPanel::xmod)).getParamPanel();
+
     std::vector<BoundControl> known {
         { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
         { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
@@ -141,6 +144,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { macros.getMacro (1).getDisplay(), {}, {} }, { macros.getMacro (2).getDisplay(), {}, {} },
         // The reverb preset display loads a preset into the reverb parameters.
         { &reverb.getPresetDisplay(), {}, {} },
+        { &xmod.getCopyButton(), {}, {} }, { &xmod.getPasteButton(), {}, {} }, { &xmod.getClearButton(), {}, {} },
     };
 
     using E = Dunmoor::Panels::ExtendedPanel;
@@ -223,7 +227,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
     }
 
-    EXPECT_EQ (knobs, 77) << "the voice, modulation, macro and effect sections' knobs, switches and displays";
+    EXPECT_EQ (knobs, 90) << "the voice, modulation, macro, cross-modulation and effect sections' knobs, switches and displays";
 
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)

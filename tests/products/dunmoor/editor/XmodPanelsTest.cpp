@@ -50,8 +50,18 @@ protected:
 
 TEST_F (XmodPanels, SelectingADestinationRebindsBothModulatorsAndNamesIt)
 {
-    select ("FilterFrequency");
+    // Starting a drag on the main panel's cutoff knob selects it.
+    auto& filter = dynamic_cast<Dunmoor::Panels::FilterPanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::filter));
+    juce::Slider* cutoff = nullptr;
+    for (auto* child : filter.getChildren())
+        if (child->getName() == "FilterFrequency")
+            cutoff = dynamic_cast<juce::Slider*> (child);
+    ASSERT_NE (cutoff, nullptr);
+    ASSERT_TRUE (cutoff->onDragStart);
+    cutoff->onDragStart();
     korvane::test::pumpMessagesFor (20);
+    EXPECT_EQ (processor.perInstanceSettings[ids::selectedParamId].toString(), "FilterFrequency");
 
     auto& lfo = xmod().getLfoPanel();
     auto& envelope = xmod().getEnvelopePanel();

@@ -107,6 +107,26 @@ TEST_F (VoicePanels, TheLfoLampStaysDarkWithoutAVoiceAndFollowsTheLastVoice)
     processor.releaseResources();
 }
 
+TEST_F (VoicePanels, WithLfoSyncOnTheRateKnobLandsOnlyOnTheEighteenSteps)
+{
+    auto& lfo = dynamic_cast<Dunmoor::Panels::LfoPanel&> (main().getSection (Dunmoor::Panels::MainPanel::lfo));
+    auto& speed = lfo.getSpeedKnob();
+    for (const auto sync : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (sync);
+        setParameter (processor, "LfoSync", sync);
+        const auto& snapping = speed.getSnapping();
+        EXPECT_EQ (snapping.isActive(), sync > 0.5f);
+        if (! snapping.isActive())
+            continue;
+        ASSERT_EQ (snapping.steps.size(), 18u);
+        EXPECT_FLOAT_EQ (snapping.steps[4], 1.0f / 3.0f);
+        EXPECT_FLOAT_EQ (snapping.steps.back(), 16.0f);
+        const auto snapped = speed.snapValue (2.4, juce::Slider::notDragging);
+        EXPECT_NE (std::find (snapping.steps.begin(), snapping.steps.end(), (float) snapped), snapping.steps.end());
+    }
+}
+
 TEST_F (VoicePanels, AFactoryPutsTheSequencerViewInTheHolder)
 {
     auto* built = static_cast<juce::Component*> (nullptr);

@@ -76,6 +76,27 @@ TEST_F (XmodPanels, SelectingADestinationRebindsBothModulatorsAndNamesIt)
     EXPECT_EQ (lfo.getDisplay().getPendingParameter(), &parameter ("FilterFrequencyLfoDepth"));
 }
 
+TEST_F (XmodPanels, WithXmodSyncOnTheTimeFadersStepThroughTheThirtySixBeatValues)
+{
+    parameter ("XmodSync").setValueNotifyingHost (1.0f);
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_EQ (Dunmoor::Panels::xmodTimeSteps.size(), 36u);
+    EXPECT_FLOAT_EQ (Dunmoor::Panels::xmodTimeSteps[4], 1.0f / 92.0f);
+
+    for (const auto* suffix : { "LfoRate", "LfoFadeIn", "EnvAttack", "EnvDecay", "EnvSusTime", "EnvRelease", "LfoDepth", "EnvSusLvl" })
+    {
+        SCOPED_TRACE (suffix);
+        auto* slider = xmod().getLfoPanel().findSlider (suffix);
+        if (slider == nullptr)
+            slider = xmod().getEnvelopePanel().findSlider (suffix);
+        ASSERT_NE (slider, nullptr);
+        const auto timed = juce::String (suffix) != "LfoDepth" && juce::String (suffix) != "EnvSusLvl";
+        EXPECT_EQ (slider->getSnapping().isActive(), timed);
+        if (timed)
+            EXPECT_EQ (slider->getSnapping().steps, Dunmoor::Panels::xmodTimeSteps);
+    }
+}
+
 TEST_F (XmodPanels, CopySelectPasteIsOneUndoStepAndPasteBeforeCopyDoesNothing)
 {
     auto& panel = xmod().getParamPanel();

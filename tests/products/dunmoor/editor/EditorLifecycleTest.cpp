@@ -154,107 +154,115 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         known.push_back ({ &padlock, processor.perInstanceSettings, padlock.getName() });
     }
 
-    const auto shownInEditor = [&] (juce::Component* c)
+    // The extended view, then the normal one (the extended panel hidden, the main panel moved up).
+    for (const auto [extendedView, expectedKnobs] : { std::pair { true, 90 }, { false, 55 } })
     {
-        for (; c != nullptr && c != editor.get(); c = c->getParentComponent())
-            if (! c->isVisible())
-                return false;
-        return c == editor.get();
-    };
+        SCOPED_TRACE (extendedView ? "extended view" : "normal view");
+        processor.userSettings.setProperty (ids::extendedMode, extendedView, nullptr);
+        korvane::test::pumpMessagesFor (50);
 
-    std::vector<juce::Component*> controls;
-    std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
+        const auto shownInEditor = [&] (juce::Component* c)
         {
-            if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
-                || dynamic_cast<juce::ComboBox*> (child) != nullptr
-                || processor.getValueTreeStateRef().getParameter (child->getName()) != nullptr) // composites such as the octave selector
+            for (; c != nullptr && c != editor.get(); c = c->getParentComponent())
+                if (! c->isVisible())
+                    return false;
+            return c == editor.get();
+        };
+
+        std::vector<juce::Component*> controls;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
             {
-                if (shownInEditor (child))
-                    controls.push_back (child);
+                if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                    || dynamic_cast<juce::ComboBox*> (child) != nullptr
+                    || processor.getValueTreeStateRef().getParameter (child->getName()) != nullptr) // composites such as the octave selector
+                {
+                    if (shownInEditor (child))
+                        controls.push_back (child);
+                    continue;
+                }
+                walk (*child);
+            }
+        };
+        walk (*editor);
+        ASSERT_FALSE (controls.empty());
+
+        const auto windowArea = [&] (juce::Component* c)
+        {
+            const auto* knob = dynamic_cast<Dunmoor::Components::Slider*> (c);
+            return editor->getLocalArea (c, knob != nullptr ? knob->getHitArea() : c->getLocalBounds());
+        };
+
+        for (auto* c : controls)
+        {
+            SCOPED_TRACE (c->getName() + " " + c->getComponentID() + " " + c->getTitle());
+            const auto isKnown = std::any_of (known.begin(), known.end(), [c] (const BoundControl& b) { return b.control == c; });
+            const auto isParameter = processor.getValueTreeStateRef().getParameter (c->getName()) != nullptr;
+            EXPECT_TRUE (isKnown || isParameter) << "a control bound to nothing";
+            EXPECT_TRUE (editor->getLocalBounds().contains (windowArea (c)));
+            EXPECT_FALSE (windowArea (c).isEmpty());
+
+            for (auto* other : controls)
+            {
+                if (other != c)
+                {
+                    EXPECT_FALSE (windowArea (c).intersects (windowArea (other))) << "overlaps " << other->getName() << other->getComponentID();
+                }
+            }
+        }
+
+        // Driving a knob moves its parameter; the host moving the parameter moves the knob.
+        int knobs = 0;
+
+        for (auto* c : controls)
+        {
+            auto* slider = dynamic_cast<juce::Slider*> (c);
+            auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
+
+            if (slider == nullptr || parameter == nullptr)
                 continue;
-            }
-            walk (*child);
-        }
-    };
-    walk (*editor);
-    ASSERT_FALSE (controls.empty());
 
-    const auto windowArea = [&] (juce::Component* c)
-    {
-        const auto* knob = dynamic_cast<Dunmoor::Components::Slider*> (c);
-        return editor->getLocalArea (c, knob != nullptr ? knob->getHitArea() : c->getLocalBounds());
-    };
-
-    for (auto* c : controls)
-    {
-        SCOPED_TRACE (c->getName() + " " + c->getComponentID() + " " + c->getTitle());
-        const auto isKnown = std::any_of (known.begin(), known.end(), [c] (const BoundControl& b) { return b.control == c; });
-        const auto isParameter = processor.getValueTreeStateRef().getParameter (c->getName()) != nullptr;
-        EXPECT_TRUE (isKnown || isParameter) << "a control bound to nothing";
-        EXPECT_TRUE (editor->getLocalBounds().contains (windowArea (c)));
-        EXPECT_FALSE (windowArea (c).isEmpty());
-
-        for (auto* other : controls)
-        {
-            if (other != c)
-            {
-                EXPECT_FALSE (windowArea (c).intersects (windowArea (other))) << "overlaps " << other->getName() << other->getComponentID();
-            }
-        }
-    }
-
-    // Driving a knob moves its parameter; the host moving the parameter moves the knob.
-    int knobs = 0;
-
-    for (auto* c : controls)
-    {
-        auto* slider = dynamic_cast<juce::Slider*> (c);
-        auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
-
-        if (slider == nullptr || parameter == nullptr)
-            continue;
-
-        SCOPED_TRACE (c->getName());
-        ++knobs;
-        const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
-        slider->setValue (target, juce::sendNotificationSync);
-        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
-
-        parameter->setValueNotifyingHost (0.5f);
-        const auto expected = parameter->convertFrom0to1 (0.5f);
-        EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
-    }
-
-    EXPECT_EQ (knobs, 90) << "the voice, modulation, macro, cross-modulation and effect sections' knobs, switches and displays";
-
-    // Driving a bound control writes its key; a change of the key from outside moves it.
-    for (const auto& bound : known)
-    {
-        if (! bound.tree.isValid())
-            continue;
-
-        SCOPED_TRACE (bound.key.toString());
-        auto tree = bound.tree;
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (bound.control))
-        {
+            SCOPED_TRACE (c->getName());
+            ++knobs;
             const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
             slider->setValue (target, juce::sendNotificationSync);
-            EXPECT_DOUBLE_EQ ((double) tree[bound.key], target);
-            const auto outside = (slider->getMinimum() + slider->getMaximum()) / 2.0;
-            tree.setProperty (bound.key, outside, nullptr);
-            EXPECT_DOUBLE_EQ (slider->getValue(), outside);
+            EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
+
+            parameter->setValueNotifyingHost (0.5f);
+            const auto expected = parameter->convertFrom0to1 (0.5f);
+            EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
         }
-        else if (auto* button = dynamic_cast<juce::Button*> (bound.control))
+
+        EXPECT_EQ (knobs, expectedKnobs) << "the knobs, switches and displays of the view's sections";
+
+        // Driving a bound control writes its key; a change of the key from outside moves it.
+        for (const auto& bound : known)
         {
-            const auto before = (bool) tree[bound.key];
-            button->triggerClick();
-            korvane::test::pumpMessagesFor (20);
-            EXPECT_EQ ((bool) tree[bound.key], ! before);
-            tree.setProperty (bound.key, before, nullptr);
-            EXPECT_EQ (button->getToggleState(), before);
+            if (! bound.tree.isValid())
+                continue;
+
+            SCOPED_TRACE (bound.key.toString());
+            auto tree = bound.tree;
+
+            if (auto* slider = dynamic_cast<juce::Slider*> (bound.control))
+            {
+                const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
+                slider->setValue (target, juce::sendNotificationSync);
+                EXPECT_DOUBLE_EQ ((double) tree[bound.key], target);
+                const auto outside = (slider->getMinimum() + slider->getMaximum()) / 2.0;
+                tree.setProperty (bound.key, outside, nullptr);
+                EXPECT_DOUBLE_EQ (slider->getValue(), outside);
+            }
+            else if (auto* button = dynamic_cast<juce::Button*> (bound.control))
+            {
+                const auto before = (bool) tree[bound.key];
+                button->triggerClick();
+                korvane::test::pumpMessagesFor (20);
+                EXPECT_EQ ((bool) tree[bound.key], ! before);
+                tree.setProperty (bound.key, before, nullptr);
+                EXPECT_EQ (button->getToggleState(), before);
+            }
         }
     }
 }

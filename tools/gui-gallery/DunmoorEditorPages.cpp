@@ -62,7 +62,7 @@ int renderDunmoorEditorPages (const juce::File& folder, const SavePage& save)
             auto* macro = dynamic_cast<korvane::MacroProcessorParameter*> (processor.getValueTreeStateRef().getParameter ("macro1"));
             if (macro == nullptr)
                 return;
-            for (const auto [id, amount] : { std::pair { "FilterFrequency", 0.6f }, { "FilterResonance", -0.4f }, { "Osc2Detune", 0.3f } })
+            for (const auto& [id, amount] : { std::pair { "FilterFrequency", 0.6f }, { "FilterResonance", -0.4f }, { "Osc2Detune", 0.3f } })
             {
                 if (! macro->getMapping (id).isValid())
                     macro->addMapping (id);

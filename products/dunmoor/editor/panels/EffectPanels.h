@@ -59,7 +59,7 @@ private:
 class EffectKnob : public Components::Slider
 {
 public:
-    EffectKnob (const juce::String& paramID, juce::AudioProcessorValueTreeState& state) : Slider (paramID, state, smallWhiteKnob) {}
+    EffectKnob (const juce::String& paramID, juce::AudioProcessorValueTreeState& parameterState) : Slider (paramID, parameterState, smallWhiteKnob) {}
 };
 
 class HpfPanel : public EffectPanel

@@ -10,7 +10,7 @@ namespace Dunmoor::Components
 class ParameterDisplay : public korvane::gui::Parameter_Display
 {
 public:
-    explicit ParameterDisplay (juce::AudioProcessorValueTreeState& state) : Parameter_Display (state, nullptr) {}
+    explicit ParameterDisplay (juce::AudioProcessorValueTreeState& parameterState) : Parameter_Display (parameterState, nullptr) {}
 
     void handleAsyncUpdate() override;
     void resized() override;

@@ -155,7 +155,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     }
 
     // The extended view, then the normal one (the extended panel hidden, the main panel moved up).
-    for (const auto [extendedView, expectedKnobs] : { std::pair { true, 90 }, { false, 55 } })
+    for (const auto& [extendedView, expectedKnobs] : { std::pair { true, 90 }, { false, 55 } })
     {
         SCOPED_TRACE (extendedView ? "extended view" : "normal view");
         processor.userSettings.setProperty (ids::extendedMode, extendedView, nullptr);

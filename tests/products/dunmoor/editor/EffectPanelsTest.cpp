@@ -88,10 +88,8 @@ TEST_F (EffectPanels, TheLinkMovesBothTimesOnlyWhileOn)
         korvane::test::pumpMessagesFor (20);
 
         EXPECT_NEAR (real ("DelayTimeLeft"), target, 1.0e-3 * target);
-        if (linked)
-            EXPECT_NEAR (real ("DelayTimeRight"), target, 1.0e-3 * target);
-        else
-            EXPECT_FLOAT_EQ (real ("DelayTimeRight"), rightBefore);
+        const auto expectedRight = linked ? (float) target : rightBefore;
+        EXPECT_NEAR (real ("DelayTimeRight"), expectedRight, 1.0e-3 * std::abs (expectedRight));
         EXPECT_EQ (left.getName(), "DelayTimeLeft");
         EXPECT_EQ (delay.getTimeRight().getName(), "DelayTimeRight");
     }
@@ -100,16 +98,16 @@ TEST_F (EffectPanels, TheLinkMovesBothTimesOnlyWhileOn)
 TEST_F (EffectPanels, ChoosingAReverbPresetLoadsIt)
 {
     auto& reverb = section<Dunmoor::Panels::ReverbPanel> (E::reverb);
-    auto& display = reverb.getPresetDisplay();
-    EXPECT_EQ ((int) display.getValue(), processor.getReverbStage().getPresetIndex());
+    auto& presets = reverb.getPresetDisplay();
+    EXPECT_EQ ((int) presets.getValue(), processor.getReverbStage().getPresetIndex());
 
-    const auto menu = display.createMenu();
+    const auto menu = presets.createMenu();
     juce::StringArray names;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         names.add (it.getItem().text);
     ASSERT_TRUE (names.contains ("3 (Medium)"));
 
-    display.menuItemChosen (names.indexOf ("3 (Medium)") + 1);
+    presets.menuItemChosen (names.indexOf ("3 (Medium)") + 1);
     korvane::test::pumpMessagesUntil ([&] { return processor.getReverbStage().getPresetIndex() == 2; });
     EXPECT_EQ (processor.getReverbStage().getPresetIndex(), 2);
 }

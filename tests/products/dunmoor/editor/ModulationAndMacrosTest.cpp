@@ -52,23 +52,23 @@ TEST_F (ModulationAndMacros, TheVelocityMenuShowsStoredAmountsAndTheKnobFollowsT
     setReal ("VelocityDestination", 6.0f);
     open();
 
-    auto& display = modulation().getVelocityDestination();
+    auto& menuDisplay = modulation().getVelocityDestination();
     EXPECT_EQ (modulation().getVelocityAmount().getName(), "VelDestAmountNoise");
-    EXPECT_TRUE (menuText (display.createModulationMenu(), 7).endsWith (" (50%)"));
-    EXPECT_TRUE (menuText (display.createModulationMenu(), 2).endsWith (" (-100%)"));
-    EXPECT_FALSE (menuText (display.createModulationMenu(), 1).contains ("%)")) << "an amount of 0 has no suffix";
+    EXPECT_TRUE (menuText (menuDisplay.createModulationMenu(), 7).endsWith (" (50%)"));
+    EXPECT_TRUE (menuText (menuDisplay.createModulationMenu(), 2).endsWith (" (-100%)"));
+    EXPECT_FALSE (menuText (menuDisplay.createModulationMenu(), 1).contains ("%)")) << "an amount of 0 has no suffix";
 
     // A locked amount keeps its suffix, whatever the host sends.
     auto& gain = dynamic_cast<korvane::ProcessorParameterBase&> (parameter ("VelDestAmountGain"));
     gain.locked = true;
     parameter ("VelDestAmountGain").sendValueChangedMessageToListeners (0.75f);
     korvane::test::pumpMessagesFor (20);
-    EXPECT_EQ (display.getAmount (1), -100);
+    EXPECT_EQ (menuDisplay.getAmount (1), -100);
     gain.locked = false;
 
     setReal ("VelocityDestination", 1.0f); // from the host
     EXPECT_EQ (modulation().getVelocityAmount().getName(), "VelDestAmountGain");
-    display.menuItemChosen (3); // destination 2
+    menuDisplay.menuItemChosen (3); // destination 2
     korvane::test::pumpMessagesUntil ([&] { return modulation().getVelocityAmount().getName() == "VelDestAmountLfoRate"; });
     EXPECT_EQ (modulation().getVelocityAmount().getName(), "VelDestAmountLfoRate");
 }
@@ -107,9 +107,9 @@ TEST_F (ModulationAndMacros, AMacroDropAddsOneMappingAndRaisesTheDisplay)
     auto& macro1 = dynamic_cast<korvane::MacroProcessorParameter&> (parameter ("macro1"));
     macro1.clearMappings();
     korvane::test::pumpMessagesFor (20);
-    auto* display = macros().getMacro (1).getDisplay();
-    ASSERT_NE (display, nullptr);
-    const auto before = display->getStrip().getFrameIndex();
+    auto* count = macros().getMacro (1).getDisplay();
+    ASSERT_NE (count, nullptr);
+    const auto before = count->getStrip().getFrameIndex();
 
     juce::Component* knob = nullptr;
     std::function<void (juce::Component&)> find = [&] (juce::Component& c)
@@ -131,7 +131,7 @@ TEST_F (ModulationAndMacros, AMacroDropAddsOneMappingAndRaisesTheDisplay)
 
     EXPECT_TRUE (macro1.getMapping ("FilterFrequency").isValid());
     EXPECT_FLOAT_EQ (macro1.getMappingAmount ("FilterFrequency"), 0.0f);
-    EXPECT_EQ (display->getStrip().getFrameIndex(), before + 1) << "one mapping, however often dropped";
+    EXPECT_EQ (count->getStrip().getFrameIndex(), before + 1) << "one mapping, however often dropped";
 
     // A macro knob takes no drops.
     macros().getMacro (2).getKnob().itemDropped (drop);

@@ -11,7 +11,7 @@ using namespace juce::gl;
 
 TEST (OscilloscopeTrace, SilenceLiesAtHalfHeightAndFullScaleSpansTheMiddleEightTenths)
 {
-    for (const auto [sample, height] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
+    for (const auto& [sample, height] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
     {
         SCOPED_TRACE (sample);
         const std::vector<float> unit (256, (sample + 1.0f) * 0.5f);
@@ -23,21 +23,24 @@ TEST (OscilloscopeTrace, SilenceLiesAtHalfHeightAndFullScaleSpansTheMiddleEightT
     EXPECT_NEAR (Oscilloscope::traceHeight (ramp, 2, 0.5f), 0.5f, 1.0e-6f);
 }
 
-/** The row, from the bottom, where a column of the frame is brightest. */
-int brightestRow (const std::vector<juce::uint8>& rgba, int width, int height, int column)
+/** The middle, from the bottom, of the trace's saturated core in a column of the frame (the
+    grain makes single rows of the core differ). */
+float traceCentre (const std::vector<juce::uint8>& rgba, int width, int height, int column)
 {
-    int best = 0, bestLevel = -1;
+    const auto level = [&] (int row) { const auto* p = &rgba[(size_t) ((row * width + column) * 4)]; return p[1] + p[2]; };
+    int peak = 0;
     for (int row = 0; row < height; ++row)
-    {
-        const auto* p = &rgba[(size_t) ((row * width + column) * 4)];
-        const int level = p[1] + p[2];
-        if (level > bestLevel)
+        peak = juce::jmax (peak, level (row));
+
+    double sum = 0.0;
+    int count = 0;
+    for (int row = 0; row < height; ++row)
+        if (level (row) >= peak * 9 / 10)
         {
-            bestLevel = level;
-            best = row;
+            sum += row;
+            ++count;
         }
-    }
-    return best;
+    return count > 0 ? (float) (sum / count) : 0.0f;
 }
 
 TEST (OscilloscopeFrames, TheGlTracePutsSilenceAndFullScaleWhereTheRuleSays)
@@ -54,7 +57,7 @@ TEST (OscilloscopeFrames, TheGlTracePutsSilenceAndFullScaleWhereTheRuleSays)
     if (! korvane::test::pumpMessagesUntil ([&] { return scope.isRenderingWithOpenGL(); }, 5000))
         GTEST_SKIP() << "no OpenGL here: the scope paints its trace itself";
 
-    for (const auto [level, expected] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
+    for (const auto& [level, expected] : { std::pair { 0.0f, 0.5f }, { 1.0f, 0.9f }, { -1.0f, 0.1f } })
     {
         SCOPED_TRACE (level);
         const std::vector<float> block (257, level);
@@ -74,8 +77,8 @@ TEST (OscilloscopeFrames, TheGlTracePutsSilenceAndFullScaleWhereTheRuleSays)
 
         ASSERT_GT (h, 0);
         // The trace drifts by up to 2% of the height with the time uniform.
-        const auto row = brightestRow (pixels, w, h, w / 2);
-        EXPECT_NEAR ((float) row / (float) h, expected, 0.03f);
+        const auto centre = traceCentre (pixels, w, h, w / 2);
+        EXPECT_NEAR (centre / (float) h, expected, 0.025f);
     }
 }
 

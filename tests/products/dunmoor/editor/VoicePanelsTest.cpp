@@ -58,7 +58,7 @@ TEST_F (VoicePanels, TheHitAreaFlipsTheViewAndTheSwitchFollows)
 TEST_F (VoicePanels, TheArpSeqLampIsDarkOnlyWhenBothAreOff)
 {
     auto& lamp = main().getKeySeqPanel().getModeLamp();
-    for (const auto [mode, lit] : { std::pair { 0.0f, true }, { 1.0f, false }, { 2.0f, true }, { 1.0f, false } })
+    for (const auto& [mode, lit] : { std::pair { 0.0f, true }, { 1.0f, false }, { 2.0f, true }, { 1.0f, false } })
     {
         SCOPED_TRACE (mode);
         setParameter (processor, "SequencerArpSeqMode", mode);
@@ -69,7 +69,7 @@ TEST_F (VoicePanels, TheArpSeqLampIsDarkOnlyWhenBothAreOff)
 TEST_F (VoicePanels, TheSlopeShowsTrackingAndPictureAndSetsTheEnvelopeReset)
 {
     auto& filter = dynamic_cast<Dunmoor::Panels::FilterPanel&> (main().getSection (Dunmoor::Panels::MainPanel::filter));
-    for (const auto [slope, steep, reset] : { std::tuple { 0.0f, false, 0.0 }, { 1.0f, true, 0.5 }, { 0.0f, false, 0.0 } })
+    for (const auto& [slope, steep, reset] : { std::tuple { 0.0f, false, 0.0 }, { 1.0f, true, 0.5 }, { 0.0f, false, 0.0 } })
     {
         SCOPED_TRACE (slope);
         setParameter (processor, "FilterSlope", slope);

@@ -93,7 +93,9 @@ TEST_F (XmodPanels, WithXmodSyncOnTheTimeFadersStepThroughTheThirtySixBeatValues
         const auto timed = juce::String (suffix) != "LfoDepth" && juce::String (suffix) != "EnvSusLvl";
         EXPECT_EQ (slider->getSnapping().isActive(), timed);
         if (timed)
+        {
             EXPECT_EQ (slider->getSnapping().steps, Dunmoor::Panels::xmodTimeSteps);
+        }
     }
 }
 

@@ -72,6 +72,7 @@ TEST_F (EditorLifecycle, AMenuStillOpenWhenTheEditorGoesChangesNothing)
         GTEST_SKIP() << "needs a display";
 
     auto& processor = makeInstance();
+    hideGlViewsUnderSanitizer (processor);
     auto editor = openEditor (processor);
     editor->addToDesktop (0); // as the host's window; the editor leaves the desktop when it goes
     editor->setVisible (true);

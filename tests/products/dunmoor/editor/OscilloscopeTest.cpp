@@ -47,6 +47,8 @@ TEST (OscilloscopeFrames, TheGlTracePutsSilenceAndFullScaleWhereTheRuleSays)
 {
     if (! korvane::test::canUseDesktop())
         GTEST_SKIP() << "no display";
+    if (glViewsLeakUnderSanitizer)
+        GTEST_SKIP() << "the GL driver's allocations outlive the leak check";
 
     Dunmoor::RingBuffer ring (257);
     Oscilloscope scope;

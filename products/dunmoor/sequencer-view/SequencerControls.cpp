@@ -1,0 +1,126 @@
+#include "dunmoor/sequencer-view/SequencerControls.h"
+
+#include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/parameters/Parameters.h"
+#include "dunmoor/sequencer/SequencerStage.h"
+#include "dunmoor/widgets/ImageLoader.h"
+
+namespace Dunmoor::Components
+{
+
+namespace
+{
+constexpr int modeArpeggiator = 0;
+constexpr int modeOff = 1;
+
+juce::Rectangle<int> toRect (const Layout::Rect& r) { return { r.x, r.y, r.width, r.height }; }
+
+void rightAlign (Slider& slider, int offset = 0)
+{
+    slider.getSliderLookAndFeel().knobPlacement = 1;
+    slider.getSliderLookAndFeel().knobOffsetX = offset;
+}
+} // namespace
+
+Sequencer::Controls::Controls (Parameters& parameters, Stages::SequencerStage* sequencerStage)
+    : stage (sequencerStage),
+      rate ("SeqRate", parameters.getValueTreeState(), "Knobs/sequencer-knob.png", 127),
+      swing ("SeqSwing", parameters.getValueTreeState(), "Sliders/0-100-percent-right-align.png", 101),
+      octaveRange ("SeqOctave", parameters.getValueTreeState(), "Sliders/octave-right-align.png", 5),
+      arpeggiatorPlayMode ("SeqPlayModeArp", parameters.getValueTreeState(), "Sliders/sequencer-arp-mode.png", 5),
+      sequencerPlayMode ("SeqPlayModeSeq", parameters.getValueTreeState(), "Sliders/sequencer-seq-mode.png", 4),
+      keyState ("SeqPlayState", parameters.getValueTreeState(), "Sliders/sequencer-state.png", 3),
+      arpeggiatorProbability ("SeqArpProbability", parameters.getValueTreeState(), "Knobs/sequencer-knob.png", 127),
+      record ("SeqRecord", parameters.getValueTreeState(), "Buttons/sequencer-record.png"),
+      reset ("SeqReset", "Buttons/sequencer-reset.png"),
+      midiDrag ("SeqMidi", "Buttons/sequencer-midi.png"),
+      arpeggiatorModeBackground (&arpeggiatorPlayMode, "Sliders/sequencer-mode-background.png"),
+      sequencerModeBackground (&sequencerPlayMode, "Sliders/sequencer-mode-background.png"),
+      keyStateBackground (&keyState, "Sliders/sequencer-state-background.png"),
+      offCover (8.0f)
+{
+    setName ("sequencer controls");
+    arpeggiatorBackground.setImage (loadImage ("Backgrounds/sequencer-control-arp.png"));
+    sequencerBackground.setImage (loadImage ("Backgrounds/sequencer-control-seq.png"));
+    arpeggiatorBackground.setInterceptsMouseClicks (false, false);
+    sequencerBackground.setInterceptsMouseClicks (false, false);
+
+    for (auto* s : std::initializer_list<Slider*> { &rate, &swing, &octaveRange, &arpeggiatorPlayMode, &sequencerPlayMode, &keyState, &arpeggiatorProbability })
+        s->setName (s->getParameter() != nullptr ? s->getParameter()->paramID : juce::String());
+
+    record.setName ("SeqRecord");
+    rightAlign (swing);
+    rightAlign (octaveRange, 15);
+    rightAlign (arpeggiatorPlayMode);
+    rightAlign (sequencerPlayMode);
+    rightAlign (keyState);
+
+    midiDrag.message = "midi_drag";
+    if (stage != nullptr)
+        midiDrag.addActionListener (&stage->getMidiExporter());
+
+    addAndMakeVisible (arpeggiatorBackground);
+    addAndMakeVisible (sequencerBackground);
+    addAndMakeVisible (rate);
+    addAndMakeVisible (swing);
+    addAndMakeVisible (octaveRange);
+    addAndMakeVisible (arpeggiatorModeBackground);
+    addAndMakeVisible (sequencerModeBackground);
+    addAndMakeVisible (keyStateBackground);
+    addAndMakeVisible (arpeggiatorPlayMode);
+    addAndMakeVisible (sequencerPlayMode);
+    addAndMakeVisible (keyState);
+    addAndMakeVisible (arpeggiatorProbability);
+    addAndMakeVisible (record);
+    addAndMakeVisible (reset);
+    addAndMakeVisible (midiDrag);
+    addChildComponent (offCover);
+
+    modeListener.attachToParameter (parameters.getValueTreeState().getParameter ("SequencerArpSeqMode"),
+                                    [this] (float mode) { modeChanged (juce::roundToInt (mode)); });
+}
+
+Sequencer::Controls::~Controls()
+{
+    if (stage != nullptr)
+        midiDrag.removeActionListener (&stage->getMidiExporter());
+}
+
+void Sequencer::Controls::modeChanged (int mode)
+{
+    const bool arpeggiator = mode == modeArpeggiator;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &arpeggiatorProbability, &arpeggiatorPlayMode, &arpeggiatorModeBackground, &arpeggiatorBackground })
+        c->setVisible (arpeggiator);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &sequencerPlayMode, &sequencerModeBackground, &keyState, &keyStateBackground,
+                                                             &record, &reset, &midiDrag, &sequencerBackground })
+        c->setVisible (! arpeggiator);
+
+    arpeggiatorBackground.repaint();
+    sequencerBackground.repaint();
+    offCover.setVisible (mode == modeOff);
+}
+
+void Sequencer::Controls::resized()
+{
+    namespace L = Layout::Sequencer;
+    arpeggiatorBackground.setBounds (getLocalBounds());
+    sequencerBackground.setBounds (getLocalBounds());
+    rate.setBounds (toRect (L::rateKnob));
+    swing.setBounds (toRect (L::sharedRows[0].bounds));
+    octaveRange.setBounds (toRect (L::sharedRows[1].bounds));
+    arpeggiatorModeBackground.setBounds (toRect (L::modeBox));
+    sequencerModeBackground.setBounds (toRect (L::modeBox));
+    keyStateBackground.setBounds (toRect (L::keyStateBox));
+    arpeggiatorPlayMode.setBounds (toRect (L::sharedRows[2].bounds));
+    sequencerPlayMode.setBounds (toRect (L::sharedRows[2].bounds));
+    keyState.setBounds (toRect (L::keyStateRow.bounds));
+    arpeggiatorProbability.setBounds (toRect (L::probabilityKnob));
+    record.setBounds (16, 298, 136, 32);
+    reset.setBounds (16, 338, 136, 32);
+    midiDrag.setBounds (16, 378, 136, 32);
+    offCover.setBounds (getLocalBounds());
+}
+
+} // namespace Dunmoor::Components

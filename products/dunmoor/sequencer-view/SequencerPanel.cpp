@@ -54,9 +54,9 @@ Sequencer::Sequencer (Parameters& parameters, juce::ValueTree& perInstanceSettin
     modeBackground.setInterceptsMouseClicks (false, false);
     screenGlass.setImage (translucent (loadImage ("Backgrounds/sequencer-screen.png"), glassOpacity));
     screenGlass.setInterceptsMouseClicks (false, false);
-    arpeggiatorButton.setName ("SequencerArpSeqMode 0");
-    offButton.setName ("SequencerArpSeqMode 1");
-    sequencerButton.setName ("SequencerArpSeqMode 2");
+    arpeggiatorButton.setName ("SequencerArpSeqMode");
+    offButton.setName ("SequencerArpSeqMode");
+    sequencerButton.setName ("SequencerArpSeqMode");
     padlock.setName ("seqLock");
     lockOverlay.setName ("lock overlay");
 

@@ -49,7 +49,7 @@ NotchedSlider::NotchedSlider (const juce::Identifier& treeKey, juce::ValueTree& 
 
 void NotchedSlider::setNotches (std::vector<float> ascendingNotches)
 {
-    setSteps (std::move (ascendingNotches), false, true);
+    setSteps (std::move (ascendingNotches), true, true);
 }
 
 void NotchedSlider::mouseDown (const juce::MouseEvent& e)

@@ -130,8 +130,8 @@ Sequencer::Editor::Editor (Parameters& params, juce::ValueTree& perInstanceSetti
     notesBackground.setInterceptsMouseClicks (false, false);
     macrosBackground.setInterceptsMouseClicks (false, false);
     loopMarkers.setName ("StartPoint");
-    notesViewButton.setName ("notes view");
-    macrosViewButton.setName ("macros view");
+    notesViewButton.setName (SettingsIds::seqNoteMacroView.toString());
+    macrosViewButton.setName (SettingsIds::seqNoteMacroView.toString());
     accentStrength.setName ("SeqAccentStrength");
     scale.setName ("Scale");
     rightAlign (accentStrength);

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "support/AllocationCounter.h"
+#include "dunmoor/widgets/Slider.h"
 
 #include <atomic>
 #include <thread>
@@ -124,6 +125,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &footer.getUndoButton(), {}, {} }, { &footer.getRedoButton(), {}, {} }, { &footer.getLearnButton(), {}, {} },
         { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
+        { &editor->getPluginPanel().getMainPanel().getKeySeqPanel().getViewSwitch(), processor.perInstanceSettings, ids::keySeqView },
     };
 
     const auto shownInEditor = [&] (juce::Component* c)
@@ -140,7 +142,8 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         for (auto* child : parent.getChildren())
         {
             if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
-                || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+                || dynamic_cast<juce::ComboBox*> (child) != nullptr
+                || processor.getValueTreeStateRef().getParameter (child->getName()) != nullptr) // composites such as the octave selector
             {
                 if (shownInEditor (child))
                     controls.push_back (child);
@@ -152,7 +155,11 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     walk (*editor);
     ASSERT_FALSE (controls.empty());
 
-    const auto windowArea = [&] (juce::Component* c) { return editor->getLocalArea (c, c->getLocalBounds()); };
+    const auto windowArea = [&] (juce::Component* c)
+    {
+        const auto* knob = dynamic_cast<Dunmoor::Components::Slider*> (c);
+        return editor->getLocalArea (c, knob != nullptr ? knob->getHitArea() : c->getLocalBounds());
+    };
 
     for (auto* c : controls)
     {
@@ -194,7 +201,7 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
     }
 
-    EXPECT_EQ (knobs, 2) << "the noise section's knobs";
+    EXPECT_EQ (knobs, 43) << "the voice sections' knobs, switches and displays";
 
     // Driving a bound control writes its key; a change of the key from outside moves it.
     for (const auto& bound : known)

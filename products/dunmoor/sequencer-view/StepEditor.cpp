@@ -253,7 +253,12 @@ void Sequencer::Editor::drainQueues()
     // Only what is ready at the start of the tick, so a busy audio thread cannot keep it here.
     for (int ready = recordedSteps->getNumReady(); ready > 0 && recordedSteps->pop (event); --ready)
     {
-        const int index = juce::jlimit (0, numSteps - 1, (int) event.step);
+        const int index = (int) event.step;
+
+        if (index < 0 || index >= numSteps)
+            continue;
+
+        // The stage's own records already hold these; it only hears them again.
         state.setProperty (Tree::stepKey (Tree::Lane::note, index), (int) event.value1, nullptr);
         state.setProperty (Tree::stepKey (Tree::Lane::velocity, index), event.value2, nullptr);
     }

@@ -166,12 +166,13 @@ TEST_F (StepEditorTest, TheQueuesWriteRecordedStepsAndLightThePlayingStep)
     editor().drainQueues();   // empty: nothing changes
     EXPECT_EQ (intAt ("Note_6"), -1);
 
-    stage().stepRecorded (5, 67, 80.0f);
+    stage().stepRecorded (5, 67, 0.8f);
     stage().stepChanged (2, true);
     editor().drainQueues();
 
     EXPECT_EQ (intAt ("Note_6"), 67);
-    EXPECT_GT (numberAt ("Velocity_6"), 0.0);
+    EXPECT_NEAR (numberAt ("Velocity_6"), 80.0, 1e-4);
+    EXPECT_EQ (column (6).getOctaveSlider().getValue(), 5.0);
     EXPECT_TRUE (column (3).getStepNumber().getToggleState());
     EXPECT_TRUE (cell (3, 7).isCurrentStep());
 
@@ -184,7 +185,7 @@ TEST_F (StepEditorTest, AGoingEditorStopsTheFeedAndDropsWhatWaits)
 {
     openView();
     stage().stepChanged (1, true);
-    stage().stepRecorded (1, 60, 50.0f);
+    stage().stepRecorded (1, 60, 0.5f);
     ASSERT_GT (stage().stepChanges.getNumReady(), 0);
 
     view.reset();

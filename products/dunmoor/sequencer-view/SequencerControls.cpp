@@ -1,6 +1,6 @@
 #include "dunmoor/sequencer-view/SequencerControls.h"
 
-#include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/sequencer-view/DesignBounds.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/sequencer/SequencerStage.h"
 #include "dunmoor/widgets/ImageLoader.h"
@@ -12,14 +12,6 @@ namespace
 {
 constexpr int modeArpeggiator = 0;
 constexpr int modeOff = 1;
-
-juce::Rectangle<int> toRect (const Layout::Rect& r) { return { r.x, r.y, r.width, r.height }; }
-
-void rightAlign (Slider& slider, int offset = 0)
-{
-    slider.getSliderLookAndFeel().knobPlacement = 1;
-    slider.getSliderLookAndFeel().knobOffsetX = offset;
-}
 } // namespace
 
 Sequencer::Controls::Controls (Parameters& parameters, Stages::SequencerStage* sequencerStage)
@@ -49,11 +41,11 @@ Sequencer::Controls::Controls (Parameters& parameters, Stages::SequencerStage* s
         s->setName (s->getParameter() != nullptr ? s->getParameter()->paramID : juce::String());
 
     record.setName ("SeqRecord");
-    rightAlign (swing);
-    rightAlign (octaveRange, 15);
-    rightAlign (arpeggiatorPlayMode);
-    rightAlign (sequencerPlayMode);
-    rightAlign (keyState);
+    SequencerComponents::alignFrameRight (swing);
+    SequencerComponents::alignFrameRight (octaveRange, 15);
+    SequencerComponents::alignFrameRight (arpeggiatorPlayMode);
+    SequencerComponents::alignFrameRight (sequencerPlayMode);
+    SequencerComponents::alignFrameRight (keyState);
 
     midiDrag.message = "midi_drag";
     if (stage != nullptr)
@@ -107,16 +99,16 @@ void Sequencer::Controls::resized()
     namespace L = Layout::Sequencer;
     arpeggiatorBackground.setBounds (getLocalBounds());
     sequencerBackground.setBounds (getLocalBounds());
-    rate.setBounds (toRect (L::rateKnob));
-    swing.setBounds (toRect (L::sharedRows[0].bounds));
-    octaveRange.setBounds (toRect (L::sharedRows[1].bounds));
-    arpeggiatorModeBackground.setBounds (toRect (L::modeBox));
-    sequencerModeBackground.setBounds (toRect (L::modeBox));
-    keyStateBackground.setBounds (toRect (L::keyStateBox));
-    arpeggiatorPlayMode.setBounds (toRect (L::sharedRows[2].bounds));
-    sequencerPlayMode.setBounds (toRect (L::sharedRows[2].bounds));
-    keyState.setBounds (toRect (L::keyStateRow.bounds));
-    arpeggiatorProbability.setBounds (toRect (L::probabilityKnob));
+    rate.setBounds (SequencerComponents::toBounds (L::rateKnob));
+    swing.setBounds (SequencerComponents::toBounds (L::sharedRows[0].bounds));
+    octaveRange.setBounds (SequencerComponents::toBounds (L::sharedRows[1].bounds));
+    arpeggiatorModeBackground.setBounds (SequencerComponents::toBounds (L::modeBox));
+    sequencerModeBackground.setBounds (SequencerComponents::toBounds (L::modeBox));
+    keyStateBackground.setBounds (SequencerComponents::toBounds (L::keyStateBox));
+    arpeggiatorPlayMode.setBounds (SequencerComponents::toBounds (L::sharedRows[2].bounds));
+    sequencerPlayMode.setBounds (SequencerComponents::toBounds (L::sharedRows[2].bounds));
+    keyState.setBounds (SequencerComponents::toBounds (L::keyStateRow.bounds));
+    arpeggiatorProbability.setBounds (SequencerComponents::toBounds (L::probabilityKnob));
     record.setBounds (16, 298, 136, 32);
     reset.setBounds (16, 338, 136, 32);
     midiDrag.setBounds (16, 378, 136, 32);

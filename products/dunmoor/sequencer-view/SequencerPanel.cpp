@@ -2,7 +2,7 @@
 
 #include "dunmoor/sequencer-view/SequencerControls.h"
 #include "dunmoor/sequencer-view/StepEditor.h"
-#include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/sequencer-view/DesignBounds.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/widgets/Colours.h"
@@ -14,8 +14,6 @@ namespace Dunmoor::Components
 namespace
 {
 constexpr float glassOpacity = 0.45f;
-
-juce::Rectangle<int> toRect (const Layout::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 
 juce::Image translucent (juce::Image image, float alpha)
 {
@@ -100,9 +98,9 @@ void Sequencer::resetPattern()
 void Sequencer::resized()
 {
     namespace L = Layout::Sequencer;
-    modeBackground.setBounds (toRect (L::modePlate));
-    controls->setBounds (toRect (L::controlsStrip));
-    editor->setBounds (toRect (L::editor));
+    modeBackground.setBounds (SequencerComponents::toBounds (L::modePlate));
+    controls->setBounds (SequencerComponents::toBounds (L::controlsStrip));
+    editor->setBounds (SequencerComponents::toBounds (L::editor));
     arpeggiatorButton.setBounds (L::modePlate.x + 8, L::modePlate.y + 8, 46, 32);
     offButton.setBounds (arpeggiatorButton.getRight() + 6, arpeggiatorButton.getY(), 46, 32);
     sequencerButton.setBounds (offButton.getRight() + 6, arpeggiatorButton.getY(), 46, 32);

@@ -31,6 +31,13 @@ void makeFader (Components::Slider& slider, float maximum)
     slider.setRange (0.0, (double) maximum, 1.0);
 }
 
+void alignFrameRight (Components::Slider& slider, int offset)
+{
+    auto& look = slider.getSliderLookAndFeel();
+    look.knobPlacement = 1;
+    look.knobOffsetX = offset;
+}
+
 void makeBar (Components::Slider& slider, juce::Slider::SliderStyle style)
 {
     slider.setSliderStyle (style);

@@ -22,6 +22,9 @@ juce::Identifier stepKey (const juce::String& prefix, int step);
 /** Turns a tree-bound slider into a fader from 0 to maximum in whole steps. */
 void makeFader (Components::Slider& slider, float maximum);
 
+/** Draws a value strip's frame at the right edge of its bounds, offset pixels in. */
+void alignFrameRight (Components::Slider& slider, int offset = 0);
+
 /** Makes a fader a flat bar in the accent colour that jumps to the pointer. */
 void makeBar (Components::Slider& slider, juce::Slider::SliderStyle style);
 

@@ -1,7 +1,7 @@
 #include "dunmoor/sequencer-view/StepColumn.h"
 
 #include "dunmoor/sequencer-view/StepEditor.h"
-#include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/sequencer-view/DesignBounds.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/widgets/Colours.h"
 
@@ -16,8 +16,6 @@ bool isGroupGesture (const juce::MouseEvent& e)
 {
     return e.mods.isCtrlDown() || e.mods.isRightButtonDown();
 }
-
-juce::Rectangle<int> toRect (const Layout::Rect& r) { return { r.x, r.y, r.width, r.height }; }
 } // namespace
 
 LengthSlider::LengthSlider (int step, juce::ValueTree& valueTree)
@@ -294,18 +292,18 @@ void Sequencer::StepColumn::viewChanged (int view)
 void Sequencer::StepColumn::resized()
 {
     namespace L = Layout::Sequencer;
-    accent.setBounds (toRect (L::columnRows[0].bounds));
+    accent.setBounds (toBounds (L::columnRows[0].bounds));
     stepNumber.setBounds (20, 12, 24, 16);
-    slide.setBounds (toRect (L::columnRows[1].bounds));
-    probability.setBounds (toRect (L::columnRows[2].bounds));
-    octave.setBounds (toRect (L::columnRows[3].bounds));
+    slide.setBounds (toBounds (L::columnRows[1].bounds));
+    probability.setBounds (toBounds (L::columnRows[2].bounds));
+    octave.setBounds (toBounds (L::columnRows[3].bounds));
 
     for (int i = 0; i < notes.size(); ++i)
         notes[i]->setBounds (0, L::noteRowTop + L::noteRowPitch * i, L::columnWidth, L::noteRowHeight);
 
-    velocity.setBounds (toRect (L::columnRows[4].bounds));
-    macro1.setBounds (toRect (L::macroBars[0].bounds));
-    macro2.setBounds (toRect (L::macroBars[1].bounds));
+    velocity.setBounds (toBounds (L::columnRows[4].bounds));
+    macro1.setBounds (toBounds (L::macroBars[0].bounds));
+    macro2.setBounds (toBounds (L::macroBars[1].bounds));
 }
 
 void Sequencer::StepColumn::paintOverChildren (juce::Graphics& g)

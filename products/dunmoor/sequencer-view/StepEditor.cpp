@@ -1,6 +1,6 @@
 #include "dunmoor/sequencer-view/StepEditor.h"
 
-#include "dunmoor/layout/PanelLayout.h"
+#include "dunmoor/sequencer-view/DesignBounds.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/widgets/ImageLoader.h"
@@ -25,18 +25,6 @@ std::vector<float> percentNotches()
     for (int v = 0; v <= 100; v += 5)
         notches.push_back ((float) v);
     return notches;
-}
-
-juce::Rectangle<int> toRect (const Layout::Rect& r) { return { r.x, r.y, r.width, r.height }; }
-
-void rightAlign (Slider& slider)
-{
-    slider.getSliderLookAndFeel().knobPlacement = 1;
-}
-
-juce::Image loadBackground (const char* name)
-{
-    return loadImage (name);
 }
 } // namespace
 
@@ -125,8 +113,8 @@ Sequencer::Editor::Editor (Parameters& params, juce::ValueTree& perInstanceSetti
       modeCover (8.0f)
 {
     setName ("step editor");
-    notesBackground.setImage (loadBackground ("Backgrounds/sequencer-editor-notes.png"));
-    macrosBackground.setImage (loadBackground ("Backgrounds/sequencer-editor-macros.png"));
+    notesBackground.setImage (loadImage ("Backgrounds/sequencer-editor-notes.png"));
+    macrosBackground.setImage (loadImage ("Backgrounds/sequencer-editor-macros.png"));
     notesBackground.setInterceptsMouseClicks (false, false);
     macrosBackground.setInterceptsMouseClicks (false, false);
     loopMarkers.setName ("StartPoint");
@@ -134,8 +122,8 @@ Sequencer::Editor::Editor (Parameters& params, juce::ValueTree& perInstanceSetti
     macrosViewButton.setName (SettingsIds::seqNoteMacroView.toString());
     accentStrength.setName ("SeqAccentStrength");
     scale.setName ("Scale");
-    rightAlign (accentStrength);
-    rightAlign (scale);
+    alignFrameRight (accentStrength);
+    alignFrameRight (scale);
     scale.menuFiller = [] (juce::PopupMenu& menu, float value) { buildScaleMenu (menu, value); };
     scale.showOnAnyClick = true;
 
@@ -200,8 +188,8 @@ void Sequencer::Editor::initialiseRandomComponent (RandomGroup& group, Lanes lan
     auto& upper = group.upper;
     addAndMakeVisible (lower);
     addAndMakeVisible (upper);
-    rightAlign (lower);
-    rightAlign (upper);
+    alignFrameRight (lower);
+    alignFrameRight (upper);
 
     lower.onValueChange = [this, &lower, lowerKey, upperKey]
     {
@@ -370,9 +358,9 @@ void Sequencer::Editor::resized()
     loopMarkers.setBounds (415, 9, 1282, 455);
     notesViewButton.setBounds (32, 40, 86, 30);
     macrosViewButton.setBounds (128, 40, 86, 30);
-    accentStrength.setBounds (toRect (L::accentRow.bounds));
-    scaleBackground.setBounds (toRect (L::scaleBox));
-    scale.setBounds (toRect (L::scaleRow.bounds));
+    accentStrength.setBounds (toBounds (L::accentRow.bounds));
+    scaleBackground.setBounds (toBounds (L::scaleBox));
+    scale.setBounds (toBounds (L::scaleRow.bounds));
 
     const auto placeGroup = [] (RandomGroup& group, int top)
     {

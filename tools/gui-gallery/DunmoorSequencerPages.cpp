@@ -42,7 +42,7 @@ void writePattern (DunmoorAudioProcessor& processor)
     state.setProperty ("NoteLower", 36, nullptr);
     state.setProperty ("NoteUpper", 60, nullptr);
     setPlain (processor, "SequencerArpSeqMode", 2.0f);
-    setPlain (processor, "SeqSwing", 62.0f);
+    setPlain (processor, "SeqSwing", 0.62f);
 }
 
 /** Lights the playing step as the audio thread would. */
@@ -77,17 +77,27 @@ int renderDunmoorSequencerPages (const juce::File& folder, const SavePage& save)
         failures += save (editor, folder.getChildFile ("dunmoor-editor-sequencer.png")) ? 0 : 1;
     }
 
-    for (const auto& [view, name] : { std::pair { 0, "dunmoor-sequencer-notes.png" }, std::pair { 1, "dunmoor-sequencer-macros.png" } })
+    struct Page { int view; float mode; bool locked; const char* name; };
+    const Page pages[] {
+        { 0, 2.0f, false, "dunmoor-sequencer-notes.png" },
+        { 1, 2.0f, false, "dunmoor-sequencer-macros.png" },
+        { 0, 0.0f, false, "dunmoor-sequencer-arpeggiator.png" },
+        { 0, 2.0f, true, "dunmoor-sequencer-locked.png" },
+    };
+
+    for (const auto& page : pages)
     {
-        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::seqNoteMacroView, view, nullptr);
+        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::seqNoteMacroView, page.view, nullptr);
+        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::seqLock, false, nullptr);
+        setPlain (processor, "SequencerArpSeqMode", page.mode);   // a locked mode takes no changes
+        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::seqLock, page.locked, nullptr);
         Dunmoor::Components::Sequencer sequencer (processor.parameters, processor.perInstanceSettings,
                                                   &processor.getSynthesiser().getSequencerStage());
         sequencer.setBounds (0, 0, 1942, 518);
         gallery::pumpMessages (100);
         markPlayingStep (processor, 4);
-        failures += save (sequencer, folder.getChildFile (name)) ? 0 : 1;
+        failures += save (sequencer, folder.getChildFile (page.name)) ? 0 : 1;
     }
 
-    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::seqNoteMacroView, 0, nullptr);
     return failures;
 }

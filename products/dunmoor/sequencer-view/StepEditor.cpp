@@ -223,6 +223,10 @@ void Sequencer::Editor::initialiseRandomComponent (RandomGroup& group, Lanes lan
 
 void Sequencer::Editor::initialiseQueues()
 {
+    // A push that raced the last editor's going may have landed after it emptied the rings;
+    // nothing feeds them now, so emptying them here leaves only what this editor sees.
+    stage->recordedSteps.clear();
+    stage->stepChanges.clear();
     stage->attachEditor();
     recordedSteps = &stage->recordedSteps;
     stepChanges = &stage->stepChanges;

@@ -7,11 +7,14 @@
 
 #include "GuiTestSupport.h"
 #include "support/MessagePump.h"
+#include "support/AllocationCounter.h"
 #include "support/ScopedDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace dunmoor_test
 {

@@ -264,3 +264,51 @@ TEST_F (StepEditorTest, OneStrokeAcrossTheMacroAreaSetsEveryBarItPasses)
 
 } // namespace
 } // namespace dunmoor_test
+
+namespace dunmoor_test
+{
+namespace
+{
+
+/** The audio side keeps reporting steps while views come and go: it never allocates for
+    them, and each new view starts from empty queues. */
+TEST_F (StepEditorTest, ViewsComeAndGoWhileTheAudioThreadReportsSteps)
+{
+    std::atomic<bool> running { true };
+    std::atomic<std::size_t> audioAllocations { 0 };
+    std::atomic<int> pushes { 0 };
+
+    std::thread audio ([&]
+    {
+        korvane::test::AllocationCounter counter;
+        for (int i = 0; running.load(); ++i)
+        {
+            stage().stepChanged (i % 16, (i & 1) != 0);
+            stage().stepRecorded (i % 16, 36 + i % 24, 0.5f);
+            pushes.fetch_add (1);
+            std::this_thread::sleep_for (std::chrono::microseconds (100));   // about a block
+        }
+        audioAllocations.store (counter.allocations());
+    });
+
+    for (int round = 0; round < 100; ++round)
+    {
+        openView();
+        korvane::test::pumpMessagesFor (1);
+        view.reset();
+        EXPECT_FALSE (stage().isEditorAttached());
+    }
+
+    running.store (false);
+    audio.join();
+
+    EXPECT_GT (pushes.load(), 0);
+    EXPECT_EQ (audioAllocations.load(), 0u);
+
+    openView();
+    EXPECT_EQ (stage().stepChanges.getNumReady(), 0);
+    EXPECT_EQ (stage().recordedSteps.getNumReady(), 0);
+}
+
+} // namespace
+} // namespace dunmoor_test

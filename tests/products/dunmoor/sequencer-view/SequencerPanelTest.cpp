@@ -189,36 +189,45 @@ TEST_F (SequencerPanelTest, DrivingAControlChangesItsValueAndAChangeOfTheValueMo
 {
     auto& panel = openView();
 
-    // Tree-bound sliders of the pattern.
-    for (const juce::String key : { "Velocity_7", "Probability_1", "NoteUpper", "GateLengthLower", "Scale" })
+    // Every slider of both step views.
+    std::vector<Control> controls;
+    instance().setProperty (Dunmoor::SettingsIds::seqNoteMacroView, 1, nullptr);
+    collect (panel, controls);
+    int driven = 0;
+
+    for (const auto& c : controls)
     {
-        SCOPED_TRACE (key);
-        auto* slider = findNamed<juce::Slider> (panel, key);
-        ASSERT_NE (slider, nullptr);
+        auto* slider = dynamic_cast<Dunmoor::Components::Slider*> (c.component);
+        if (slider == nullptr)
+            continue;
 
-        slider->setValue (slider->getValue() == 20.0 ? 30.0 : 20.0, juce::sendNotificationSync);
-        EXPECT_EQ (numberAt (key), slider->getValue());
+        SCOPED_TRACE (c.key);
+        const auto other = [&] (double v) { return v == slider->getMinimum() + 1.0 ? slider->getMinimum() + 2.0 : slider->getMinimum() + 1.0; };
 
-        tree().setProperty (juce::Identifier (key), 24, nullptr);
-        korvane::test::pumpMessagesFor (10);
-        EXPECT_EQ (slider->getValue(), 24.0);
+        if (auto* p = slider->getParameter())
+        {
+            slider->setValue (other (slider->getValue()), juce::sendNotificationSync);
+            EXPECT_NEAR (plain (p->paramID), (float) slider->getValue(), 1e-3f);
+
+            setPlain (p->paramID, (float) slider->getMaximum());
+            korvane::test::pumpMessagesFor (2);
+            EXPECT_NEAR (slider->getValue(), slider->getMaximum(), 1e-3);
+        }
+        else
+        {
+            const auto target = other (slider->getValue());
+            slider->setValue (target, juce::sendNotificationSync);
+            korvane::test::pumpMessagesFor (1);
+            EXPECT_EQ (numberAt (c.key), target);
+
+            const auto fromTree = other (target);
+            tree().setProperty (juce::Identifier (c.key), fromTree, nullptr);
+            korvane::test::pumpMessagesFor (2);
+            EXPECT_EQ (slider->getValue(), fromTree);
+        }
+        ++driven;
     }
-
-    // Parameter-bound controls.
-    for (const juce::String id : { "SeqRate", "SeqSwing", "SeqOctave", "SeqPlayModeSeq", "SeqPlayState", "SeqAccentStrength" })
-    {
-        SCOPED_TRACE (id);
-        auto* slider = findNamed<Dunmoor::Components::Slider> (panel, id);
-        ASSERT_NE (slider, nullptr);
-        const auto target = slider->getMinimum() + 1.0;
-
-        slider->setValue (target, juce::sendNotificationSync);
-        EXPECT_NEAR (plain (id), (float) target, 1e-3f);
-
-        setPlain (id, (float) slider->getMaximum());
-        korvane::test::pumpMessagesFor (10);
-        EXPECT_NEAR (slider->getValue(), slider->getMaximum(), 1e-3);
-    }
+    EXPECT_GT (driven, 16 * 6);
 
     // Buttons: the record toggle, a step's slide, the padlock.
     auto* record = findNamed<Dunmoor::Components::ToggleButton> (panel, "SeqRecord");

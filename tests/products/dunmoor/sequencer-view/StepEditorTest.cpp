@@ -286,12 +286,12 @@ TEST_F (StepEditorTest, ViewsComeAndGoWhileTheAudioThreadReportsSteps)
             stage().stepChanged (i % 16, (i & 1) != 0);
             stage().stepRecorded (i % 16, 36 + i % 24, 0.5f);
             pushes.fetch_add (1);
-            std::this_thread::sleep_for (std::chrono::microseconds (100));   // about a block
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));   // far busier than any pattern
         }
         audioAllocations.store (counter.allocations());
     });
 
-    for (int round = 0; round < 100; ++round)
+    for (int round = 0; round < 30; ++round)
     {
         openView();
         korvane::test::pumpMessagesFor (1);

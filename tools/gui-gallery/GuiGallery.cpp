@@ -24,6 +24,7 @@
 #include "dunmoor/resources/ResourceLookup.h"
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
+#include "DunmoorSequencerPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -437,5 +438,6 @@ int main (int argc, char** argv)
     folder.createDirectory();
     return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

@@ -2,6 +2,7 @@
 #include "GallerySupport.h"
 
 #include "dunmoor/editor/DunmoorAudioProcessorEditor.h"
+#include "dunmoor/engine/Synthesiser.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/sequencer-view/SequencerPanel.h"

@@ -1,6 +1,7 @@
 #include "dunmoor/editor/panels/EffectPanels.h"
 
 #include "dunmoor/editor/panels/Placement.h"
+#include "dunmoor/effects/ReverbStage.h"
 #include "dunmoor/parameters/Parameters.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"

@@ -1,5 +1,6 @@
 #include "dunmoor/editor/panels/SequencerView.h"
 
+#include "dunmoor/engine/Synthesiser.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/sequencer-view/SequencerPanel.h"
 

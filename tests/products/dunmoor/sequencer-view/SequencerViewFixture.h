@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dunmoor/engine/Synthesiser.h"
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/sequencer-view/SequencerControls.h"

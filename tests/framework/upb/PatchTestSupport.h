@@ -29,7 +29,8 @@ namespace korvane::test
 class PatchTestProcessor : public StubProcessor
 {
 public:
-    PatchTestProcessor() : StubProcessor (korvane::test::testProduct), state (*this, &undo, "parameter_data", createLayout (undo)) {}
+    explicit PatchTestProcessor (const juce::String& product = korvane::test::testProduct)
+        : StubProcessor (product), state (*this, &undo, "parameter_data", createLayout (undo)) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout (juce::UndoManager& um)
     {

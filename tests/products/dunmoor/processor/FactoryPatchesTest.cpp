@@ -113,31 +113,14 @@ PatchRender renderPatch (const juce::File& file)
     }
 
     const auto total = static_cast<int> (at (renderSeconds));
-    juce::AudioBuffer<float> whole (2, total), block (2, blockSize);
-    juce::MidiBuffer midi;
-
-    for (int position = 0; position < total; position += blockSize)
-    {
-        const auto n = std::min (blockSize, total - position);
-        block.setSize (2, n, false, false, true);
-        midi.clear();
-
-        for (const auto& [when, message] : events)
-            if (when >= position && when < position + n)
-                midi.addEvent (message, static_cast<int> (when - position));
-
-        processor->processBlock (block, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            whole.copyFrom (channel, position, block, channel, 0, n);
-    }
-
+    juce::AudioBuffer<float> whole (2, total);
+    Renderer renderer { *processor, blockSize };
+    const auto levels = renderer.render (total, events, &whole);
     processor->setPlayHead (nullptr);
 
-    const auto levels = measure (whole);
     result.peak = levels.peak;
     result.finite = levels.finite;
-    result.rms = std::sqrt (levels.rms / (2.0 * total));
+    result.rms = levels.rms;
     result.picture = spectralFrames (whole);
     return result;
 }

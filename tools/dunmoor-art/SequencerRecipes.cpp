@@ -106,8 +106,8 @@ juce::Image drawSequencerEditor (const ArtEntry& e, const RenderContext&)
     for (const auto& group : groups)
     {
         const auto r = toRect (group.bounds);
-        stepLabel (g, juce::String (group.label) + " RANGE", r.withY (r.getY() - 22.0f).withHeight (18.0f).withX (r.getX() - 6.0f).withWidth (r.getWidth() + 12.0f),
-                   juce::Justification::centredLeft, 15.0f, Palette::accentShade (0.3f));
+        stepLabel (g, juce::String (group.label) + " RANGE", r.withY (r.getY() - 19.0f).withHeight (15.0f).withX (r.getX() - 6.0f).withWidth (r.getWidth() + 12.0f),
+                   juce::Justification::centredLeft, 13.0f, Palette::accentShade (0.3f));
         stepLabel (g, "UPPER", r.withHeight (16.0f).withWidth (64.0f), juce::Justification::centredLeft, 14.0f, Palette::stepLight.withAlpha (0.75f));
         stepLabel (g, "LOWER", r.withTrimmedTop (24.0f).withHeight (16.0f).withWidth (64.0f), juce::Justification::centredLeft, 14.0f, Palette::stepLight.withAlpha (0.75f));
     }

@@ -104,25 +104,20 @@ TEST_F (EditorFrame, TheTuningAndReferenceToneWriteTheInstanceSettingsWithoutUnd
     EXPECT_EQ (footer().getTuningSlider().getTooltip(), "Global Tuning (Hz)");
 }
 
-TEST_F (EditorFrame, BrowserBandsShrinkWithTheHolder)
+TEST_F (EditorFrame, TheHolderCarriesTheRealBrowser)
 {
-    struct Case { int width, height, top, middle, bottom; };
-    const Case cases[] { { 2340, 200, 180, 0, 0 }, { 2340, 300, 250, 0, 30 }, { 2340, 1154, 250, 764, 120 }, { 10, 10, 0, 0, 0 } };
+    // The holder takes 90 % of the content area, centred; the browser's bands follow its size.
+    auto& browser = panel().getPatchBrowser();
+    EXPECT_EQ (browser.getBounds(), juce::Rectangle<int> (130, 73 + 64, 2340, 1154));
+    EXPECT_EQ (browser.getPatchLibrary().getBounds(), juce::Rectangle<int> (0, 230, 2340, 807));
+    EXPECT_EQ (browser.getBottomBar().getBounds(), juce::Rectangle<int> (0, 1037, 2340, 117));
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.height);
-        const auto layout = Dunmoor::Components::PatchBrowser::computeLayout (c.width, c.height);
-        EXPECT_EQ (layout.top, c.top);
-        EXPECT_EQ (layout.middle, c.middle);
-        EXPECT_EQ (layout.bottom, c.bottom);
-        EXPECT_GE (layout.macroSection.getWidth(), 0);
-        EXPECT_GE (layout.metadata.getHeight(), 0);
-    }
-
-    // The holder takes 90 % of the content area, centred.
-    EXPECT_EQ (panel().getPatchBrowser().getBounds(), juce::Rectangle<int> (130, 73 + 64, 2340, 1154));
-    EXPECT_EQ (panel().getPatchBrowser().getLayout().library, juce::Rectangle<int> (10, 260, 2320, 764));
+    // The header's buttons reach the browser's list.
+    auto& list = browser.getPatchLibrary().getPatchList();
+    ASSERT_GT (list.getNumRows(), 0);
+    header().getNextButton().triggerClick();
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_GE (list.getSelectedRow(), 0);
 }
 
 TEST_F (EditorFrame, AnOpenBrowserDimsTheContentArea)

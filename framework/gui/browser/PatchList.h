@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gui/browser/GUI_Base.h"
+#include "upb/MDL_Manager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace korvane::upb
+{
+
+/** The list of the library's patches that match the search text, in natural name order.
+    Rows are virtual: only visible rows are painted, each from the library entry it shows, and
+    filling or sorting reads no file and writes nothing. A click selects (and so loads) the
+    row's patch. Message thread. */
+class PatchList : public GUI_Base,
+                  public juce::Component,
+                  private juce::ListBoxModel,
+                  private MDL_Manager::Listener
+{
+public:
+    using GUI_Base::lookAndFeel; // not the component's own
+
+    explicit PatchList (MDL_Manager& library);
+    ~PatchList() override;
+
+    /** Shows the entries whose name, author or collection contain the text (any case). */
+    void setFilterText (const juce::String& text);
+
+    /** Refills the rows from the library, keeping the filter. */
+    void refresh();
+
+    void selectPrevious();
+    void selectNext();
+    void selectRandom();
+
+    int getNumRows() override { return static_cast<int> (rows.size()); }
+    juce::ValueTree getRow (int row) const;
+    int getSelectedRow() const noexcept { return selectedRow; }
+    juce::ListBox& getListBox() noexcept { return listBox; }
+
+    void applyLookAndFeel() override;
+    void resized() override;
+
+    // MDL_Manager::Listener
+    void patchSelected (juce::ValueTree& entry) override;
+    void patchFileAdded (juce::ValueTree&) override { refresh(); }
+    void libraryChanged (juce::ValueTree&) override  { refresh(); }
+
+private:
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool isSelected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    juce::String getTooltipForRow (int row) override;
+
+    void loadRow (int row);
+    void showSelection();
+
+    MDL_Manager& library;
+    juce::ListBox listBox;
+    std::vector<juce::ValueTree> rows;
+    juce::String filterText;
+    juce::String selectedPath;
+    int selectedRow = -1;
+    juce::Random random;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchList)
+};
+
+} // namespace korvane::upb

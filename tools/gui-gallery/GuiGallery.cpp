@@ -22,6 +22,7 @@
 #include "gui/plugin/PluginHeaderComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "dunmoor/resources/ResourceLookup.h"
+#include "DunmoorBrowserPages.h"
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 
@@ -437,5 +438,6 @@ int main (int argc, char** argv)
     folder.createDirectory();
     return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

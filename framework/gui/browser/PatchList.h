@@ -31,6 +31,9 @@ public:
     /** Refills the rows from the library, keeping the filter. */
     void refresh();
 
+    /** What a click on the row does: selects, and so loads, its patch. */
+    void loadRow (int row);
+
     void selectPrevious();
     void selectNext();
     void selectRandom();
@@ -53,7 +56,6 @@ private:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     juce::String getTooltipForRow (int row) override;
 
-    void loadRow (int row);
     void showSelection();
 
     MDL_Manager& library;

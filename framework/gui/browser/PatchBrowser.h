@@ -35,7 +35,8 @@ public:
           patchFolders (manager.getDirectoryList()),
           guiProperties (sharedGuiProperties (manager)),
           metadataDisplay (*library),
-          patchLibrary (*library, guiProperties)
+          patchLibrary (*library, guiProperties),
+          bottomBar (manager.getAudition())
     {
         setOpaque (true);
         addAndMakeVisible (metadataDisplay);
@@ -45,6 +46,8 @@ public:
         addAndMakeVisible (patchLibrary);
         addAndMakeVisible (bottomBar);
         bottomBar.setOpaque (true);
+        showBottomBarMode();
+        bottomBar.setGuiProperties (guiProperties);
         wireBottomBar();
 
         addChildComponent (saveMenu);
@@ -113,6 +116,7 @@ public:
     {
         saveMenu.setVisible (true);
         guiProperties->setProperty (ids::saveMenuVisible, true, nullptr);
+        bottomBar.showSaveControls();
         directoryMenu.setVisible (false);
     }
 
@@ -120,6 +124,7 @@ public:
     {
         saveMenu.setVisible (false);
         guiProperties->setProperty (ids::saveMenuVisible, false, nullptr);
+        bottomBar.showBrowseControls();
         directoryMenu.setVisible (false);
         guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
     }
@@ -211,17 +216,34 @@ protected:
         metadataDisplay.patchSelected (entry);
     }
 
+    /** The folder menu alone shows only Close; the save menu its own buttons; else browsing. */
+    void showBottomBarMode()
+    {
+        const auto saving = (bool) guiProperties->getProperty (ids::saveMenuVisible);
+
+        if ((bool) guiProperties->getProperty (ids::addCollectionVisible) && ! saving)
+            bottomBar.showCloseOnly();
+        else if (saving)
+            bottomBar.showSaveControls();
+        else
+            bottomBar.showBrowseControls();
+    }
+
     void wireBottomBar()
     {
         bottomBar.prevButton.onClick = [this] { selectPrevious(); };
         bottomBar.nextButton.onClick = [this] { selectNext(); };
         bottomBar.randomButton.onClick = [this] { patchLibrary.getPatchList().selectRandom(); };
-        bottomBar.initButton.onClick = [this]
+        bottomBar.initPatchButton.onClick = [this]
         {
             if (onInitPatch != nullptr)
                 onInitPatch();
             else
                 loadInitPatch();
+        };
+        bottomBar.progChangeButton.onClick = [this]
+        {
+            guiProperties->setProperty (ids::showProgChange, ! (bool) guiProperties->getProperty (ids::showProgChange), nullptr);
         };
         bottomBar.closeButton.onClick = [this]
         {

@@ -18,16 +18,23 @@ TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
     EXPECT_EQ (browser->getBottomBar().getBounds(), juce::Rectangle<int> (0, 450, 1000, 50));
     EXPECT_EQ (browser->getLogo().getBounds(), juce::Rectangle<int> (25, 0, 100, 50));
 
-    // Every button of the bar lies inside it, none over another.
+    // Every control of the bar shown in each mode lies inside it, none over another.
     auto& bar = browser->getBottomBar();
-    juce::Array<juce::Rectangle<int>> seen;
-    for (auto* button : { &bar.prevButton, &bar.nextButton, &bar.initButton, &bar.randomButton, &bar.closeButton })
+    for (auto mode : { &BottomBar::showBrowseControls, &BottomBar::showSaveControls, &BottomBar::showCloseOnly })
     {
-        SCOPED_TRACE (button->getButtonText().toStdString());
-        EXPECT_TRUE (bar.getLocalBounds().contains (button->getBounds()));
-        for (const auto& other : seen)
-            EXPECT_FALSE (other.intersects (button->getBounds()));
-        seen.add (button->getBounds());
+        (bar.*mode)();
+        juce::Array<juce::Rectangle<int>> seen;
+        for (auto* control : bar.getChildren())
+        {
+            if (! control->isVisible())
+                continue;
+            SCOPED_TRACE (control->getName().toStdString());
+            EXPECT_FALSE (control->getBounds().isEmpty());
+            EXPECT_TRUE (bar.getLocalBounds().contains (control->getBounds()));
+            for (const auto& other : seen)
+                EXPECT_FALSE (other.intersects (control->getBounds()));
+            seen.add (control->getBounds());
+        }
     }
 }
 

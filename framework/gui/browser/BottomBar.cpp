@@ -128,9 +128,10 @@ void BottomBar::AuditionComponent::paint (juce::Graphics& g)
         return;
 
     juce::TextButton sizing;
+    const auto width = juce::jmin (getWidth(), getWidth() / 2);
     g.setColour (juce::Colours::white);
-    g.setFont (lf->getTextButtonFont (sizing, getHeight()));
-    g.drawText ("Audition", 0, 0, juce::jmin (getWidth(), getWidth() / 2), getHeight(), juce::Justification::centredRight, false);
+    g.setFont (LookAndFeel::fitToWidth (lf->getTextButtonFont (sizing, getHeight()), "Audition", (float) width));
+    g.drawText ("Audition", 0, 0, width, getHeight(), juce::Justification::centredRight, false);
 }
 
 void BottomBar::AuditionComponent::resized()

@@ -89,6 +89,28 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
     return getHeadingFont().withHeight (juce::jmin ((float) buttonHeight, scaled));
 }
 
+juce::Font LookAndFeel::fitToWidth (juce::Font font, const juce::String& text, float width)
+{
+    const auto textWidth = font.getStringWidthFloat (text);
+
+    if (textWidth > width && textWidth > 0.0f)
+        font.setHeight (juce::jmax (1.0f, font.getHeight() * width / textWidth));
+
+    return font;
+}
+
+void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // Short buttons keep their whole word in a smaller face rather than losing letters.
+    const auto inset = juce::jmin (button.getHeight(), button.getWidth()) / 4 + 2;
+    const auto area = button.getLocalBounds().reduced (inset, 0);
+    const auto text = button.getButtonText();
+    g.setFont (fitToWidth (getTextButtonFont (button, button.getHeight()), text, (float) area.getWidth()));
+    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.drawText (text, area, juce::Justification::centred, false);
+}
+
 void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool isHighlighted, bool isDown)
 {
     const auto on = button.getToggleState();

@@ -25,6 +25,7 @@ namespace korvane::upb
 template <typename PatchLibrary, typename BottomBar, typename MetadataDisplay, typename DirectoryMenu, typename SaveMenu>
 class PatchBrowser : public GUI_Base,
                      public juce::Component,
+                     public juce::DragAndDropContainer,
                      public PatchManager::Listener
 {
 public:
@@ -35,7 +36,7 @@ public:
           patchFolders (manager.getDirectoryList()),
           guiProperties (sharedGuiProperties (manager)),
           metadataDisplay (*library),
-          patchLibrary (*library, guiProperties),
+          patchLibrary (manager, guiProperties, alertManager),
           bottomBar (manager.getAudition())
     {
         setOpaque (true);

@@ -3,14 +3,16 @@
 #include "gui/browser/BrowserIcons.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "upb/Identifiers.h"
+#include "upb/PatchManager.h"
 
 namespace korvane::upb
 {
 
-PatchLibrary::PatchLibrary (MDL_Manager& library, std::shared_ptr<juce::ValueTree> properties)
+PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::ValueTree> properties, gui::AlertManager& alerts)
     : guiProperties (std::move (properties)),
       clearButton (icons::clear, icons::size (icons::clear), "Clear search"),
-      patchList (library)
+      patchList (patchManager.getLibrary()),
+      programChangeList (alerts, patchManager)
 {
     searchBar.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
     searchBar.setText (guiProperties->getProperty (ids::searchBarText).toString(), false);
@@ -25,6 +27,26 @@ PatchLibrary::PatchLibrary (MDL_Manager& library, std::shared_ptr<juce::ValueTre
     addAndMakeVisible (searchBar);
     addAndMakeVisible (clearButton);
     addAndMakeVisible (patchList);
+    addChildComponent (programChangeList);
+    setShowProgramChange ((bool) guiProperties->getProperty (ids::showProgChange));
+    guiProperties->addListener (this);
+}
+
+PatchLibrary::~PatchLibrary()
+{
+    guiProperties->removeListener (this);
+}
+
+void PatchLibrary::setShowProgramChange (bool show)
+{
+    programChangeList.setVisible (show);
+    resized();
+}
+
+void PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == ids::showProgChange && tree == *guiProperties)
+        setShowProgramChange ((bool) tree[property]);
 }
 
 void PatchLibrary::applyLookAndFeel()
@@ -48,6 +70,13 @@ void PatchLibrary::resized()
     clearButton.setBounds (top.removeFromRight (top.getHeight()).reduced (top.getHeight() / 5));
     searchBar.setBounds (top.removeFromLeft (juce::jmin (top.getWidth(), getWidth() / 3)));
     area.removeFromTop (8);
+
+    if (programChangeList.isVisible())
+    {
+        programChangeList.setBounds (area.removeFromRight (area.getWidth() / 3));
+        area.removeFromRight (10);
+    }
+
     patchList.setBounds (area);
 }
 

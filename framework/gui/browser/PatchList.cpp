@@ -162,6 +162,23 @@ void PatchList::listBoxItemClicked (int row, const juce::MouseEvent&)
     loadRow (row);
 }
 
+std::vector<juce::ValueTree> PatchList::getDraggedEntries() const
+{
+    std::vector<juce::ValueTree> entries;
+    const auto selection = listBox.getSelectedRows();
+
+    for (int i = 0; i < selection.size(); ++i)
+        if (auto entry = getRow (selection[i]); entry.isValid())
+            entries.push_back (entry);
+
+    return entries;
+}
+
+juce::var PatchList::getDragSourceDescription (const juce::SparseSet<int>& selection)
+{
+    return selection.size() > 1 ? "ProgramChangeMulti" : "ProgramChange";
+}
+
 juce::String PatchList::getTooltipForRow (int row)
 {
     const auto entry = getRow (row);

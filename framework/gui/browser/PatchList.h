@@ -41,6 +41,9 @@ public:
     int getNumRows() override { return static_cast<int> (rows.size()); }
     juce::ValueTree getRow (int row) const;
     int getSelectedRow() const noexcept { return selectedRow; }
+
+    /** The entries a drag from the list carries: the rows selected in the list box. */
+    std::vector<juce::ValueTree> getDraggedEntries() const;
     juce::ListBox& getListBox() noexcept { return listBox; }
 
     void applyLookAndFeel() override;
@@ -55,6 +58,7 @@ private:
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool isSelected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     juce::String getTooltipForRow (int row) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
     void showSelection();
 

@@ -269,3 +269,31 @@ TEST_F (EditorFrame, TheSettingsDialogueOpensOnce)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F (EditorFrame, APatchDroppedOnSlot5LoadsOnProgramChange4ThroughTheProcessor)
+{
+    auto& browser = panel().getPatchBrowser();
+    auto& list = browser.getPatchLibrary().getPatchList();
+    ASSERT_GE (list.getNumRows(), 2);
+
+    // The row not loaded now, as a drag from it carries it.
+    const auto row = processor.patchManager.getCurrentPatchName() == list.getRow (0)[korvane::upb::ids::name].toString() ? 1 : 0;
+    list.getListBox().selectRow (row);
+    const auto entry = list.getDraggedEntries().front();
+    browser.getPatchLibrary().getProgramChangeList().assignPatches (
+        { { entry[korvane::upb::ids::name].toString(), entry[korvane::upb::ids::path].toString() } }, 4);
+
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 4), 10);
+    processor.processBlock (audio, midi);
+
+    const auto wanted = entry[korvane::upb::ids::name].toString();
+    korvane::test::pumpMessagesUntil ([&] { return processor.patchManager.getCurrentPatchName() == wanted; }, 2000);
+    EXPECT_EQ (processor.patchManager.getCurrentPatchName(), wanted);
+    processor.releaseResources();
+}
+} // namespace

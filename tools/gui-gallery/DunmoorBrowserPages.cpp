@@ -24,7 +24,7 @@ int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce:
         editor.setSize (1300, 698);
 
     auto& panel = editor.getPluginPanel();
-    panel.getFrame().getHeader().getBrowseButton().triggerClick();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, true, nullptr);
     gallery::pumpMessages (100);
 
     // One of the factory patches loaded and selected, as after a click on its row.
@@ -32,9 +32,20 @@ int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce:
     if (list.getNumRows() > 1)
         list.loadRow (1);
 
+    if (showSlots)
+    {
+        // Two of the patches assigned, as after drops from their rows.
+        auto& slots = panel.getPatchBrowser().getPatchLibrary().getProgramChangeList();
+        for (int row = 0; row < juce::jmin (2, list.getNumRows()); ++row)
+        {
+            const auto entry = list.getRow (row);
+            slots.assignPatches ({ { entry[korvane::upb::ids::name].toString(), entry[korvane::upb::ids::path].toString() } }, row * 4);
+        }
+    }
+
     gallery::pumpMessages (200);
     const auto failed = save (editor, file) ? 0 : 1;
-    panel.getFrame().getHeader().getBrowseButton().triggerClick();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
     return failed;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/GuiProperties.h"
+#include "gui/browser/MacroSection.h"
 #include "gui/browser/StandInPanels.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchManager.h"
@@ -35,6 +36,7 @@ public:
           library (&manager.getLibrary()),
           patchFolders (manager.getDirectoryList()),
           guiProperties (sharedGuiProperties (manager)),
+          macroSection (*library),
           metadataDisplay (*library),
           patchLibrary (manager, guiProperties, alertManager),
           bottomBar (manager.getAudition())
@@ -63,6 +65,7 @@ public:
         border.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (border);
 
+        macroSection.attachToParameters (manager.getParameters());
         showCurrentPatch();
         useLookAndFeel (lookAndFeel);
     }
@@ -159,7 +162,7 @@ public:
     PatchLibrary& getPatchLibrary() noexcept             { return patchLibrary; }
     BottomBar& getBottomBar() noexcept                   { return bottomBar; }
     MetadataDisplay& getMetadataDisplay() noexcept       { return metadataDisplay; }
-    juce::Component& getMacroSection() noexcept          { return macroSection; }
+    MacroSection& getMacroSection() noexcept             { return macroSection; }
     juce::Component& getLogo() noexcept                  { return logo; }
     korvane::gui::AlertManager& getAlertManager() noexcept { return alertManager; }
     juce::ValueTree& getGuiProperties() noexcept         { return *guiProperties; }
@@ -214,6 +217,7 @@ protected:
         auto entry = library->createEntry (patchManager.getCurrentPatch(), patchManager.getCurrentPatchFile().getFullPathName());
         entry.setProperty (ids::selected, true, nullptr);
         patchLibrary.getPatchList().patchSelected (entry);
+        macroSection.patchSelected (entry);
         metadataDisplay.patchSelected (entry);
     }
 
@@ -286,7 +290,7 @@ protected:
     MDL_Manager* library;
     juce::Array<juce::File>& patchFolders;
     std::shared_ptr<juce::ValueTree> guiProperties;
-    StandInPanel macroSection;
+    MacroSection macroSection;
     MetadataDisplay metadataDisplay;
     PatchLibrary patchLibrary;
     SaveMenu saveMenu;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-/** The browser's icons, drawn for it in black on a 24-unit square; the buttons recolour the
+/** The browser's icons, drawn for it in black (most on a 24-unit square); the buttons recolour the
     black parts. */
 namespace korvane::upb::icons
 {
@@ -17,7 +17,10 @@ inline constexpr const char* search =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="#000000" stroke-width="2.6" d="M10 3.5 A6.5 6.5 0 1 1 9.99 3.5 Z M14.8 14.8 L21 21"/></svg>)";
 
 inline constexpr const char* clear =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="#000000" stroke-width="2.6" d="M5 5 L19 19 M19 5 L5 19"/></svg>)";
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 51 51"><path fill="none" stroke="#000000" stroke-width="6" d="M12 12 L39 39 M39 12 L12 39"/></svg>)";
+
+inline constexpr const char* options =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 34 20"><path fill="#000000" d="M3 4 L31 4 L17 17 Z"/></svg>)";
 
 inline int size (const char* svg) { return static_cast<int> (std::strlen (svg)); }
 

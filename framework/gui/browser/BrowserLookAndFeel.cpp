@@ -247,4 +247,26 @@ void LookAndFeel::drawRowSelection (juce::Graphics& g, bool isSelected, juce::Re
     g.fillRect (area.expanded (1));
 }
 
+void LookAndFeel::drawCounterField (juce::Graphics& g, juce::TextEditor& editor, juce::Rectangle<int> area, bool drawText,
+                                    const juce::String& text, int count)
+{
+    g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));
+    g.fillRoundedRectangle (area.toFloat(), getCornerSize());
+
+    const auto inner = area.reduced (5);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x80));
+
+    if (drawText)
+    {
+        g.setFont (editor.getFont());
+        g.drawText (text, inner, editor.getJustificationType(), true);
+    }
+
+    if (count > 0)
+    {
+        g.setFont (getRegularFont().withHeight (juce::jmin (0.25f * (float) editor.getHeight(), 0.75f * getRegularFont().getHeight())));
+        g.drawText (juce::String (editor.getTotalNumChars()) + "/" + juce::String (count), inner, juce::Justification::bottomLeft, false);
+    }
+}
+
 } // namespace korvane::upb

@@ -13,6 +13,7 @@ IconButton::IconButton (const char* svgData, int svgDataSize, const juce::String
     : korvane::gui::DrawableButton (svgData, svgDataSize, juce::Colours::black, overColour, juce::Colours::white)
 {
     setTooltip (tooltip);
+    setButtonStyle (juce::DrawableButton::ImageFitted); // the icon alone, no button ground
 }
 
 void IconButton::applyLookAndFeel()

@@ -1,6 +1,5 @@
 #include "gui/browser/PatchLibrary.h"
 
-#include "gui/browser/BrowserIcons.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchManager.h"
@@ -10,22 +9,23 @@ namespace korvane::upb
 
 PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::ValueTree> properties, gui::AlertManager& alerts)
     : guiProperties (std::move (properties)),
-      clearButton (icons::clear, icons::size (icons::clear), "Clear search"),
       patchList (patchManager.getLibrary()),
       programChangeList (alerts, patchManager)
 {
-    searchBar.setTextToShowWhenEmpty ("Search", juce::Colours::grey);
+    auto& searchBar = header.searchBar;
+    header.hasSearchBar = true;
+    searchBar.setName ("textbar");
     searchBar.setText (guiProperties->getProperty (ids::searchBarText).toString(), false);
+    searchBar.isEmpty = searchBar.getText().isEmpty();
     patchList.setFilterText (searchBar.getText());
-    searchBar.onTextChange = [this]
+    searchBar.onTextChanged = [this]
     {
-        guiProperties->setProperty (ids::searchBarText, searchBar.getText(), nullptr);
-        patchList.setFilterText (searchBar.getText());
+        const auto text = header.searchBar.getText();
+        guiProperties->setProperty (ids::searchBarText, text, nullptr);
+        patchList.setFilterText (text);
     };
-    clearButton.onClick = [this] { searchBar.setText ({}, true); };
 
-    addAndMakeVisible (searchBar);
-    addAndMakeVisible (clearButton);
+    addAndMakeVisible (header);
     addAndMakeVisible (patchList);
     addChildComponent (programChangeList);
     setShowProgramChange ((bool) guiProperties->getProperty (ids::showProgChange));
@@ -49,15 +49,6 @@ void PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::
         setShowProgramChange ((bool) tree[property]);
 }
 
-void PatchLibrary::applyLookAndFeel()
-{
-    if (lookAndFeel == nullptr)
-        return;
-
-    searchBar.applyFontToAllText (lookAndFeel->getRegularFont());
-    searchBar.setIndents (lookAndFeel->getTextPadding(), 0);
-}
-
 void PatchLibrary::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
@@ -66,9 +57,7 @@ void PatchLibrary::paint (juce::Graphics& g)
 void PatchLibrary::resized()
 {
     auto area = getLocalBounds().reduced (10, 8);
-    auto top = area.removeFromTop (juce::jmax (20, getHeight() / 10));
-    clearButton.setBounds (top.removeFromRight (top.getHeight()).reduced (top.getHeight() / 5));
-    searchBar.setBounds (top.removeFromLeft (juce::jmin (top.getWidth(), getWidth() / 3)));
+    header.setBounds (area.removeFromTop (juce::jmax (20, getHeight() / 8)));
     area.removeFromTop (8);
 
     if (programChangeList.isVisible())

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gui/browser/GUI_Base.h"
-#include "gui/browser/IconButton.h"
 #include "gui/browser/PatchList.h"
 #include "gui/browser/ProgramChangeList.h"
+#include "gui/browser/TextWidgets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,20 +32,19 @@ public:
     ~PatchLibrary() override;
 
     PatchList& getPatchList() noexcept        { return patchList; }
-    juce::TextEditor& getSearchBar() noexcept { return searchBar; }
+    SearchBar& getSearchBar() noexcept        { return header.searchBar; }
+    ListHeader& getHeader() noexcept          { return header; }
     ProgramChange_List& getProgramChangeList() noexcept { return programChangeList; }
 
     /** Shows or hides the program-change column beside the patch list. */
     void setShowProgramChange (bool show);
 
-    void applyLookAndFeel() override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
     std::shared_ptr<juce::ValueTree> guiProperties;
-    juce::TextEditor searchBar { "textbar" };
-    IconButton clearButton;
+    ListHeader header { "Patch" };
     PatchList patchList;
     ProgramChange_List programChangeList;
 

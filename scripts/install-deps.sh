@@ -6,8 +6,9 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth x11-apps x11-utils imagemagick
     zlib1g-dev
+    libjack-jackd2-dev
     fonts-open-sans fonts-roboto-unhinted fonts-dseg
     fluid-soundfont-gm
 )

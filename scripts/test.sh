@@ -37,6 +37,9 @@ command -v xvfb-run >/dev/null && display=(xvfb-run -a -s "-screen 0 1280x800x24
 # machine at the same time.
 test_tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvane-tests.XXXXXX")
 trap 'rm -rf "$test_tmp"' EXIT
+# Open to every user, as the system's temporary folder is: some tests run part of themselves
+# as another user.
+chmod 1777 "$test_tmp"
 export TMPDIR=$test_tmp
 
 echo "Running the tests built with AddressSanitizer: a few minutes."

@@ -5,7 +5,7 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/resources/ResourceLookup.h"
-#include "gui/plugin/PluginSettingsDialogue.h"
+#include "gui/plugin/PluginSettingsWindow.h"
 
 #include <iostream>
 
@@ -47,10 +47,9 @@ int renderDunmoorEditorPages (const juce::File& folder, const SavePage& save)
 
         // The settings button's dialogue, as its window shows it.
         const DunmoorAudioProcessorEditor editor (processor);
-        korvane::gui::PluginSettingsDialogue dialogue (std::make_shared<juce::ValueTree> (processor.userSettings),
-                                                       Dunmoor::Components::PluginFrame::buildSettingsList(), processor,
-                                                       Dunmoor::getResourceLookup());
-        dialogue.setSize (Dunmoor::Components::PluginFrame::dialogueWidth, Dunmoor::Components::PluginFrame::dialogueHeight);
+        korvane::gui::PluginSettingsWindow dialogue (std::make_shared<juce::ValueTree> (processor.userSettings),
+                                                     Dunmoor::Components::PluginFrame::buildSettingsList(), processor,
+                                                     Dunmoor::getResourceLookup());
         failures += save (dialogue, folder.getChildFile ("dunmoor-editor-settings.png")) ? 0 : 1;
     }
     return failures;

@@ -13,8 +13,6 @@
 
 namespace korvane::kvl
 {
-inline namespace KORVANE_FAMILY_NAMESPACE
-{
 namespace
 {
     constexpr const char* unitName = "kvlCPTFile";
@@ -97,8 +95,8 @@ struct CPTFile::IndexSource
     }
 };
 
-CPTFile::CPTFile (const juce::String& containerPath)
-    : path (containerPath), file (containerPath)
+CPTFile::CPTFile (const juce::String& containerPath, const ContainerDialect& dialectToUse)
+    : dialect (dialectToUse), path (containerPath), file (containerPath)
 {
     handle = detail::openForReading (path);
 
@@ -110,7 +108,7 @@ CPTFile::CPTFile (const juce::String& containerPath)
         fileSize = detail::sizeOf (handle);
 
         if (fileSize < 0)
-            fail (dialect::seekFailed, __LINE__, 1);
+            fail (dialect.seekFailed, __LINE__, 1);
 
         open();
     }
@@ -143,7 +141,7 @@ void CPTFile::open()
     position = headerOffset;
 
     if (readUInt32() != magic)
-        fail (dialect::notAContainer, __LINE__);
+        fail (dialect.notAContainer, __LINE__);
 
     const auto major = readUInt16();
     const auto minor = readUInt16();
@@ -195,12 +193,12 @@ void CPTFile::read (void* destination, std::size_t count)
             blockIndex = -1;
 
             if (const int error = detail::seekTo (handle, index * blockSize); error != 0)
-                fail (dialect::seekFailed, __LINE__, error);
+                fail (dialect.seekFailed, __LINE__, error);
 
             const auto got = std::fread (block, 1, blockSize, handle);
 
-            if (dialect::shortBlockFails && got != static_cast<std::size_t> (blockSize))
-                fail (dialect::shortBlock, __LINE__, dialect::shortBlockCode);
+            if (dialect.shortBlockFails && got != static_cast<std::size_t> (blockSize))
+                fail (dialect.shortBlock, __LINE__, dialect.shortBlockCode);
 
             std::memset (block + got, 0, blockSize - got);
             blockLength = static_cast<int> (got);
@@ -358,5 +356,5 @@ juce::String CPTFile::extractToFile (const juce::String& name)
 
     return target.getFullPathName();
 }
-} // inline namespace KORVANE_FAMILY_NAMESPACE
+
 } // namespace korvane::kvl

@@ -13,8 +13,6 @@
 
 namespace korvane::kvl
 {
-inline namespace KORVANE_FAMILY_NAMESPACE
-{
 
 /** A read-only container of product data files: an info text and an index of files and
     folders (with parent links) whose bytes lie anywhere in the file.
@@ -44,9 +42,9 @@ public:
         std::uint32_t parentId = 0;
     };
 
-    /** Opens the container and reads its header and index; throws an Exception on failure.
-        The file stays open until the object is destroyed. */
-    explicit CPTFile (const juce::String& path);
+    /** Opens the container and reads its header and index; throws an Exception on failure,
+        worded and judged by the dialect. The file stays open until the object is destroyed. */
+    explicit CPTFile (const juce::String& path, const ContainerDialect& dialect = ContainerDialect::standard());
     ~CPTFile() override;
 
     CPTFile (const CPTFile&) = delete;
@@ -85,6 +83,7 @@ private:
     void requireBytes (std::uint64_t count, const char* message, int line) const;
     const Entry* findEntry (const juce::String& name) const;
 
+    const ContainerDialect dialect;
     std::uint32_t headerWord = 0;
     std::uint32_t infoLength = 0;
     juce::String info;
@@ -103,5 +102,4 @@ private:
     int blockLength = 0; // bytes of the block that came from the file
 };
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -8,8 +8,6 @@
 
 namespace korvane::kvl
 {
-inline namespace KORVANE_FAMILY_NAMESPACE
-{
 namespace
 {
     constexpr int blockSize = 4096;
@@ -144,5 +142,4 @@ void CPTFileInput::close()
     blockIndex = -1;
     position = 0;
 }
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

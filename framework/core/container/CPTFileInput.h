@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/container/ContainerDialect.h"
-
 #include "core/container/Input.h"
 
 #include <juce_core/juce_core.h>
@@ -11,8 +9,6 @@
 #include <cstdio>
 
 namespace korvane::kvl
-{
-inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** The descrambling key state of a container: four 32-bit words. */
@@ -59,5 +55,4 @@ private:
     bool scrambled = false;
 };
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

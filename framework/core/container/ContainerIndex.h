@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/container/ContainerDialect.h"
-
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -11,8 +9,6 @@
 #include <vector>
 
 namespace korvane::kvl
-{
-inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** What both forms of the container hold after their version: an info text and an index of
@@ -138,5 +134,4 @@ namespace containerIndex
     }
 } // namespace containerIndex
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -2,8 +2,6 @@
 
 namespace korvane::kvl
 {
-inline namespace KORVANE_FAMILY_NAMESPACE
-{
 Exception::Exception (const char* messageText, const char* sourceFileName, int lineNumber, int errorCode)
     : message (juce::String::fromUTF8 (messageText)),
       sourceFile (juce::String::fromUTF8 (sourceFileName)),
@@ -11,5 +9,4 @@ Exception::Exception (const char* messageText, const char* sourceFileName, int l
       code (errorCode)
 {
 }
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "core/container/ContainerDialect.h"
-
 #include <juce_core/juce_core.h>
 
 namespace korvane::kvl
-{
-inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** The error thrown by the container reader and its entry inputs.
@@ -32,5 +28,4 @@ namespace errorCodes
     constexpr int badFormat  = -64444;
 }
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/container/ContainerDialect.h"
-
 #include "core/container/Input.h"
 
 #include <juce_core/juce_core.h>
@@ -9,8 +7,6 @@
 #include <vector>
 
 namespace korvane::kvl
-{
-inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** A small read-only file system of named entries. */
@@ -29,5 +25,4 @@ public:
     virtual Input* openInput (const juce::String& name) = 0;
 };
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

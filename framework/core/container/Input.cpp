@@ -4,8 +4,6 @@
 
 namespace korvane::kvl
 {
-inline namespace KORVANE_FAMILY_NAMESPACE
-{
 void Input::readExactly (std::uint8_t* destination, int count)
 {
     // A short value would otherwise hand the caller whatever the buffer held before.
@@ -34,5 +32,4 @@ std::uint8_t Input::readByte()
     readExactly (&b, 1);
     return b;
 }
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "core/container/ContainerDialect.h"
-
 #include <cstdint>
 
 namespace korvane::kvl
-{
-inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
 /** A read-only byte input. The big-endian and single-byte readers are built on read(). */
@@ -43,5 +39,4 @@ private:
     void readExactly (std::uint8_t* destination, int count);
 };
 
-} // inline namespace KORVANE_FAMILY_NAMESPACE
 } // namespace korvane::kvl

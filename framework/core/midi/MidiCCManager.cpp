@@ -10,10 +10,7 @@ namespace korvane
 namespace
 {
 const juce::Identifier mappingType ("MAPPING");
-const juce::Identifier idProperty ("id");
-const juce::Identifier ccProperty ("cc");
 const juce::Identifier instrumentProperty ("instrument");
-const juce::Identifier learnProperty ("learn");
 const juce::Identifier paramProperty ("param");
 const juce::Identifier nameProperty ("name");
 const juce::Identifier mapType ("MIDICC");
@@ -98,58 +95,18 @@ void MidiCCManager::setLearnParameter (const juce::String& id)
     map.setProperty (paramProperty, id, nullptr);
 }
 
-void MidiCCManager::setLearning (bool shouldLearn)
-{
-    // Controllers left over from an earlier session must not bind anything.
-    discardLearntControllers();
-    learning.store (shouldLearn);
-
-    if (shouldLearn)
-        startTimer (1);
-    else
-        stopTimer();
-}
-
-void MidiCCManager::discardLearntControllers()
-{
-    learnFifo.finishedRead (learnFifo.getNumReady());
-}
-
 void MidiCCManager::processMidiBuffer (const juce::MidiBuffer& midi)
 {
     if (! learning.load())
         return;
 
-    for (const auto metadata : midi)
-    {
-        // Read the raw bytes: building a juce::MidiMessage of a long message would allocate.
-        if (metadata.numBytes < 3 || (metadata.data[0] & 0xf0) != 0xb0)
-            continue;
-
-        int start1, size1, start2, size2;
-        learnFifo.prepareToWrite (1, start1, size1, start2, size2);
-
-        if (size1 == 0)
-            return; // the message thread is behind; later controllers would lose anyway
-
-        learntControllers[static_cast<size_t> (start1)] = metadata.data[1] & 0x7f;
-        learnFifo.finishedWrite (1);
-    }
+    learntControllers.push (midi);
 }
 
 void MidiCCManager::timerCallback()
 {
-    releaseRetiredSnapshots();
-
-    int start1, size1, start2, size2;
-    learnFifo.prepareToRead (learnFifo.getNumReady(), start1, size1, start2, size2);
-
-    for (int i = 0; i < size1; ++i)
-        addMapping (learntControllers[static_cast<size_t> (start1 + i)]);
-    for (int i = 0; i < size2; ++i)
-        addMapping (learntControllers[static_cast<size_t> (start2 + i)]);
-
-    learnFifo.finishedRead (size1 + size2);
+    snapshots.releaseRetired();
+    learntControllers.takeEach ([this] (int cc) { addMapping (cc); });
 }
 
 //==============================================================================
@@ -202,8 +159,8 @@ int MidiCCManager::getMappedController (const juce::String& id) const
 
 void MidiCCManager::registerTarget (const juce::String& id, std::function<void (float)> callback)
 {
-    if (callbackQueue == nullptr)
-        callbackQueue = std::make_unique<QueuedCallback[]> (static_cast<size_t> (callbackQueueSize));
+    if (! callbackQueue.isAllocated())
+        callbackQueue.allocate (callbackQueueSize);
 
     targets[id] = std::move (callback);
     rebuildSnapshot();
@@ -219,13 +176,11 @@ void MidiCCManager::replaceMap (const juce::ValueTree& source)
 //==============================================================================
 void MidiCCManager::handleControllerMessage (int /*channel*/, int cc, int value)
 {
-    audioPasses.fetch_add (1);
+    value = juce::jlimit (0, 127, value);
 
-    if (const auto* snapshot = liveSnapshot.load())
+    snapshots.read ([this, cc, value] (const Snapshot& snapshot)
     {
-        value = juce::jlimit (0, 127, value);
-
-        for (const auto& binding : snapshot->bindings)
+        for (const auto& binding : snapshot.bindings)
         {
             if (binding.cc != cc)
                 continue;
@@ -241,40 +196,22 @@ void MidiCCManager::handleControllerMessage (int /*channel*/, int cc, int value)
                 queueTargetCallback (binding.target, static_cast<float> (value) / 127.0f);
             }
         }
-    }
-
-    audioPasses.fetch_add (1);
+    });
 }
 
 void MidiCCManager::queueTargetCallback (const std::function<void (float)>* target, float value)
 {
-    const auto write = callbackWriteIndex.load (std::memory_order_relaxed);
-    const auto next = (write + 1) % callbackQueueSize;
-
-    if (next == callbackReadIndex.load (std::memory_order_acquire))
-        return; // full: the newest value is dropped
-
-    callbackQueue[static_cast<size_t> (write)] = { target, value };
-    callbackWriteIndex.store (next, std::memory_order_release);
-    triggerAsyncUpdate();
+    if (callbackQueue.push (target, value))
+        triggerAsyncUpdate();
+    // else full: the newest value is dropped
 }
 
 void MidiCCManager::handleAsyncUpdate()
 {
-    releaseRetiredSnapshots();
-
-    auto read = callbackReadIndex.load (std::memory_order_relaxed);
+    snapshots.releaseRetired();
 
     // Everything queued so far runs now, so that no value waits for a later controller.
-    while (read != callbackWriteIndex.load (std::memory_order_acquire))
-    {
-        const auto queued = callbackQueue[static_cast<size_t> (read)];
-        read = (read + 1) % callbackQueueSize;
-        callbackReadIndex.store (read, std::memory_order_release);
-
-        if (queued.target != nullptr && *queued.target)
-            (*queued.target) (queued.value);
-    }
+    callbackQueue.runAll();
 }
 
 //==============================================================================
@@ -305,60 +242,10 @@ void MidiCCManager::rebuildSnapshot()
         // An ID that names nothing (a layout of another version, a forged file) binds nothing.
     }
 
-    auto previous = std::move (currentSnapshot);
-    currentSnapshot = std::move (snapshot);
-    liveSnapshot.store (currentSnapshot.get());
-
-    if (previous != nullptr)
-        retiredSnapshots.push_back ({ std::move (previous), audioPasses.load() });
-
-    releaseRetiredSnapshots();
-}
-
-void MidiCCManager::releaseRetiredSnapshots()
-{
-    const auto passes = audioPasses.load();
-
-    // A snapshot retired while the audio thread was outside (even count), or whose audio pass
-    // has ended since, can no longer be in use.
-    retiredSnapshots.erase (std::remove_if (retiredSnapshots.begin(), retiredSnapshots.end(),
-                                            [passes] (const RetiredSnapshot& r)
-                                            { return r.audioPassAtRetirement % 2 == 0 || r.audioPassAtRetirement != passes; }),
-                            retiredSnapshots.end());
+    snapshots.publish (std::move (snapshot));
 }
 
 //==============================================================================
-void MidiCCManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
-{
-    if (tree == map)
-    {
-        if (property == learnProperty && static_cast<bool> (map[learnProperty]) != learning.load())
-            setLearning (map[learnProperty]);
-    }
-    else if (tree.getParent() == map && (property == idProperty || property == ccProperty))
-    {
-        rebuildSnapshot();
-    }
-}
-
-void MidiCCManager::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
-{
-    if (parent == map)
-        rebuildSnapshot();
-}
-
 void MidiCCManager::valueTreeRedirected (juce::ValueTree& tree)
 {
     if (tree != map)

@@ -2,6 +2,9 @@
 
 // Tarnex brings its own, earlier form of this class; one unit holds one of them.
 #include "core/family/CoreFamily.h"
+#include "core/midi/ControllerMapListener.h"
+#include "core/midi/SnapshotExchange.h"
+#include "core/midi/TargetCallbackQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,13 +34,11 @@ namespace korvane
     Named layouts are ".kvcc" files (the map tree, zlib-compressed) in
     <common application data>/Korvane/<product>/CC.
 */
-class MidiCCManager : public juce::Timer,
-                      public juce::ValueTree::Listener,
+class MidiCCManager : public ControllerMapListener,
                       public juce::AsyncUpdater
 {
 public:
     static constexpr int callbackQueueSize = 8192;
-    static constexpr int learnQueueSize = 1024;
     static constexpr const char* layoutExtension = ".kvcc";
 
     MidiCCManager (juce::AudioProcessorValueTreeState& parameters, const juce::String& productName,
@@ -96,12 +97,6 @@ public:
     juce::ValueTree getLayouts() const { return layouts; }
     juce::UndoManager* getUndoManager() const noexcept { return undoManager; }
     const juce::String& getProductName() const noexcept { return productName; }
-    bool isLearning() const noexcept { return learning.load(); }
-
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
     /** Message thread: runs the queued target callbacks. */
@@ -113,30 +108,12 @@ protected:
 
 private:
     struct Snapshot;
-    struct RetiredSnapshot
-    {
-        std::unique_ptr<const Snapshot> snapshot;
-        std::uint64_t audioPassAtRetirement;
-    };
-    struct QueuedCallback
-    {
-        const std::function<void (float)>* target = nullptr;
-        float value = 0.0f;
-    };
 
-    void setLearning (bool shouldLearn);
-    void discardLearntControllers();
-    void rebuildSnapshot();
-    void releaseRetiredSnapshots();
+    void rebuildSnapshot() override;
     void queueTargetCallback (const std::function<void (float)>* target, float value);
 
     juce::ValueTree layouts { "CCLayouts" };
-    juce::ValueTree map { "MIDICC" };
-    std::atomic<bool> learning { false };
 
-    // Controller numbers seen by the audio thread while learning (single producer, single consumer).
-    juce::AbstractFifo learnFifo { learnQueueSize };
-    std::array<int, learnQueueSize> learntControllers {};
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::UndoManager* undoManager;
@@ -146,16 +123,8 @@ private:
     // Built by the first registerTarget: only targets are ever queued, and most products have
     // none. The snapshot that first names a target is published after it, so the audio thread
     // never sees a binding with a target before the storage.
-    std::unique_ptr<QueuedCallback[]> callbackQueue;
-    std::atomic<int> callbackReadIndex { 0 };
-    std::atomic<int> callbackWriteIndex { 0 };
-
-    // Owned on the message thread; the audio thread sees only liveSnapshot.
-    std::unique_ptr<const Snapshot> currentSnapshot;
-    std::vector<RetiredSnapshot> retiredSnapshots;
-    std::atomic<const Snapshot*> liveSnapshot { nullptr };
-    // Incremented on entry to and exit from the audio thread's read: odd while it reads.
-    std::atomic<std::uint64_t> audioPasses { 0 };
+    TargetCallbackQueue callbackQueue;
+    SnapshotExchange<Snapshot> snapshots;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCCManager)
 };

@@ -3,14 +3,6 @@
 namespace korvane
 {
 
-void AudioProcessorBase::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-
-    for (auto* binding : parameters)
-        binding->setSampleRate (newSampleRate);
-}
-
 void AudioProcessorBase::setValueTreeState (juce::AudioProcessorValueTreeState* state)
 {
     valueTreeState = state;
@@ -19,14 +11,6 @@ void AudioProcessorBase::setValueTreeState (juce::AudioProcessorValueTreeState* 
 void AudioProcessorBase::setMacroManager (MacroManager* manager)
 {
     macroManager = manager;
-}
-
-void AudioProcessorBase::updateParameters (int numSamples)
-{
-    noteProcessingThread();
-
-    for (auto* binding : parameters)
-        binding->update (static_cast<float> (numSamples));
 }
 
 void AudioProcessorBase::processQueuedParameters (int numSamples)
@@ -49,22 +33,10 @@ void AudioProcessorBase::snapParameters()
 
 void AudioProcessorBase::initialiseParameter (Parameter& binding, Parameter::ValueCallback callback, juce::String id)
 {
-    binding.setCallback (std::move (callback), id);
-    binding.setSampleRate (sampleRate);
-
     // The owner sets the value tree state before it registers its bindings.
     jassert (valueTreeState != nullptr);
 
-    if (valueTreeState != nullptr)
-        binding.attachToValueTreeParameter (*valueTreeState, id);
-
-    connectQueues (binding);
-    parameters.push_back (&binding);
-}
-
-void AudioProcessorBase::connectQueues (Parameter& binding)
-{
-    binding.setQueueOwner (this);
+    registerParameter (binding, std::move (callback), id);
 }
 
 bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
@@ -99,11 +71,6 @@ void AudioProcessorBase::raiseQueueNotice() noexcept
 {
     if (queueNotice != nullptr)
         queueNotice->store (true, std::memory_order_release);
-}
-
-void AudioProcessorBase::noteProcessingThread() noexcept
-{
-    processingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 }
 
 } // namespace korvane

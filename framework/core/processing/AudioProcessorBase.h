@@ -3,6 +3,7 @@
 #include "core/family/CoreFamily.h"
 
 #include "core/bindings/Parameter.h"
+#include "core/processing/ProcessingBaseCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,21 +28,15 @@ inline namespace core_family
     themselves, so queueing and draining never allocate and the module holds no queue storage.
     Build it on the message thread.
 */
-class AudioProcessorBase : public Parameter::QueueOwner
+class AudioProcessorBase : public ProcessingBaseCore
 {
 public:
     using ParameterQueue = korvane::ParameterQueue;
 
-    AudioProcessorBase() = default;
-    virtual ~AudioProcessorBase() = default;
+    AudioProcessorBase() : ProcessingBaseCore (nullptr, 44100.0f) {}
 
-    /** Stores the rate and passes it to every registered binding. */
-    virtual void setSampleRate (float newSampleRate);
     virtual void setValueTreeState (juce::AudioProcessorValueTreeState* state);
     virtual void setMacroManager (MacroManager* manager);
-
-    /** Updates every registered binding, in registration order. */
-    virtual void updateParameters (int numSamples);
 
     /** Delivers the queued changes, then the running ramps. A ramp started by a change is
         advanced a second time by the ramp drain of the same call. */
@@ -54,20 +49,11 @@ public:
         (which must be set before), queue callbacks and registration. */
     void initialiseParameter (Parameter& binding, Parameter::ValueCallback callback, juce::String id);
 
-    /** Makes this base the binding's owner for its changes: a host change is pushed onto the
-        change queue (safe from several threads at once) unless it arrives on the thread that
-        processes this base, and a running ramp re-enters the ramp queue. Also used for
-        bindings that another object registers, such as a modulator's sub-parameters. */
-    void connectQueues (Parameter& binding);
-
     /** Gives back the list's spare room once every binding is registered (message thread,
         before the audio thread runs). Many modules with many bindings each add up. */
     void trimParameterList() { parameters.shrink_to_fit(); }
 
-    juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
-    MacroManager* getMacroManager() const noexcept                         { return macroManager; }
-    float getSampleRate() const noexcept                                   { return sampleRate; }
-    const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
+    MacroManager* getMacroManager() const noexcept { return macroManager; }
 
     /** True while a binding waits in either queue: the next pass has something to deliver. */
     bool hasQueuedChanges() const noexcept { return ! changeQueue.isEmpty() || ! rampQueue.isEmpty(); }
@@ -86,12 +72,12 @@ public:
     int drainParameterQueue (ParameterQueue& queue, float numSamples) noexcept;
 
 protected:
-    juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
-    std::vector<Parameter*> parameters;
+    // A host change is pushed onto the change queue (safe from several threads at once)
+    // unless it arrives on the thread that processes this base; a running ramp re-enters the
+    // ramp queue.
     ParameterQueue changeQueue { ParameterQueue::Kind::change };
     ParameterQueue rampQueue { ParameterQueue::Kind::ramp };
     MacroManager* macroManager = nullptr;
-    float sampleRate = 44100.0f;
 
 private:
     // The owner role of every binding connected here.
@@ -99,11 +85,8 @@ private:
     void queueRampContinuation (Parameter& binding) noexcept override;
     bool isProcessingThread() const noexcept override;
 
-    void noteProcessingThread() noexcept;
-
     void raiseQueueNotice() noexcept;
 
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
     std::atomic<bool>* queueNotice = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (AudioProcessorBase)

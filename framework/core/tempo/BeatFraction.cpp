@@ -1,5 +1,6 @@
 #include "core/tempo/BeatFraction.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -55,6 +56,63 @@ double parseBeatFraction (const char* text, bool& ok)
     }
 
     return ok ? beatValue : 0.0;
+}
+
+int largestNumberOfDigits (int digits) noexcept
+{
+    int value = 1;
+
+    for (int i = 0; i < digits; ++i)
+        value *= 10;
+
+    return value - 1;
+}
+
+int saturatedWholeBeats (double value, int largest) noexcept
+{
+    if (std::isnan (value))
+        return 0;
+
+    const auto whole = std::floor (value);
+
+    if (whole >= static_cast<double> (largest))
+        return largest;
+
+    if (whole <= static_cast<double> (INT_MIN))
+        return INT_MIN;
+
+    return static_cast<int> (whole);
+}
+
+BeatFractionText closestBeatFraction (double value, int maxNumerator, int maxDenominator,
+                                      const int* denominators, std::size_t numDenominators) noexcept
+{
+    BeatFractionText best;
+    double bestError = 1.0;
+
+    for (std::size_t i = 0; i < numDenominators; ++i)
+    {
+        const int d = denominators[i];
+        const int n = static_cast<int> (std::floor (d * value + 0.5));
+        const bool fits = (n <= maxNumerator && d <= maxDenominator)
+                       || (10 * n <= maxNumerator && d <= 10 * maxDenominator + 9);
+
+        if (! fits)
+            break;
+
+        const double error = std::abs (value - static_cast<double> (n) / d);
+
+        if (error < bestError)
+        {
+            if (maxNumerator > 9 && d >= 16 && n > 8)
+                break;
+
+            best = { n, d };
+            bestError = error;
+        }
+    }
+
+    return best;
 }
 
 } // namespace korvane::ohm::mppi

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace korvane::ohm::mppi
 {
@@ -16,33 +17,6 @@ namespace
 constexpr double roundingGuard = 1.00001;
 
 constexpr int denominators[] = { 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024 };
-
-int powerOfTenMinusOne (int digits)
-{
-    int value = 1;
-
-    for (int i = 0; i < digits; ++i)
-        value *= 10;
-
-    return value - 1;
-}
-
-// The whole-beat count, saturated so that huge or non-finite values cannot overflow the cast.
-int wholeBeatsOf (double value)
-{
-    if (std::isnan (value))
-        return 0;
-
-    const auto whole = std::floor (value);
-
-    if (whole >= static_cast<double> (INT_MAX))
-        return INT_MAX;
-
-    if (whole <= static_cast<double> (INT_MIN))
-        return INT_MIN;
-
-    return static_cast<int> (whole);
-}
 } // namespace
 
 void TimeUnit::beatsToText (char* buffer, double beatValue, int maxLength) const
@@ -51,7 +25,7 @@ void TimeUnit::beatsToText (char* buffer, double beatValue, int maxLength) const
         return;
 
     const auto v = beatValue * roundingGuard;
-    const auto whole = wholeBeatsOf (v);
+    const auto whole = saturatedWholeBeats (v, INT_MAX);
 
     char text[64] = {};
     int used = 0;
@@ -70,35 +44,13 @@ void TimeUnit::beatsToText (char* buffer, double beatValue, int maxLength) const
     }
     else
     {
-        const int maxNum = powerOfTenMinusOne (juce::jmin (numeratorDigits, 4));
-        const int maxDen = powerOfTenMinusOne (denominatorDigits);
+        const int maxNum = largestNumberOfDigits (juce::jmin (numeratorDigits, 4));
+        const int maxDen = largestNumberOfDigits (denominatorDigits);
         const double frac = std::isfinite (v) ? v - whole : 0.0;
 
-        int numerator = 0;
-        int denominator = 1;
-        double bestError = 1.0;
-
-        for (const int d : denominators)
-        {
-            const int n = static_cast<int> (std::floor (d * frac + 0.5));
-            const bool fits = (n <= maxNum && d <= maxDen) || (10 * n <= maxNum && d <= 10 * maxDen + 9);
-
-            if (! fits)
-                break;
-
-            const double error = std::abs (frac - static_cast<double> (n) / d);
-
-            if (error < bestError)
-            {
-                // Long fractions with many-digit numerators read worse than a close short one.
-                if (maxNum > 9 && d >= 16 && n > 8)
-                    break;
-
-                numerator = n;
-                denominator = d;
-                bestError = error;
-            }
-        }
+        const auto found = closestBeatFraction (frac, maxNum, maxDen, denominators, std::size (denominators));
+        int numerator = found.numerator;
+        int denominator = found.denominator;
 
         // A whole beat is tested on the found fraction: a triplet such as 2/3 becomes 2/2T,
         // which must keep its mark rather than read as a full beat.
@@ -171,18 +123,7 @@ double TimeUnit::textToTime (const char* text, bool& ok) const
 
 void TimeUnit::notifyTempoChanged()
 {
-    const auto bpm = static_cast<float> (tempo.load());
-    listeners.call ([bpm] (Listener& listener) { listener.tempoChanged (bpm); });
-}
-
-void TimeUnit::addListener (Listener* listener)
-{
-    listeners.add (listener);
-}
-
-void TimeUnit::removeListener (Listener* listener)
-{
-    listeners.remove (listener);
+    tellListeners (static_cast<float> (tempo.load()));
 }
 
 } // namespace korvane::ohm::mppi

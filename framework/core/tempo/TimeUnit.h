@@ -2,6 +2,8 @@
 
 #include "core/family/CoreFamily.h"
 
+#include "core/tempo/TimeUnitCore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -19,23 +21,9 @@ inline namespace core_family
     displayMode together (1 beats when synced, 2 milliseconds when free). The conversions
     read tempo and displayMode without a lock.
 */
-class TimeUnit
+class TimeUnit : public TimeUnitCore
 {
 public:
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void tempoChanged (float bpm) = 0;
-    };
-
-    enum DisplayMode
-    {
-        seconds = 0,
-        beats = 1,
-        milliseconds = 2
-    };
-
     TimeUnit() = default;
     virtual ~TimeUnit() = default;
 
@@ -59,9 +47,6 @@ public:
     /** Tells every listener the current tempo; a listener may remove itself meanwhile. */
     void notifyTempoChanged();
 
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
-
     static constexpr int timeTextBufferSize = 8;
 
     std::atomic<bool> syncToHost { false };
@@ -69,9 +54,6 @@ public:
     std::atomic<int> displayMode { seconds };
     std::atomic<double> tempo { 120.0 };
     std::atomic<double> hostTempo { 120.0 };
-
-private:
-    juce::ListenerList<Listener> listeners;
 };
 
 } // inline namespace core_family

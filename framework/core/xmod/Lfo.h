@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/family/CoreFamily.h"
+#include "core/xmod/LfoShapes.h"
 
 namespace korvane::ohm::dsp
 {
@@ -8,27 +9,9 @@ namespace korvane::ohm::dsp
 inline namespace core_family
 {
 
-/** The LFO shapes a cross-modulation destination may offer; host-side shape names and the
-    modulation LFO's oscillator choice both follow this numbering. */
-struct Lfo
+/** The framework's name for the LFO shapes a cross-modulation destination may offer. */
+struct Lfo : LfoShapes
 {
-    enum WfType : int
-    {
-        sine = 0,
-        triangle = 1,
-        square = 2,
-        rampUp = 3,
-        cosUp = 4,
-        rampDown = 5,
-        cosDown = 6,
-        random = 7,
-        brownNoise = 8,
-        redNoise = 9,
-        pinkNoise = 10,
-        unipolarSquare = 11
-    };
-
-    static constexpr int numShapes = 12;
 };
 
 } // inline namespace core_family

@@ -32,7 +32,7 @@ struct Modulator::OwnParts
 };
 
 Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
-    : owner (&ownerToUse), threshold (amountThreshold)
+    : ModulatorCore (ownerToUse, amountThreshold)
 {
 }
 
@@ -78,14 +78,6 @@ SubParameterCourier& Modulator::getCourier()
 korvane::Parameter& Modulator::getSubParameterCourier()
 {
     return getCourier();
-}
-
-void Modulator::activate()
-{
-    triggered = true;
-
-    if (enabled)
-        owner->requestRampQueue();
 }
 
 int Modulator::getNumSubParameters() const noexcept
@@ -248,19 +240,6 @@ void Modulator::snapSubParameters() noexcept
 void Modulator::setSubParameterSampleRate (float newSampleRate) noexcept
 {
     rampLength = rampStepsFor (newSampleRate);
-}
-
-void Modulator::setEnabled (bool shouldBeEnabled)
-{
-    if (shouldBeEnabled == enabled)
-        return;
-
-    enabled = shouldBeEnabled;
-
-    if (! enabled)
-        owner->snapToTarget();
-    else if (triggered)
-        owner->requestRampQueue();
 }
 
 void SubParameterCourier::serve (Modulator& modulator)

@@ -5,7 +5,7 @@
 #include "core/xmod/SubParameter.h"
 #include "core/processing/AudioProcessorBase.h"
 #include "core/tempo/TimeUnit.h"
-#include "core/xmod/ModulatorTiming.h"
+#include "core/xmod/ModulatorCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,15 +21,10 @@ inline namespace KORVANE_FAMILY_NAMESPACE
 
 class SubParameterCourier;
 
-/** The common part of the two modulators every cross-modulated destination carries: the
-    destination that owns them, their own host sub-parameters, the amount and whether it
-    matters, the processing base whose queues carry the sub-parameters' changes and the
-    triggered state.
-
-    Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
-    the owner is held as its korvane::Parameter base. The owning processor sets itself as
-    queue owner and the sample rate before attachParameters binds the sub-parameters;
-    everything after binding runs on the audio thread inside the owner's parameter pass.
+/** The framework's modulator base: the shared part (korvane::ModulatorCore) with the
+    destination's own host sub-parameters and the processing base whose queues carry their
+    changes. The owning processor sets itself as queue owner and the sample rate before
+    attachParameters binds the sub-parameters.
 
     Sub-parameters: each voice keeps only its own ramp state (korvane::SubParameter). The
     host parameter's listener is a korvane::SubParameterLink shared by every voice; the
@@ -37,42 +32,15 @@ class SubParameterCourier;
     destination, see SubParameterCourier), which delivers every sub-parameter that changed
     or still ramps, lowest index first.
 */
-class Modulator : private korvane::SubParameterReceiver
+class Modulator : public korvane::ModulatorCore,
+                  private korvane::SubParameterReceiver
 {
 public:
     /** The most sub-parameters a modulator binds. */
     static constexpr int maxSubParameters = 8;
 
-    /** How a host value reaches a sub-parameter: over a short ramp with the voice's macro
-        offset, or in one step (rounded for whole-number host parameters), without offset. */
-    enum class SubParameterKind : std::uint8_t
-    {
-        ramped,
-        stepped
-    };
-
     Modulator (korvane::Parameter& owner, float amountThreshold);
-    virtual ~Modulator();
-
-    /** Binds the sub-parameters whose IDs are prefix + their suffix. */
-    virtual void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) = 0;
-
-    /** The modulator's current contribution to the destination. */
-    virtual float getNextValue() = 0;
-
-    virtual void setSampleRate (float newSampleRate) = 0;
-
-    /** Moves the modulator on by one parameter pass. */
-    virtual void advance (float numSamples) = 0;
-
-    virtual void reset() = 0;
-
-    /** Re-sends the time-valued sub-parameters, so they are converted with the current tempo. */
-    virtual void updateTimebasedParameters() = 0;
-
-    /** Marks the modulator triggered again (the voice woke up) and keeps the owner processed
-        while the modulator matters. Nothing is restarted. */
-    virtual void activate();
+    ~Modulator() override;
 
     /** The processing base on whose queues the sub-parameters travel, like its own bindings;
         must be set before attachParameters. Without one a sub-parameter applies its changes
@@ -83,13 +51,6 @@ public:
         Without them the modulator keeps links of its own. They must outlive the modulator. */
     void setSubParameterLinks (korvane::SubParameterLinks* sharedLinks) noexcept { links = sharedLinks; }
 
-    /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
-    void clearTrigger() noexcept { triggered = false; }
-
-    bool isTriggered() const noexcept                                    { return triggered; }
-    bool isEnabled() const noexcept                                      { return enabled; }
-    float getAmount() const noexcept                                     { return amount; }
-    float getSampleRate() const noexcept                                 { return sampleRate; }
 
     /** Carries this modulator's sub-parameter changes too (the destination's two modulators
         share one); call before attachParameters. Without it the modulator makes its own. */
@@ -110,9 +71,6 @@ protected:
         first delivery. An ID the state does not hold leaves it unattached. */
     void attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind);
 
-    /** Hands a delivered sub-parameter value to the modulator. */
-    virtual void applySubParameter (int index, float value) = 0;
-
     /** One ramp step of sub-parameter `index` now, taking a pending change with it (the
         time-valued re-sends). */
     float takeSubParameterValue (int index) noexcept;
@@ -120,25 +78,6 @@ protected:
     /** The ramp length of every ramped sub-parameter, for this rate. */
     void setSubParameterSampleRate (float newSampleRate) noexcept;
 
-    /** The rule both modulators end an amount change with: turning off snaps the owner to its
-        base value, turning on while triggered keeps the owner queued. */
-    void setEnabled (bool shouldBeEnabled);
-
-    /** The timing rules both modulators share (see ModulatorTiming.h). */
-    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
-    {
-        return korvane::modulator_timing::beatsToSeconds (beats, unit.tempo.load());
-    }
-
-    static int passLengthToSamples (float numSamples) noexcept { return korvane::modulator_timing::passLengthToSamples (numSamples); }
-    static int secondsToSamples (float seconds, float rate) noexcept { return korvane::modulator_timing::secondsToSamples (seconds, rate); }
-
-    korvane::Parameter* owner;
-    float sampleRate = 44100.0f;
-    float threshold;
-    float amount = 0.0f;
-    bool enabled = false;
-    bool triggered = false;
 
 private:
     friend class SubParameterCourier;

@@ -8,8 +8,6 @@ namespace korvane
 
 namespace
 {
-    constexpr float amountThreshold = 0.001f;
-
     juce::Array<ohm::dsp::Lfo::WfType> everyShapeUnlessGiven (juce::Array<ohm::dsp::Lfo::WfType> shapes)
     {
         if (shapes.isEmpty())
@@ -21,8 +19,7 @@ namespace
 }
 
 XLfo::XLfo (Parameter& ownerToUse, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> shapes)
-    : Modulator (ownerToUse, amountThreshold),
-      timeUnit (&unit)
+    : XLfoCore (ownerToUse, &unit, true)
 {
     const auto list = everyShapeUnlessGiven (std::move (shapes));
 
@@ -54,34 +51,25 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    using Kind = SubParameterKind;
-    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
-    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
-    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
-    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
-    attachSubParameter (state, smoothIndex, prefix + "LfoSmooth", Kind::ramped);
-    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
-    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
+    attachLfoSubParameters (state, prefix);
 
     // Only some destinations have a retrigger switch; without it the resync value decides
     // whether the LFO runs free.
     const auto retriggerId = prefix + "LfoRetrigger";
 
     if (state.getParameter (retriggerId) != nullptr)
-        attachSubParameter (state, retriggerIndex, retriggerId, Kind::stepped);
+        attachSubParameter (state, retriggerIndex, retriggerId, SubParameterKind::stepped);
 }
 
 void XLfo::applySubParameter (int index, float v)
 {
+    if (applyLfoSubParameter (index, v))
+        return;
+
     switch (index)
     {
-        case rateIndex:         setRateInBeats (v); break;
-        case depthIndex:        setDepth (v); break;
         case shapeIndex:        setShape (v); break;
-        case sampleHoldIndex:   bank.setHoldFraction (v); break;
-        case smoothIndex:       bank.setSmoothing (v); break;
         case resyncIndex:       setResync (v); break;
-        case fadeInIndex:       setFadeInBeats (v); break;
         case retriggerIndex:    freeRunning = (v == 0.0f); break;
         default:                break;
     }
@@ -92,17 +80,7 @@ float XLfo::getNextValue()
     if (amount <= 0.0f || ! enabled)
         return 0.0f;
 
-    return amount * static_cast<float> (static_cast<double> (bank.getOutput() * polarity) * fadeGain);
-}
-
-void XLfo::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-    bank.setSampleRate (newSampleRate);
-    fadeSampleRate = newSampleRate;
-    updateFadeFactor();
-
-    setSubParameterSampleRate (newSampleRate);
+    return amount * fadeIn.apply (oscillator.getOutput() * polarity);
 }
 
 void XLfo::advance (float numSamples)
@@ -112,15 +90,14 @@ void XLfo::advance (float numSamples)
 
     const int count = passLengthToSamples (numSamples);
 
-    if (fadeGain < 1.0)
-        fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
+    fadeIn.advance (count);
 
     int firstSpan = count;
 
-    if (bank.isHoldActive())
+    if (oscillator.isHoldActive())
     {
-        const double holdStep = bank.getHoldStep();
-        const double holdPhase = bank.getHoldPhase();
+        const double holdStep = oscillator.getHoldStep();
+        const double holdPhase = oscillator.getHoldPhase();
         const double boundaries = std::floor (count * holdStep + holdPhase);
 
         // Stop at the last hold boundary of the pass, so the value held last is the one the
@@ -130,17 +107,10 @@ void XLfo::advance (float numSamples)
                                                     std::ceil ((boundaries - holdPhase) / holdStep)));
     }
 
-    bank.advance (firstSpan);
+    oscillator.advance (firstSpan);
 
     if (count - firstSpan > 0)
-        bank.advance (count - firstSpan);
-}
-
-void XLfo::reset()
-{
-    bank.getOscillator().clear();
-    bank.getOscillator().setPhase (0.0);
-    restartFade();
+        oscillator.advance (count - firstSpan);
 }
 
 void XLfo::updateTimebasedParameters()
@@ -149,71 +119,19 @@ void XLfo::updateTimebasedParameters()
     setFadeInBeats (takeSubParameterValue (fadeInIndex));
 }
 
-void XLfo::startNote()
-{
-    if (! freeRunning)
-        bank.restartAt (restartPhase);
-
-    restartFade();
-    triggered = true;
-}
-
-XLfo::Voicing XLfo::voicingFor (int shapeNumber) noexcept
-{
-    using Shape = ohm::dsp::Lfo;
-
-    switch (shapeNumber)
-    {
-        case Shape::sine:            return { 0, 1.0f };
-        case Shape::triangle:        return { 1, 1.0f };
-        case Shape::square:          return { 2, 1.0f };
-        case Shape::rampUp:          return { 3, 1.0f };
-        case Shape::cosUp:           return { 4, 1.0f };
-        case Shape::rampDown:        return { 3, -1.0f };
-        case Shape::cosDown:         return { 4, -1.0f };
-        case Shape::random:          return { 10, 1.0f };
-        case Shape::brownNoise:      return { 6, 1.0f };
-        case Shape::redNoise:        return { 7, 1.0f };
-        case Shape::pinkNoise:       return { 7, 1.0f };
-        case Shape::unipolarSquare:  return { 8, 1.0f };
-        default:                     return { 0, 1.0f };
-    }
-}
-
 void XLfo::setShape (float position)
 {
     // int (v) truncates; anything that does not name an entry of the list (NaN included)
     // falls back to the sine.
     const bool inList = position > -1.0f && position < static_cast<float> (numAllowedShapes);
-    const auto voicing = inList ? voicingFor (allowedShapes[static_cast<size_t> (position)])
-                                : Voicing { 0, 1.0f };
+    const auto voicing = inList ? ohm::dsp::Lfo::kindForShape (allowedShapes[static_cast<size_t> (position)])
+                                : ohm::dsp::Lfo::Voicing { 0, 1.0f };
 
     polarity = voicing.polarity;
 
     // Ramp Up and Ramp Down share one oscillator: only the polarity flips, the phase runs on.
-    if (voicing.oscillatorType != bank.getOscillatorType())
-        bank.setOscillatorType (voicing.oscillatorType);
-}
-
-void XLfo::setRateInBeats (float beats)
-{
-    bank.setPeriod (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
-}
-
-void XLfo::setFadeInBeats (float beats)
-{
-    fadeTime = static_cast<float> (beatsToSeconds (beats, *timeUnit));
-    updateFadeFactor();
-}
-
-void XLfo::setDepth (float newAmount)
-{
-    // Switching on from silence starts the waveform from its beginning.
-    if (threshold >= amount && newAmount > threshold)
-        bank.restartAt (0.0);
-
-    amount = newAmount;
-    setEnabled (std::abs (newAmount) > threshold);
+    if (voicing.kind != oscillator.getOscillatorType())
+        oscillator.setOscillatorType (voicing.kind);
 }
 
 void XLfo::setResync (float value)
@@ -224,24 +142,7 @@ void XLfo::setResync (float value)
         return;
     }
 
-    freeRunning = value >= static_cast<float> (resyncLimit) / 100.0f;
-
-    if (! freeRunning)
-        restartPhase = value;
-}
-
-void XLfo::updateFadeFactor()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-
-    // Grows by -60 dB / n per sample: reaches 1 after n samples.
-    fadeFactor = fadeSamples < 1.0 ? 1.0 : std::exp (-std::log (static_cast<double> (fadeStartGain)) / fadeSamples);
-}
-
-void XLfo::restartFade()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-    fadeGain = fadeSamples < 1.0 ? 1.0 : static_cast<double> (fadeStartGain);
+    setResyncValue (value);
 }
 
 } // namespace korvane

@@ -4,7 +4,9 @@
 
 #include "core/xmod/Lfo.h"
 #include "core/xmod/LfoOscBank.h"
+#include "core/tempo/TimeUnit.h"
 #include "core/xmod/Modulator.h"
+#include "core/xmod/XLfoCore.h"
 
 #include <array>
 #include <cstddef>
@@ -23,87 +25,36 @@ inline namespace core_family
     times arrive in beats and are converted with the tempo unit. It advances once per
     parameter pass by the whole pass; its output is amount x waveform x polarity x fade-in gain.
 */
-class XLfo : public Modulator
+class XLfo : public XLfoCore<Modulator, ohm::mppi::TimeUnit, ohm::dsp::LfoOscBank>
 {
 public:
     /** An empty shape list allows all twelve shapes in their own order. */
     XLfo (Parameter& owner, ohm::mppi::TimeUnit& unit, juce::Array<ohm::dsp::Lfo::WfType> allowedShapes);
     ~XLfo() override;
 
-    /** The sub-parameters in binding order. */
-    enum SubParameterIndex
-    {
-        rateIndex = 0,
-        depthIndex,
-        shapeIndex,
-        sampleHoldIndex,
-        smoothIndex,
-        resyncIndex,
-        fadeInIndex,
-        retriggerIndex
-    };
-
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     float getNextValue() override;
-    void setSampleRate (float newSampleRate) override;
     void advance (float numSamples) override;
-    void reset() override;
     void updateTimebasedParameters() override;
-
-    /** A note start: jumps to the restart phase unless free-running, restarts the fade-in and
-        marks the LFO triggered. */
-    void startNote();
 
     /** Picks allowed shape number int (v); a number outside the list gives the sine. */
     void setShape (float position);
 
-    /** The oscillator kind and polarity a shape plays with. */
-    struct Voicing
-    {
-        int oscillatorType;
-        float polarity;
-    };
-
-    static Voicing voicingFor (int shape) noexcept;
-
-    ohm::dsp::LfoOscBank& getBank() noexcept             { return bank; }
-    const ohm::dsp::LfoOscBank& getBank() const noexcept { return bank; }
+    ohm::dsp::LfoOscBank& getBank() noexcept             { return oscillator; }
+    const ohm::dsp::LfoOscBank& getBank() const noexcept { return oscillator; }
     /** The shape list in position order (built on each call). */
     juce::Array<ohm::dsp::Lfo::WfType> getAllowedShapes() const;
-    float getPolarity() const noexcept      { return polarity; }
     float getRestartPhase() const noexcept  { return restartPhase; }
-    bool isFreeRunning() const noexcept     { return freeRunning; }
-    float getFadeTime() const noexcept      { return fadeTime; }
-    double getFadeGain() const noexcept     { return fadeGain; }
-    double getFadeFactor() const noexcept   { return fadeFactor; }
-
-    static constexpr float fadeStartGain = 0.001f;
 
 private:
     void applySubParameter (int index, float value) override;
-    void setRateInBeats (float beats);
-    void setFadeInBeats (float beats);
-    void setDepth (float newAmount);
     void setResync (float value);
-    void updateFadeFactor();
-    void restartFade();
 
     // Every destination of every voice has an LFO, so its short shape list lives inline
     // rather than in a heap array of its own.
     static constexpr size_t maxAllowedShapes = 15;
     std::array<std::uint8_t, maxAllowedShapes> allowedShapes {};
     std::uint8_t numAllowedShapes = 0;
-    ohm::dsp::LfoOscBank bank;
-    float fadeSampleRate = 44100.0f;
-    float fadeTime = 0.0f;
-    double fadeGain = 1.0;
-    double fadeFactor = 1.0;
-    float polarity = 1.0f;
-    float restartPhase = 0.0f;
-    int resyncLimit = 99;
-    bool freeRunning = true;
-
-    ohm::mppi::TimeUnit* timeUnit;
 };
 
 } // inline namespace core_family

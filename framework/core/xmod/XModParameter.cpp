@@ -6,17 +6,12 @@
 namespace korvane
 {
 
-namespace
-{
-    constexpr float modulatedRampSeconds = 0.0001f;
-}
-
 XModParameter::XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes)
-    : combineType (type),
+    : XModParameterCore (float (modulationDepth)),
+      combineType (type),
       timeUnit (&unit),
       lfo (*this, unit, std::move (allowedShapes)),
-      envelope (*this, unit),
-      depth (float (modulationDepth))
+      envelope (*this, unit)
 {
     jassert (type == additiveModulation || type == exponentialModulation || type == multiplicativeModulation);
     lfo.useSubParameterCourier (subParameterCourier);
@@ -56,36 +51,11 @@ float XModParameter::clampToRange (float value) const noexcept
     return std::min (rangeEnd, value);
 }
 
-void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
-{
-    if (hostParameter != nullptr)
-        hostParameter->removeListener (this);
-
-    hostParameter = host;
-
-    if (host == nullptr)
-    {
-        // Every caller passes an ID of the product's own parameter set.
-        jassertfalse;
-        return;
-    }
-
-    ramp.rampTime = modulatedRampSeconds;
-    ramp.setSampleRate (modulationSampleRate);
-
-    const float value = host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getValue()));
-    ramp.jumpTo (value);
-    output = value;
-
-    const auto& range = host->getNormalisableRange();
-    rangeStart = range.start;
-    rangeEnd = range.end;
-
-    host->addListener (this);
-}
-
 void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
+    // Every caller passes an ID of the product's own parameter set.
+    jassert (state.getParameter (id) != nullptr);
+
     bindHostParameter (state.getParameter (id));
     lfo.attachParameters (state, id);
     envelope.attachParameters (state, id);
@@ -151,27 +121,14 @@ void XModParameter::update (float numSamples)
 
 void XModParameter::setSampleRate (float newSampleRate)
 {
-    modulationSampleRate = newSampleRate;
-    envelope.setSampleRate (newSampleRate);
-    lfo.setSampleRate (newSampleRate);
-    Parameter::setSampleRate (newSampleRate);
+    setSampleRates (lfo, envelope, newSampleRate);
 }
 
 void XModParameter::snapToTarget()
 {
-    const auto stage = envelope.getStage();
-
-    if (stage == XAdsr::idle || stage == XAdsr::attack)
-        envelope.restartAttackFromSilence();
-
-    ramp.snapToTarget();
+    snapRampAndAttack (envelope);
     dirty.store (true);
     updateModulation();
-}
-
-float XModParameter::getNextValue()
-{
-    return output;
 }
 
 void XModParameter::startNote (int, float velocity)

@@ -2,11 +2,11 @@
 
 #include "core/family/CoreFamily.h"
 
-#include "core/bindings/RampedParameter.h"
 #include "core/parameters/ProcessorParameterBase.h"
 #include "core/tempo/TimeUnit.h"
 #include "core/xmod/XAdsr.h"
 #include "core/xmod/XLfo.h"
+#include "core/xmod/XModParameterCore.h"
 
 #include <array>
 #include <atomic>
@@ -39,17 +39,13 @@ enum XModParameterType : int
     The modulators call back into their owner only through snapToTarget() and
     requestRampQueue().
 */
-class XModParameter : public RampedParameter
+class XModParameter : public XModParameterCore
 {
 public:
     using Shapes = juce::Array<ohm::dsp::Lfo::WfType>;
 
     XModParameter (ohm::mppi::TimeUnit& unit, int modulationDepth, XModParameterType type, Shapes allowedShapes);
     ~XModParameter() override;
-
-    /** Takes the host parameter's current value as base and output, copies the clamping
-        bounds and starts listening. Unlike the plain attach it does not mark a delivery due. */
-    void bindHostParameter (juce::RangedAudioParameter* host);
 
     /** Binds the destination and its sub-parameters (ID + suffix) and queues it. */
     void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id) override;
@@ -68,9 +64,6 @@ public:
     /** Ends the base ramp on its target; an envelope still idle or in its attack restarts that
         attack from 0 over the samples it has left. */
     void snapToTarget() override;
-
-    /** The modulated value; does not step the ramp. */
-    float getNextValue() override;
 
     /** Restarts the LFO (unless free-running) and its fade-in, starts the envelope's attack
         from its current level and queues the destination. The note number is not used. */
@@ -92,16 +85,6 @@ public:
         its owner's pass count needs no call: a new count does it). */
     void clearAdvanced() noexcept { ownPassCount.store (ownPassCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed); }
 
-    /** Follows the owner's pass count instead of clearAdvanced(): the modulators advance
-        once for each new value of the count. The count must outlive the destination. */
-    void followPassCount (const std::atomic<std::uint32_t>* count) noexcept
-    {
-        passCount = count != nullptr ? count : &ownPassCount;
-        advancedInPass.store (passCount->load (std::memory_order_relaxed) - 1u, std::memory_order_relaxed);
-    }
-
-    void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
-
     /** The binding that carries the LFO's and the envelope's sub-parameter changes; the
         owning processor lists it among its bindings. */
     Parameter& getSubParameterCourier() noexcept { return subParameterCourier; }
@@ -122,14 +105,8 @@ public:
     const XAdsr& getEnvelope() const noexcept  { return envelope; }
 
     ohm::mppi::TimeUnit& getTimeUnit() const noexcept { return *timeUnit; }
-    float getOutput() const noexcept        { return output; }
-    float getDepth() const noexcept         { return depth; }
-    int getSamplesFactor() const noexcept   { return samplesFactor; }
-    float getRangeStart() const noexcept    { return rangeStart; }
-    float getRangeEnd() const noexcept      { return rangeEnd; }
     bool isDirty() const noexcept           { return dirty.load(); }
     bool isQueued() const noexcept          { return queued.load(); }
-    bool hasAdvanced() const noexcept       { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
 
     /** The combine rule of the destination, reading depth, clamp flag and bounds at call time. */
     float combine (float base, float modulationSum) const noexcept;
@@ -143,25 +120,12 @@ protected:
         the base through unclamped); keeps the destination queued for the next pass. */
     void applyModulation (float modulationSum);
 
-    // The pass in which the modulators last advanced; the count belongs to the owner, or to
-    // this destination when it follows none. A flag per destination cleared after every pass
-    // would touch every destination of every voice per pass.
-    std::atomic<std::uint32_t> ownPassCount { 0 };
-    const std::atomic<std::uint32_t>* passCount = &ownPassCount;
-    std::atomic<std::uint32_t> advancedInPass { ~0u };
     XModParameterType combineType;
     ohm::mppi::TimeUnit* timeUnit;
     SubParameterCourier subParameterCourier;
     XLfo lfo;
     XAdsr envelope;
-    float output = 0.0f;
     std::atomic<bool> dirty { true };
-    bool clamp = true;
-    float depth;
-    int samplesFactor = 1;
-    float modulationSampleRate = 48000.0f;
-    float rangeStart = 0.0f;
-    float rangeEnd = 0.0f;
 
 private:
     float clampToRange (float value) const noexcept;

@@ -5,7 +5,7 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
 #include "dunmoor/processor/SettingsIds.h"
 #include "dunmoor/resources/ResourceLookup.h"
-#include "gui/plugin/PluginSettingsDialogue.h"
+#include "gui/plugin/PluginSettingsWindow.h"
 
 namespace Dunmoor::Components
 {
@@ -50,11 +50,11 @@ void PluginFrame::openSettingsDialog()
         return;
     }
 
-    // The dialogue writes straight into the processor's user settings.
+    // The dialogue writes straight into the processor's user settings; in the standalone
+    // program the device settings come below it.
     auto settings = std::make_shared<juce::ValueTree> (userSettings);
-    auto dialogue = std::make_unique<korvane::gui::PluginSettingsDialogue> (settings, buildSettingsList(), *processor,
-                                                                           Dunmoor::getResourceLookup());
-    dialogue->setSize (dialogueWidth, dialogueHeight);
+    auto dialogue = std::make_unique<korvane::gui::PluginSettingsWindow> (settings, buildSettingsList(), *processor,
+                                                                         Dunmoor::getResourceLookup());
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Settings";

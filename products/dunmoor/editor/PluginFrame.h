@@ -19,13 +19,11 @@ namespace Dunmoor::Components
 {
 
 /** The header and footer around the panels, wired to the processor's settings, and the user
-    settings dialogue behind the header's settings button. Message thread. */
+    settings dialogue behind the header's settings button (with the audio and MIDI
+    devices in the standalone program). Message thread. */
 class PluginFrame : public korvane::gui::PluginFrameComponent<PluginHeader, PluginFooter>
 {
 public:
-    static constexpr int dialogueWidth = 600;
-    static constexpr int dialogueHeight = 700;
-
     PluginFrame (DunmoorAudioProcessor& processor, Dunmoor::AlertManager& alerts);
     ~PluginFrame() override;
 

@@ -1,6 +1,7 @@
 #include "tarnex/container/DataContainer.h"
 
 #include "core/container/Exception.h"
+#include "tarnex/container/TarnexContainerDialect.h"
 #include "tarnex/processor/DataPaths.h"
 
 #include <exception>
@@ -33,7 +34,7 @@ void KV_DataContainer::openOnce()
 
     try
     {
-        container = std::make_unique<korvane::kvl::CPTFile> (containerFile.getFullPathName());
+        container = std::make_unique<korvane::kvl::CPTFile> (containerFile.getFullPathName(), Tarnex::containerDialect);
     }
     catch (const korvane::kvl::Exception&)
     {

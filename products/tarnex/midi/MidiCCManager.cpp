@@ -11,10 +11,9 @@ inline namespace tarnex_family
 
 namespace
 {
-const juce::Identifier mapType ("MIDICC"), mappingType ("MAPPING"), idProperty ("id"), ccProperty ("cc"),
-    learnProperty ("learn"), paramProperty ("param"), modWheelSensitivity ("modWheelSensitivity");
+const juce::Identifier mapType ("MIDICC"), mappingType ("MAPPING"), paramProperty ("param"),
+    modWheelSensitivity ("modWheelSensitivity");
 
-constexpr int controllerStatus = 0xb0;
 constexpr float modWheelFactors[] = { 0.1f, 0.25f, 1.0f, 0.0f };
 
 bool isSwitch (const juce::NormalisableRange<float>& range)
@@ -28,23 +27,25 @@ MidiCCManager::MidiCCManager (juce::AudioProcessorValueTreeState& state, const j
                               const juce::String& initialParameter)
     : valueTreeState (state), undoManager (state.undoManager)
 {
+    jobs.allocate (jobQueueSize);
+
     const auto stored = propertiesFile.existsAsFile() ? loadValueTreeFromFile (propertiesFile) : juce::ValueTree();
     const auto storedMap = stored.getChildWithName (mapType);
 
     if (storedMap.isValid())
-        mappingTree = storedMap.createCopy();
+        map = storedMap.createCopy();
 
-    if (! storedMap.isValid() || ! mappingTree.hasProperty (paramProperty))
+    if (! storedMap.isValid() || ! map.hasProperty (paramProperty))
         setLearnParameter (initialParameter);
 
-    mappingTree.setProperty (learnProperty, false, nullptr);
-    mappingTree.addListener (this);
+    map.setProperty (learnProperty, false, nullptr);
+    map.addListener (this);
     rebuildSnapshot();
 }
 
 MidiCCManager::~MidiCCManager()
 {
-    mappingTree.removeListener (this);
+    map.removeListener (this);
     stopTimer();
     cancelPendingUpdate();
 }
@@ -61,20 +62,8 @@ void MidiCCManager::addControllerTarget (const juce::String& id, std::function<v
 //==============================================================================
 void MidiCCManager::setLearnParameter (const juce::String& id)
 {
-    mappingTree.setProperty (learnProperty, false, nullptr);
-    mappingTree.setProperty (paramProperty, id, nullptr);
-}
-
-void MidiCCManager::setLearning (bool shouldLearn)
-{
-    // Controllers seen before this session must not bind anything.
-    learnFifo.finishedRead (learnFifo.getNumReady());
-    learning.store (shouldLearn);
-
-    if (shouldLearn)
-        startTimer (1);
-    else
-        stopTimer();
+    map.setProperty (learnProperty, false, nullptr);
+    map.setProperty (paramProperty, id, nullptr);
 }
 
 void MidiCCManager::processMidiBuffer (const juce::MidiBuffer& midi) noexcept
@@ -82,26 +71,15 @@ void MidiCCManager::processMidiBuffer (const juce::MidiBuffer& midi) noexcept
     if (! learning.load())
         return;
 
-    for (const auto metadata : midi)
-    {
-        if (metadata.numBytes < 3 || (metadata.data[0] & 0xf0) != controllerStatus)
-            continue;
-
-        const auto scope = learnFifo.write (1);
-
-        if (scope.blockSize1 == 0)
-            return;   // the message thread is behind: a later controller would win anyway
-
-        learntControllers[static_cast<size_t> (scope.startIndex1)] = metadata.data[1] & 0x7f;
-    }
+    learntControllers.push (midi);
 }
 
 void MidiCCManager::timerCallback()
 {
-    learnFifo.read (learnFifo.getNumReady()).forEach ([this] (int index)
+    learntControllers.takeEach ([this] (int cc)
     {
         if (learning.load())
-            addMapping (learntControllers[static_cast<size_t> (index)]);
+            addMapping (cc);
     });
 }
 
@@ -110,12 +88,12 @@ void MidiCCManager::addMapping (int cc)
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
-    const auto param = mappingTree[paramProperty].toString();
+    const auto param = map[paramProperty].toString();
 
     if (param.isEmpty())
         return;
 
-    for (auto mapping : mappingTree)
+    for (auto mapping : map)
     {
         if (mapping.hasType (mappingType) && mapping[idProperty].toString() == param)
         {
@@ -124,7 +102,7 @@ void MidiCCManager::addMapping (int cc)
         }
     }
 
-    mappingTree.appendChild (juce::ValueTree (mappingType, { { idProperty, param }, { ccProperty, cc } }), undoManager);
+    map.appendChild (juce::ValueTree (mappingType, { { idProperty, param }, { ccProperty, cc } }), undoManager);
 }
 
 void MidiCCManager::clearAllMappings()
@@ -132,12 +110,12 @@ void MidiCCManager::clearAllMappings()
     if (undoManager != nullptr)
         undoManager->beginNewTransaction();
 
-    mappingTree.removeAllChildren (undoManager);
+    map.removeAllChildren (undoManager);
 }
 
 int MidiCCManager::getMappedController (const juce::String& id) const
 {
-    for (const auto& mapping : mappingTree)
+    for (const auto& mapping : map)
         if (mapping.hasType (mappingType) && mapping[idProperty].toString() == id)
             return static_cast<int> (mapping[ccProperty]);
 
@@ -147,13 +125,11 @@ int MidiCCManager::getMappedController (const juce::String& id) const
 //==============================================================================
 void MidiCCManager::handleControllerMessage (int, int cc, int value) noexcept
 {
-    audioPasses.fetch_add (1);
+    value = juce::jlimit (0, 127, value);
 
-    if (const auto* snapshot = liveSnapshot.load())
+    snapshots.read ([this, cc, value] (const Snapshot& snapshot)
     {
-        value = juce::jlimit (0, 127, value);
-
-        for (const auto& binding : *snapshot)
+        for (const auto& binding : snapshot)
         {
             if (binding.cc != cc)
                 continue;
@@ -169,50 +145,30 @@ void MidiCCManager::handleControllerMessage (int, int cc, int value) noexcept
                 queueJob (binding.target, static_cast<float> (value) / 127.0f);
             }
         }
-    }
-
-    audioPasses.fetch_add (1);
+    });
 }
 
 void MidiCCManager::queueJob (const std::function<void (float)>* target, float value) noexcept
 {
-    const auto write = jobWriteIndex.load (std::memory_order_relaxed);
-    const auto next = (write + 1) % jobQueueSize;
-
-    if (next != jobReadIndex.load (std::memory_order_acquire))
-    {
-        jobs[static_cast<size_t> (write)] = { target, value };
-        jobWriteIndex.store (next, std::memory_order_release);
-    }
-
+    jobs.push (target, value);   // a full ring drops the newest value
     triggerAsyncUpdate();
 }
 
 void MidiCCManager::handleAsyncUpdate()
 {
-    releaseRetiredSnapshots();
+    snapshots.releaseRetired();
 
     // Every job queued so far runs now: updates coalesce, so none may wait for a later one.
-    auto read = jobReadIndex.load (std::memory_order_relaxed);
-
-    while (read != jobWriteIndex.load (std::memory_order_acquire))
-    {
-        const auto job = jobs[static_cast<size_t> (read)];
-        read = (read + 1) % jobQueueSize;
-        jobReadIndex.store (read, std::memory_order_release);
-
-        if (job.target != nullptr && *job.target)
-            (*job.target) (job.value);
-    }
+    jobs.runAll();
 }
 
 //==============================================================================
 void MidiCCManager::rebuildSnapshot()
 {
     auto snapshot = std::make_unique<Snapshot>();
-    snapshot->reserve (static_cast<size_t> (mappingTree.getNumChildren()));
+    snapshot->reserve (static_cast<size_t> (map.getNumChildren()));
 
-    for (const auto& mapping : mappingTree)
+    for (const auto& mapping : map)
     {
         const auto id = mapping[idProperty].toString();
         const auto cc = static_cast<int> (mapping[ccProperty]);
@@ -226,25 +182,7 @@ void MidiCCManager::rebuildSnapshot()
             snapshot->push_back ({ cc, nullptr, false, &target->second });
     }
 
-    auto previous = std::move (currentSnapshot);
-    currentSnapshot = std::move (snapshot);
-    liveSnapshot.store (currentSnapshot.get());
-
-    if (previous != nullptr)
-        retiredSnapshots.push_back ({ std::move (previous), audioPasses.load() });
-
-    releaseRetiredSnapshots();
-}
-
-void MidiCCManager::releaseRetiredSnapshots()
-{
-    const auto passes = audioPasses.load();
-
-    // Retired outside an audio pass (even count), or during a pass that has ended since.
-    retiredSnapshots.erase (std::remove_if (retiredSnapshots.begin(), retiredSnapshots.end(),
-                                            [passes] (const RetiredSnapshot& r)
-                                            { return r.audioPassAtRetirement % 2 == 0 || r.audioPassAtRetirement != passes; }),
-                            retiredSnapshots.end());
+    snapshots.publish (std::move (snapshot));
 }
 
 //==============================================================================
@@ -260,38 +198,12 @@ void MidiCCManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
         return;
     }
 
-    if (tree == mappingTree)
-    {
-        if (property == learnProperty && static_cast<bool> (tree[property]) != learning.load())
-            setLearning (tree[property]);
-    }
-    else if (tree.getParent() == mappingTree && (property == idProperty || property == ccProperty))
-    {
-        rebuildSnapshot();
-    }
-}
-
-void MidiCCManager::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
-}
-
-void MidiCCManager::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
-{
-    if (parent == mappingTree)
-        rebuildSnapshot();
+    ControllerMapListener::valueTreePropertyChanged (tree, property);
 }
 
 void MidiCCManager::valueTreeRedirected (juce::ValueTree& tree)
 {
-    if (tree == mappingTree)
+    if (tree == map)
         rebuildSnapshot();
 }
 

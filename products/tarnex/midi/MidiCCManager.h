@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/midi/ControllerMapListener.h"
+#include "core/midi/SnapshotExchange.h"
+#include "core/midi/TargetCallbackQueue.h"
 #include "tarnex/framework/family/TarnexFamily.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -31,13 +34,11 @@ inline namespace tarnex_family
     Audio thread: processMidiBuffer, handleControllerMessage, isLearning, getModWheelFactor;
     none allocates, locks or throws. Everything else: message thread.
 */
-class MidiCCManager final : public juce::Timer,
-                            public juce::ValueTree::Listener,
+class MidiCCManager final : public ControllerMapListener,
                             public juce::AsyncUpdater
 {
 public:
     static constexpr int jobQueueSize = 8192;
-    static constexpr int learnQueueSize = 1024;
 
     /** Restores "MIDICC" from the properties file when it holds one; otherwise (no file, no
         map in it, a file that does not read) starts empty, learning initialParameter. */
@@ -70,16 +71,13 @@ public:
     /** Learning off, then "param" = id. */
     void setLearnParameter (const juce::String& id);
 
-    bool isLearning() const noexcept        { return learning.load(); }
     float getModWheelFactor() const noexcept { return modWheelFactor.load(); }
 
     /** The "MIDICC" tree (a shared handle), for the properties file and the editor. */
-    juce::ValueTree getMappingTree() const { return mappingTree; }
+    juce::ValueTree getMappingTree() const { return map; }
 
+    /** The mod-wheel sensitivity here; the map's own properties as every controller map. */
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
     /** Runs every queued target job. */
@@ -96,41 +94,17 @@ private:
 
     using Snapshot = std::vector<Binding>;
 
-    struct RetiredSnapshot
-    {
-        std::unique_ptr<const Snapshot> snapshot;
-        std::uint64_t audioPassAtRetirement;
-    };
-
-    struct Job
-    {
-        const std::function<void (float)>* target = nullptr;
-        float value = 0.0f;
-    };
-
-    void setLearning (bool shouldLearn);
-    void rebuildSnapshot();
-    void releaseRetiredSnapshots();
+    void rebuildSnapshot() override;
     void queueJob (const std::function<void (float)>* target, float value) noexcept;
 
     juce::AudioProcessorValueTreeState& valueTreeState;
     juce::UndoManager* undoManager;
-    juce::ValueTree mappingTree { "MIDICC" };
-    std::atomic<bool> learning { false };
     std::atomic<float> modWheelFactor { 1.0f };
 
-    juce::AbstractFifo learnFifo { learnQueueSize };
-    std::array<int, learnQueueSize> learntControllers {};
 
     std::map<juce::String, std::function<void (float)>> targets;
-    std::array<Job, jobQueueSize> jobs {};
-    std::atomic<int> jobReadIndex { 0 };
-    std::atomic<int> jobWriteIndex { 0 };
-
-    std::unique_ptr<const Snapshot> currentSnapshot;
-    std::vector<RetiredSnapshot> retiredSnapshots;
-    std::atomic<const Snapshot*> liveSnapshot { nullptr };
-    std::atomic<std::uint64_t> audioPasses { 0 };   // odd while the audio thread reads
+    TargetCallbackQueue jobs;
+    SnapshotExchange<Snapshot> snapshots;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCCManager)
 };

@@ -6,26 +6,6 @@
 namespace korvane::ohm::dsp
 {
 
-Lfo::Voicing Lfo::kindForShape (int shape) noexcept
-{
-    switch (shape)
-    {
-        case sine:            return { 0, 1.0f };
-        case triangle:        return { 1, 1.0f };
-        case square:          return { 2, 1.0f };
-        case rampUp:          return { 3, 1.0f };
-        case cosUp:           return { 4, 1.0f };
-        case rampDown:        return { 3, -1.0f };
-        case cosDown:         return { 4, -1.0f };
-        case random:          return { 10, 1.0f };
-        case brownNoise:      return { 6, 1.0f };
-        case redNoise:        return { 7, 1.0f };
-        case pinkNoise:       return { 7, 1.0f };
-        case unipolarSquare:  return { 8, 1.0f };
-        default:              return { 0, 1.0f };
-    }
-}
-
 void Lfo::setType (int kind)
 {
     if (kind != getOscillatorType())

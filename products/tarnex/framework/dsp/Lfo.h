@@ -3,6 +3,7 @@
 #include "tarnex/framework/family/TarnexFamily.h"
 
 #include "core/xmod/LfoOscBank.h"
+#include "core/xmod/LfoShapes.h"
 
 namespace korvane::ohm::dsp
 {
@@ -16,35 +17,10 @@ inline namespace tarnex_family
 
     Audio thread only (built on the message thread); changing the kind never allocates.
 */
-class Lfo final : public LfoOscBank
+class Lfo final : public LfoOscBank,
+                  public LfoShapes
 {
 public:
-    enum WfType : int
-    {
-        sine = 0,
-        triangle = 1,
-        square = 2,
-        rampUp = 3,
-        cosUp = 4,
-        rampDown = 5,
-        cosDown = 6,
-        random = 7,
-        brownNoise = 8,
-        redNoise = 9,
-        pinkNoise = 10,
-        unipolarSquare = 11
-    };
-
-    /** The oscillator kind a shape plays and the sign its output takes. */
-    struct Voicing
-    {
-        int kind;
-        float polarity;
-    };
-
-    /** The sine for any number that names no shape. */
-    static Voicing kindForShape (int shape) noexcept;
-
     /** Builds an oscillator of this kind (0..10) that carries on from the current phase; the
         current kind is kept untouched (noise state and phase too). */
     void setType (int kind);

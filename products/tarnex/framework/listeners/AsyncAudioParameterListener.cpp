@@ -1,7 +1,5 @@
 #include "tarnex/framework/listeners/AsyncAudioParameterListener.h"
 
-#include "core/parameters/ProcessorParameterBase.h"
-
 #include <cmath>
 
 namespace korvane
@@ -9,85 +7,31 @@ namespace korvane
 
 AsyncAudioParameterListener::~AsyncAudioParameterListener()
 {
-    detach();
     cancelPendingUpdate();
-}
-
-void AsyncAudioParameterListener::detach()
-{
-    if (hostParameter != nullptr)
-        hostParameter->removeListener (this);
-
-    hostParameter = nullptr;
-    lockable = nullptr;
-}
-
-void AsyncAudioParameterListener::attach (juce::RangedAudioParameter* parameter)
-{
-    detach();
-
-    if (parameter == nullptr)
-        return;
-
-    hostParameter = parameter;
-    lockable = dynamic_cast<const ProcessorParameterBase*> (parameter);
-    integerMode = parameter->getNormalisableRange().interval == 1.0f;
-    setCachedValue (parameter->getValue());
-    parameter->addListener (this);
 }
 
 void AsyncAudioParameterListener::attachToParameter (juce::RangedAudioParameter* parameter,
                                                      std::function<void (float)> newCallback)
 {
-    attach (parameter);
-    callback = std::move (newCallback);
+    follow (parameter);
+    onValueChanged = std::move (newCallback);
 
-    if (hostParameter != nullptr && callback)
-        callback (cachedValue.load());
+    if (hostParameter != nullptr && onValueChanged)
+        onValueChanged (cachedValue.load());
 }
 
 void AsyncAudioParameterListener::attachToParameter (juce::RangedAudioParameter* parameter)
 {
-    attach (parameter);
+    follow (parameter);
 
     if (hostParameter != nullptr)
         triggerAsyncUpdate();
 }
 
-void AsyncAudioParameterListener::parameterValueChanged (int, float newValue)
-{
-    if (lockable != nullptr && lockable->locked.load())
-        return;
-
-    setCachedValue (newValue);
-    triggerUpdate();
-}
-
 void AsyncAudioParameterListener::setCachedValue (float normalisedValue)
 {
-    if (hostParameter == nullptr || ! std::isfinite (normalisedValue))
-        return;
-
-    auto value = hostParameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
-
-    if (integerMode)
-        value = std::round (value);
-
-    cachedValue.store (value);
-}
-
-void AsyncAudioParameterListener::triggerUpdate()
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void AsyncAudioParameterListener::handleAsyncUpdate()
-{
-    if (callback)
-        callback (cachedValue.load());
+    if (std::isfinite (normalisedValue))
+        HostParameterFollower::setCachedValue (juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
 
 void AsyncAudioParameterListener::setParameterValue (float value)
@@ -95,7 +39,7 @@ void AsyncAudioParameterListener::setParameterValue (float value)
     if (hostParameter == nullptr || ! std::isfinite (value))
         return;
 
-    if (integerMode)
+    if (isInteger)
         value = std::round (value);
 
     const auto& range = hostParameter->getNormalisableRange();

@@ -1,30 +1,20 @@
 #pragma once
 
+#include "core/listeners/HostParameterFollower.h"
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <atomic>
 #include <functional>
 
 namespace korvane
 {
-
-struct ProcessorParameterBase;
-
 inline namespace tarnex_family
 {
 
-/** Tarnex's GUI-side listener of one host parameter: reports the parameter's value, in its
-    own units, on the message thread, and writes GUI values back to the host.
-
-    Changes may arrive on any thread; only the atomic cached value is written there. A change
-    on the message thread is reported at once, any other through one asynchronous update.
-    Changes of a locked parameter are ignored. Attach, detach and setParameterValue run on the
-    message thread.
+/** Tarnex's GUI-side listener of one host parameter (see HostParameterFollower), which also
+    writes GUI values back to the host. Attach, detach and setParameterValue run on the message
+    thread.
 */
-class AsyncAudioParameterListener : public juce::AudioProcessorParameter::Listener,
-                                    public juce::AsyncUpdater
+class AsyncAudioParameterListener : public HostParameterFollower
 {
 public:
     AsyncAudioParameterListener() = default;
@@ -36,36 +26,17 @@ public:
     /** Follows this parameter with the callback kept; its value is reported asynchronously. */
     void attachToParameter (juce::RangedAudioParameter* parameter);
 
-    void parameterValueChanged (int parameterIndex, float newValue) override;
-    void parameterGestureChanged (int, bool) override {}
-
-    /** The range's value of a normalised position, rounded in integer mode. */
-    void setCachedValue (float normalisedValue);
-
-    /** Reports the cached value: at once on the message thread, otherwise asynchronously. */
-    void triggerUpdate();
-
-    void handleAsyncUpdate() override;
+    /** The range's value of a normalised position, rounded in integer mode; positions off
+        [0, 1] are clamped and a value that is not finite is ignored. */
+    void setCachedValue (float normalisedValue) override;
 
     /** Sets the host parameter to this value (rounded in integer mode, snapped to the range)
         inside one change gesture; the host and every listener are told. */
     void setParameterValue (float value);
 
     float getCachedValue() const noexcept { return cachedValue.load(); }
-    bool isIntegerMode() const noexcept { return integerMode; }
+    bool isIntegerMode() const noexcept { return isInteger; }
     juce::RangedAudioParameter* getParameter() const noexcept { return hostParameter; }
-
-private:
-    void attach (juce::RangedAudioParameter* parameter);
-    void detach();
-
-    std::function<void (float)> callback;
-    juce::RangedAudioParameter* hostParameter = nullptr;
-    std::atomic<float> cachedValue { 0.0f };
-    bool integerMode = false;
-    const ProcessorParameterBase* lockable = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE (AsyncAudioParameterListener)
 };
 
 } // inline namespace tarnex_family

@@ -6,29 +6,11 @@ namespace korvane
 {
 
 AudioProcessorBase::AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate)
-    : valueTreeState (state), sampleRate (rate)
+    : ProcessingBaseCore (state, rate)
 {
 }
 
 AudioProcessorBase::~AudioProcessorBase() = default;
-
-void AudioProcessorBase::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-
-    for (auto* binding : parameters)
-        binding->setSampleRate (newSampleRate);
-}
-
-void AudioProcessorBase::updateParameters (int numSamples)
-{
-    noteProcessingThread();
-
-    const auto samples = static_cast<float> (numSamples);
-
-    for (auto* binding : parameters)
-        binding->update (samples);
-}
 
 void AudioProcessorBase::drainQueues (int numSamples)
 {
@@ -58,19 +40,7 @@ void AudioProcessorBase::drainQueues (int numSamples)
 
 void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id)
 {
-    binding.setCallback (std::move (callback), id);
-    binding.setSampleRate (sampleRate);
-
-    if (valueTreeState != nullptr)
-        binding.attachToValueTreeParameter (*valueTreeState, id);
-
-    connectQueues (binding);
-    parameters.push_back (&binding);
-}
-
-void AudioProcessorBase::connectQueues (Parameter& binding)
-{
-    binding.setQueueOwner (this);
+    registerParameter (binding, std::move (callback), id);
 }
 
 void AudioProcessorBase::queueChange (Parameter& binding) noexcept

@@ -3,6 +3,7 @@
 #include "tarnex/framework/family/TarnexFamily.h"
 
 #include "core/bindings/Parameter.h"
+#include "core/processing/ProcessingBaseCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,7 +28,7 @@ inline namespace tarnex_family
     drains is taken as the audio thread. Build it on the message thread (it allocates three
     arrays of 8192 pointers); draining and updating never allocate.
 */
-class AudioProcessorBase : public Parameter::QueueOwner
+class AudioProcessorBase : public ProcessingBaseCore
 {
 public:
     static constexpr int queueSize = 8192;
@@ -57,12 +58,6 @@ public:
     AudioProcessorBase (juce::AudioProcessorValueTreeState* state, float rate);
     virtual ~AudioProcessorBase();
 
-    /** Stores the rate and passes it to every registered binding, in order. */
-    virtual void setSampleRate (float newSampleRate);
-
-    /** Updates every registered binding with this sample count, in registration order. */
-    virtual void updateParameters (int numSamples);
-
     /** Updates the bindings waiting in the change queue, then those in the ramp queue. A
         binding queued again meanwhile is handled in the next call. */
     virtual void processQueuedParameters (int numSamples);
@@ -78,30 +73,16 @@ public:
         calling thread becomes the audio thread of this block. */
     int drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept;
 
-    /** The queue functions of a binding of this block: host changes to the change queue,
-        ramp continuations to the ramp queue, with this block's audio-thread identity. Also
-        used for bindings another object registers, such as a modulator's sub-parameters. */
-    void connectQueues (Parameter& binding);
-
     /** True on the thread that last drained or updated this block's bindings. */
     bool isProcessingThread() const noexcept override;
 
-    juce::AudioProcessorValueTreeState* getValueTreeState() const noexcept { return valueTreeState; }
-    float getSampleRate() const noexcept                                   { return sampleRate; }
-    const std::vector<Parameter*>& getParameters() const noexcept          { return parameters; }
-
 protected:
-
-    void noteProcessingThread() noexcept;
     static bool isEmpty (const ParameterQueue& queue) noexcept;
 
     /** processQueuedParameters past the thread note and with some queue not empty. */
     void drainQueues (int numSamples);
 
-    juce::AudioProcessorValueTreeState* valueTreeState;
-    std::vector<Parameter*> parameters;
-    float sampleRate;
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+    // Host changes go to the change queue, ramp continuations to the ramp queue.
     ParameterQueue changeQueue { true };
     ParameterQueue rampQueue { false };
     const std::unique_ptr<ParameterBatch> changeBatch = std::make_unique<ParameterBatch>();
@@ -150,11 +131,6 @@ inline void AudioProcessorBase::processQueuedParameters (int numSamples)
 inline bool AudioProcessorBase::isEmpty (const ParameterQueue& queue) noexcept
 {
     return queue.writeIndex.load (std::memory_order_acquire) == queue.readIndex.load (std::memory_order_relaxed);
-}
-
-inline void AudioProcessorBase::noteProcessingThread() noexcept
-{
-    processingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 }
 
 } // inline namespace tarnex_family

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace korvane::ohm::mppi
 {
@@ -17,33 +18,6 @@ namespace
     constexpr double roundingGuard = 1.00001;
 
     constexpr int denominators[] = { 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256 };
-
-    int powerOfTenMinusOne (int digits)
-    {
-        int value = 1;
-
-        for (int i = 0; i < digits; ++i)
-            value *= 10;
-
-        return value - 1;
-    }
-
-    // The whole-beat count, saturated so that huge or non-finite values cannot overflow the cast.
-    int wholeBeatsOf (double value)
-    {
-        if (std::isnan (value))
-            return 0;
-
-        const auto whole = std::floor (value);
-
-        if (whole >= static_cast<double> (INT_MAX - 1))
-            return INT_MAX - 1;
-
-        if (whole <= static_cast<double> (INT_MIN))
-            return INT_MIN;
-
-        return static_cast<int> (whole);
-    }
 
     enum class UnitWord
     {
@@ -135,8 +109,7 @@ void TimeUnit::setTempo (double bpm)
     const double effective = syncToHost.load() ? bpm : unsyncedTempo;
     tempo.store (effective);
 
-    const auto value = static_cast<float> (effective);
-    listeners.call ([value] (Listener& listener) { listener.tempoChanged (value); });
+    tellListeners (static_cast<float> (effective));
 }
 
 double TimeUnit::beatsToSeconds (double beatValue) const noexcept
@@ -213,7 +186,7 @@ void TimeUnit::beatsToText (char* buffer, double beatValue, int maxLength) const
         return;
 
     const double a = beatValue * roundingGuard;
-    const int whole = wholeBeatsOf (a);
+    const int whole = saturatedWholeBeats (a, INT_MAX - 1);
 
     char prefix[16] = {};
     int prefixRoom = 0;
@@ -233,36 +206,13 @@ void TimeUnit::beatsToText (char* buffer, double beatValue, int maxLength) const
     }
     else
     {
-        const int maxNumerator = powerOfTenMinusOne (juce::jmin (numeratorDigits, 4));
-        const int maxDenominator = powerOfTenMinusOne (juce::jmin (denominatorDigits, 4));
+        const int maxNumerator = largestNumberOfDigits (juce::jmin (numeratorDigits, 4));
+        const int maxDenominator = largestNumberOfDigits (juce::jmin (denominatorDigits, 4));
         const double rest = std::isfinite (a) ? a - juce::jmax (0, whole) : 0.0;
 
-        int numerator = 0;
-        int denominator = 1;
-        double bestError = 1.0;
-
-        for (const int w : denominators)
-        {
-            const int c = static_cast<int> (std::floor (w * rest + 0.5));
-            const bool fits = (c <= maxNumerator && w <= maxDenominator)
-                           || (10 * c <= maxNumerator && w <= 10 * maxDenominator + 9);
-
-            if (! fits)
-                break;
-
-            const double error = std::abs (rest - static_cast<double> (c) / w);
-
-            if (error < bestError)
-            {
-                // Long fractions with many-digit numerators read worse than a close short one.
-                if (maxNumerator > 9 && w >= 16 && c > 8)
-                    break;
-
-                numerator = c;
-                denominator = w;
-                bestError = error;
-            }
-        }
+        const auto found = closestBeatFraction (rest, maxNumerator, maxDenominator, denominators, std::size (denominators));
+        const int numerator = found.numerator;
+        const int denominator = found.denominator;
 
         if (whole <= 0 && numerator == 0)
             std::snprintf (text, sizeof (text), "0");
@@ -306,16 +256,6 @@ void TimeUnit::timeToText (char* buffer, double secondsValue, int maxLength) con
     std::snprintf (text, sizeof (text), "%g", value);
     std::snprintf (buffer, static_cast<size_t> (maxLength) + 1, "%s", text);
     buffer[maxLength] = 0;
-}
-
-void TimeUnit::addListener (Listener* listener)
-{
-    listeners.add (listener);
-}
-
-void TimeUnit::removeListener (Listener* listener)
-{
-    listeners.remove (listener);
 }
 
 } // namespace korvane::ohm::mppi

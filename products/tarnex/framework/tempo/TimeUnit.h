@@ -2,6 +2,8 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
+#include "core/tempo/TimeUnitCore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -20,23 +22,9 @@ inline namespace tarnex_family
     added and removed on the message thread while audio is stopped; they are told on the
     thread that changes the tempo. Nothing here allocates except the juce::String overload.
 */
-class TimeUnit
+class TimeUnit : public TimeUnitCore
 {
 public:
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void tempoChanged (float bpm) = 0;
-    };
-
-    enum DisplayMode : int
-    {
-        seconds = 0,
-        beats = 1,
-        milliseconds = 2
-    };
-
     static constexpr double unsyncedTempo = 120.0;
 
     TimeUnit() = default;
@@ -88,18 +76,12 @@ public:
         in beats mode, else the number in "%g" form. The buffer holds maxLength + 1 bytes. */
     void timeToText (char* buffer, double secondsValue, int maxLength) const;
 
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
-
     // Read by the modulators and the value texts; written through the operations above.
     std::atomic<bool> syncToHost { false };
     int mode = milliseconds;                 // the parse mode
     std::atomic<int> displayMode { seconds };
     std::atomic<double> tempo { unsyncedTempo };
     std::atomic<double> hostTempo { unsyncedTempo };
-
-private:
-    juce::ListenerList<Listener> listeners;
 };
 
 } // inline namespace tarnex_family

@@ -4,19 +4,11 @@
 #include "core/bindings/StaticParameter.h"
 
 Modulator::Modulator (korvane::Parameter& ownerToUse, float amountThreshold)
-    : owner (&ownerToUse), threshold (amountThreshold)
+    : ModulatorCore (ownerToUse, amountThreshold)
 {
 }
 
 Modulator::~Modulator() = default;
-
-void Modulator::activate()
-{
-    triggered = true;
-
-    if (enabled)
-        owner->requestRampQueue();
-}
 
 void Modulator::attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind)
 {
@@ -62,17 +54,4 @@ void Modulator::setSubParameterSampleRate (float newSampleRate)
 {
     for (auto* binding : getParameters())
         binding->setSampleRate (newSampleRate);
-}
-
-void Modulator::setEnabled (bool shouldBeEnabled)
-{
-    if (shouldBeEnabled == enabled)
-        return;
-
-    enabled = shouldBeEnabled;
-
-    if (! enabled)
-        owner->snapToTarget();
-    else if (triggered)
-        owner->requestRampQueue();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/bindings/Parameter.h"
-#include "core/processing/AudioProcessorBase.h"
-#include "core/tempo/TimeUnit.h"
-#include "core/xmod/ModulatorTiming.h"
+#include "core/xmod/ModulatorCore.h"
+#include "tarnex/framework/processing/AudioProcessorBase.h"
+#include "tarnex/framework/tempo/TimeUnit.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,34 +18,20 @@
 inline namespace KORVANE_FAMILY_NAMESPACE
 {
 
-// Tarnex's form of the framework's modulator base, with the framework's sub-parameter interface
-// (so the framework's envelope compiles against it): each sub-parameter is a binding of its
-// own, as Tarnex's slot queues deliver a binding once per entry. The framework's form queues
-// one courier for all of them, which those queues would deliver once per change.
+/** Tarnex's modulator base: the shared part (korvane::ModulatorCore) with Tarnex's way of
+    binding sub-parameters. Each sub-parameter is a binding of its own, as Tarnex's slot queues
+    deliver a binding once per entry; the framework's form queues one courier for all of them,
+    which those queues would deliver once per change. It has the framework's sub-parameter
+    interface, so the envelope template (core/xmod/XAdsrT.h) takes it as its base.
 
-/** The common part of the two modulators every cross-modulated destination carries: the
-    destination that owns them, the bindings of their own host sub-parameters, the amount and
-    whether it matters, the processing base whose queues carry the sub-parameters' changes and
-    the triggered state.
-
-    Of the owner only the binding operations snapToTarget and requestRampQueue are used, so
-    the owner is held as its korvane::Parameter base. The owning processor sets itself as
-    queue owner and the sample rate before attachParameters binds the sub-parameters;
-    everything after binding runs on the audio thread inside the owner's parameter pass.
+    The owning processor sets itself as queue owner and the sample rate before
+    attachParameters binds the sub-parameters, whose changes travel on its queues.
 */
-class Modulator
+class Modulator : public korvane::ModulatorCore
 {
 public:
     /** The most sub-parameters a modulator binds. */
     static constexpr size_t maxSubParameters = 8;
-
-    /** How a host value reaches a sub-parameter: over a short ramp with the voice's macro
-        offset, or in one step (rounded for whole-number host parameters), without offset. */
-    enum class SubParameterKind : std::uint8_t
-    {
-        ramped,
-        stepped
-    };
 
     /** The sub-parameters' bindings in binding order: a view of the modulator's own list. */
     class SubParameters
@@ -83,40 +69,13 @@ public:
     };
 
     Modulator (korvane::Parameter& owner, float amountThreshold);
-    virtual ~Modulator();
-
-    /** Binds the sub-parameters whose IDs are prefix + their suffix. */
-    virtual void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) = 0;
-
-    /** The modulator's current contribution to the destination. */
-    virtual float getNextValue() = 0;
-
-    virtual void setSampleRate (float newSampleRate) = 0;
-
-    /** Moves the modulator on by one parameter pass. */
-    virtual void advance (float numSamples) = 0;
-
-    virtual void reset() = 0;
-
-    /** Re-sends the time-valued sub-parameters, so they are converted with the current tempo. */
-    virtual void updateTimebasedParameters() = 0;
-
-    /** Marks the modulator triggered again (the voice woke up) and keeps the owner processed
-        while the modulator matters. Nothing is restarted. */
-    virtual void activate();
+    ~Modulator() override;
 
     /** The processing base on whose queues the sub-parameters travel, like its own bindings;
         must be set before attachParameters. Without one a sub-parameter applies its changes
         on the calling thread. */
     void setQueueOwner (korvane::AudioProcessorBase* owningProcessor) noexcept { queueOwner = owningProcessor; }
 
-    /** Stops the modulator's contribution (voice idle, effect off); its state is kept. */
-    void clearTrigger() noexcept { triggered = false; }
-
-    bool isTriggered() const noexcept                                    { return triggered; }
-    bool isEnabled() const noexcept                                      { return enabled; }
-    float getAmount() const noexcept                                     { return amount; }
-    float getSampleRate() const noexcept                                 { return sampleRate; }
     SubParameters getParameters() const noexcept { return SubParameters (*this); }
     int getNumSubParameters() const noexcept      { return static_cast<int> (numSubParameters); }
 
@@ -129,9 +88,6 @@ protected:
         bound in index order. */
     void attachSubParameter (juce::AudioProcessorValueTreeState& state, int index, const juce::String& id, SubParameterKind kind);
 
-    /** Hands a delivered sub-parameter value to the modulator. */
-    virtual void applySubParameter (int index, float value) = 0;
-
     /** The binding of sub-parameter `index`, or null while unbound. */
     korvane::Parameter* getSubParameterBinding (int index) const noexcept;
 
@@ -141,26 +97,7 @@ protected:
     /** Every sub-parameter binding's ramp length for this rate. */
     void setSubParameterSampleRate (float newSampleRate);
 
-    /** The rule both modulators end an amount change with: turning off snaps the owner to its
-        base value, turning on while triggered keeps the owner queued. */
-    void setEnabled (bool shouldBeEnabled);
-
-    /** The timing rules both modulators share (see ModulatorTiming.h). */
-    static double beatsToSeconds (double beats, const korvane::ohm::mppi::TimeUnit& unit) noexcept
-    {
-        return korvane::modulator_timing::beatsToSeconds (beats, unit.tempo.load());
-    }
-
-    static int passLengthToSamples (float numSamples) noexcept { return korvane::modulator_timing::passLengthToSamples (numSamples); }
-    static int secondsToSamples (float seconds, float rate) noexcept { return korvane::modulator_timing::secondsToSamples (seconds, rate); }
-
-    korvane::Parameter* owner;
     korvane::AudioProcessorBase* queueOwner = nullptr;
-    float sampleRate = 44100.0f;
-    float threshold;
-    float amount = 0.0f;
-    bool enabled = false;
-    bool triggered = false;
     std::uint8_t numSubParameters = 0;
 
 private:

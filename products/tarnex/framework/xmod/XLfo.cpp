@@ -6,13 +6,8 @@
 namespace korvane
 {
 
-namespace
-{
-    constexpr float amountThreshold = 0.001f;
-}
-
 XLfo::XLfo (Parameter& ownerToUse, ohm::mppi::TimeUnit* unit)
-    : Modulator (ownerToUse, amountThreshold), timeUnit (unit)
+    : XLfoCore (ownerToUse, unit, false)
 {
 }
 
@@ -20,45 +15,20 @@ XLfo::~XLfo() = default;
 
 void XLfo::attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
 {
-    using Kind = SubParameterKind;
-    attachSubParameter (state, rateIndex, prefix + "LfoRate", Kind::ramped);
-    attachSubParameter (state, depthIndex, prefix + "LfoDepth", Kind::ramped);
-    attachSubParameter (state, shapeIndex, prefix + "LfoShape", Kind::stepped);
-    attachSubParameter (state, sampleHoldIndex, prefix + "LfoSnH", Kind::ramped);
-    attachSubParameter (state, smoothingIndex, prefix + "LfoSmooth", Kind::ramped);
-    attachSubParameter (state, resyncIndex, prefix + "LfoResync", Kind::ramped);
-    attachSubParameter (state, fadeInIndex, prefix + "LfoFadeIn", Kind::ramped);
+    attachLfoSubParameters (state, prefix);
 }
 
 void XLfo::applySubParameter (int index, float v)
 {
+    if (applyLfoSubParameter (index, v))
+        return;
+
     switch (index)
     {
-        case rateIndex:         setRateInBeats (v); break;
-        case depthIndex:        setDepth (v); break;
         case shapeIndex:        setShape (v); break;
-        case sampleHoldIndex:   oscillator.setHoldFraction (v); break;
-        case smoothingIndex:    oscillator.setSmoothing (v); break;
-        case resyncIndex:       setResync (v); break;
-        case fadeInIndex:       setFadeInBeats (v); break;
+        case resyncIndex:       setResyncValue (v); break;
         default:                break;
     }
-}
-
-void XLfo::setSampleRate (float newSampleRate)
-{
-    sampleRate = newSampleRate;
-    oscillator.setSampleRate (newSampleRate);
-    fadeSampleRate = newSampleRate;
-    updateFadeFactor();
-
-    setSubParameterSampleRate (newSampleRate);
-}
-
-void XLfo::reset()
-{
-    oscillator.restart();
-    restartFade();
 }
 
 void XLfo::updateTimebasedParameters()
@@ -67,17 +37,8 @@ void XLfo::updateTimebasedParameters()
     if (const auto* rate = getSubParameterBinding (rateIndex))
         setRateInBeats (rate->getRamp().current);
 
-    if (const auto* fadeIn = getSubParameterBinding (fadeInIndex))
-        setFadeInBeats (fadeIn->getRamp().current);
-}
-
-void XLfo::startNote()
-{
-    if (! freeRunning)
-        oscillator.setPhase (startPhase);
-
-    restartFade();
-    triggered = true;
+    if (const auto* fadeInBinding = getSubParameterBinding (fadeInIndex))
+        setFadeInBeats (fadeInBinding->getRamp().current);
 }
 
 void XLfo::setShape (float position)
@@ -89,49 +50,6 @@ void XLfo::setShape (float position)
 
     polarity = voicing.polarity;
     oscillator.setType (voicing.kind);
-}
-
-void XLfo::setRateInBeats (float beats)
-{
-    oscillator.setPeriod (static_cast<float> (beatsToSeconds (beats, *timeUnit)));
-}
-
-void XLfo::setFadeInBeats (float beats)
-{
-    fadeTime = static_cast<float> (beatsToSeconds (beats, *timeUnit));
-    updateFadeFactor();
-}
-
-void XLfo::setDepth (float newAmount)
-{
-    // Switching on from silence starts the waveform from its beginning.
-    if (amount <= threshold && newAmount > threshold)
-        oscillator.setPhase (0.0);
-
-    amount = newAmount;
-    setEnabled (std::abs (newAmount) > threshold);
-}
-
-void XLfo::setResync (float value)
-{
-    freeRunning = value >= static_cast<float> (freeRunningLimit) / 100.0f;
-
-    if (! freeRunning)
-        startPhase = value;
-}
-
-void XLfo::updateFadeFactor()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-
-    // Grows by -60 dB / n per sample: reaches 1 after n samples.
-    fadeFactor = fadeSamples < 1.0 ? 1.0 : std::exp (-std::log (static_cast<double> (fadeStartGain)) / fadeSamples);
-}
-
-void XLfo::restartFade()
-{
-    const double fadeSamples = static_cast<double> (fadeTime) * fadeSampleRate;
-    fadeGain = fadeSamples < 1.0 ? 1.0 : static_cast<double> (fadeStartGain);
 }
 
 } // namespace korvane

@@ -2,9 +2,10 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include "tarnex/framework/xmod/Modulator.h"
+#include "core/xmod/XLfoCore.h"
 #include "tarnex/framework/dsp/Lfo.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
+#include "tarnex/framework/xmod/Modulator.h"
 
 #include <algorithm>
 #include <array>
@@ -22,26 +23,13 @@ inline namespace tarnex_family
     output is amount x waveform x polarity x fade-in gain. Audio thread after binding; nothing
     here allocates once bound.
 */
-class XLfo : public Modulator
+class XLfo : public XLfoCore<Modulator, ohm::mppi::TimeUnit, ohm::dsp::Lfo>
 {
 public:
     static constexpr int numShapes = 10;
-    static constexpr float fadeStartGain = 0.001f;
 
     XLfo (Parameter& owner, ohm::mppi::TimeUnit* unit);
     ~XLfo() override;
-
-    /** The sub-parameters in binding order. */
-    enum SubParameterIndex
-    {
-        rateIndex = 0,
-        depthIndex,
-        shapeIndex,
-        sampleHoldIndex,
-        smoothingIndex,
-        resyncIndex,
-        fadeInIndex
-    };
 
     void attachParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix) override;
     // Both run for every destination every pass, so they live here to be inlined.
@@ -50,13 +38,8 @@ public:
         if (! (amount > 0.0f) || ! enabled)
             return 0.0f;
 
-        const float shaped = oscillator.getValue() * polarity;
-
-        // Once faded in, the product in double precision gives the float back unchanged.
-        return amount * (fadeGain == 1.0 ? shaped : static_cast<float> (static_cast<double> (shaped) * fadeGain));
+        return amount * fadeIn.apply (oscillator.getValue() * polarity);
     }
-
-    void setSampleRate (float newSampleRate) override;
 
     void advance (float numSamples) override
     {
@@ -64,18 +47,10 @@ public:
             return;
 
         const int count = passLengthToSamples (numSamples);
-
-        if (fadeGain < 1.0)
-            fadeGain = std::min (1.0, fadeGain * ohm::dsp::LfoOscBank::integerPower (fadeFactor, count));
-
+        fadeIn.advance (count);
         oscillator.process (count);
     }
-    void reset() override;
     void updateTimebasedParameters() override;
-
-    /** A note start: jumps to the start phase unless free-running, restarts the fade-in and
-        marks the LFO triggered. */
-    void startNote();
 
     /** Plays the shape at this table position (truncated); other positions give the sine. */
     void setShape (float position);
@@ -86,34 +61,12 @@ public:
 
     ohm::dsp::Lfo& getOscillator() noexcept             { return oscillator; }
     const ohm::dsp::Lfo& getOscillator() const noexcept { return oscillator; }
-    float getPolarity() const noexcept     { return polarity; }
-    float getStartPhase() const noexcept   { return startPhase; }
-    bool isFreeRunning() const noexcept    { return freeRunning; }
-    float getFadeTime() const noexcept     { return fadeTime; }
-    double getFadeGain() const noexcept    { return fadeGain; }
-    double getFadeFactor() const noexcept  { return fadeFactor; }
+    float getStartPhase() const noexcept   { return restartPhase; }
 
 private:
     void applySubParameter (int index, float value) override;
-    void setRateInBeats (float beats);
-    void setFadeInBeats (float beats);
-    void setDepth (float newAmount);
-    void setResync (float value);
-    void updateFadeFactor();
-    void restartFade();
 
     std::array<int, numShapes> shapeTable { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-    ohm::dsp::Lfo oscillator;
-    float fadeSampleRate = 44100.0f;
-    float fadeTime = 0.0f;
-    double fadeGain = 1.0;
-    double fadeFactor = 1.0;
-    float polarity = 1.0f;
-    float startPhase = 0.0f;
-    int freeRunningLimit = 99;
-    bool freeRunning = false;
-
-    ohm::mppi::TimeUnit* timeUnit;
 };
 
 } // inline namespace tarnex_family

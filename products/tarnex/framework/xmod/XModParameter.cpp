@@ -6,14 +6,9 @@
 namespace korvane
 {
 
-namespace
-{
-    constexpr float rampSeconds = 0.0001f;
-}
-
 XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int denominator, XModParameterType type)
-    : combineType (type),
-      depth (static_cast<float> (numerator) / static_cast<float> (denominator)),
+    : XModParameterCore (static_cast<float> (numerator) / static_cast<float> (denominator)),
+      combineType (type),
       timeUnit (unit),
       lfo (*this, unit),
       envelope (*this, *unit)
@@ -22,31 +17,6 @@ XModParameter::XModParameter (ohm::mppi::TimeUnit* unit, int numerator, int deno
 }
 
 XModParameter::~XModParameter() = default;
-
-void XModParameter::bindHostParameter (juce::RangedAudioParameter* host)
-{
-    if (hostParameter != nullptr)
-        hostParameter->removeListener (this);
-
-    hostParameter = host;
-    hostLock = dynamic_cast<ProcessorParameterBase*> (host);
-
-    if (host == nullptr)
-        return;
-
-    ramp.rampTime = rampSeconds;
-    ramp.setSampleRate (modulationSampleRate);
-
-    const float value = host->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, host->getValue()));
-    ramp.jumpTo (value);
-    output = value;
-
-    const auto& range = host->getNormalisableRange();
-    rangeStart = range.start;
-    rangeEnd = range.end;
-
-    host->addListener (this);
-}
 
 void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
@@ -59,7 +29,7 @@ void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSta
 
 void XModParameter::parameterValueChanged (int, float newValue)
 {
-    if (hostParameter == nullptr || (hostLock != nullptr && hostLock->locked.load()) || ! std::isfinite (newValue))
+    if (hostParameter == nullptr || isHostLocked() || ! std::isfinite (newValue))
         return;
 
     const float offsetValue = juce::jlimit (0.0f, 1.0f, newValue + macroOffset.load());
@@ -162,27 +132,14 @@ void XModParameter::update (float numSamples)
 
 void XModParameter::setSampleRate (float newSampleRate)
 {
-    modulationSampleRate = newSampleRate;
-    envelope.setSampleRate (newSampleRate);
-    lfo.setSampleRate (newSampleRate);
-    Parameter::setSampleRate (newSampleRate);
+    setSampleRates (lfo, envelope, newSampleRate);
 }
 
 void XModParameter::snapToTarget()
 {
-    const auto stage = envelope.getStage();
-
-    if (stage == XAdsr::idle || stage == XAdsr::attack)
-        envelope.restartAttackFromSilence();
-
-    ramp.snapToTarget();
+    snapRampAndAttack (envelope);
     modulationChanged.store (true);
     updateModulation();
-}
-
-float XModParameter::getNextValue()
-{
-    return output;
 }
 
 void XModParameter::startNote (int note, float noteVelocity)

@@ -2,9 +2,8 @@
 
 #include "tarnex/framework/family/TarnexFamily.h"
 
-#include "core/bindings/RampedParameter.h"
-#include "core/parameters/ProcessorParameterBase.h"
-#include "core/xmod/XAdsr.h"
+#include "core/xmod/XModParameterCore.h"
+#include "tarnex/framework/xmod/XAdsr.h"
 #include "tarnex/framework/processing/AudioProcessorBase.h"
 #include "tarnex/framework/tempo/TimeUnit.h"
 #include "tarnex/framework/xmod/XLfo.h"
@@ -39,7 +38,7 @@ enum XModParameterType : int
     idle destination costs its block nothing: it is processed only while queued. Register it
     with Tarnex_XModdedProcessor::initialiseXModParameter.
 */
-class XModParameter : public RampedParameter
+class XModParameter : public XModParameterCore
 {
 public:
     /** Depth = numerator / denominator. A type outside the three leaves the combine rule empty,
@@ -63,9 +62,6 @@ public:
         attack from 0. */
     void snapToTarget() override;
 
-    /** The modulated output; does not step the ramp. */
-    float getNextValue() override;
-
     /** LFO restart (unless free-running) and fade-in, envelope attack from its level with this
         velocity (0..2), and the destination queued on the ramp queue. Audio thread. */
     virtual void startNote (int note, float noteVelocity);
@@ -78,23 +74,9 @@ public:
 
     void clearTriggers() noexcept;
 
-    /** Takes the host parameter's value as target, current value and output, copies its range
-        and starts listening. Null leaves the destination without a host parameter. */
-    void bindHostParameter (juce::RangedAudioParameter* host);
-
     /** Lets the modulators advance again in this pass (a destination that follows its owner's
         pass count needs no call: a new count does it). Audio thread. */
     void clearAdvanced() noexcept { advancedInPass.store (passCount->load (std::memory_order_relaxed) - 1u, std::memory_order_relaxed); }
-
-    /** Follows the owner's pass count: the modulators advance once for each new value of the
-        count. The count must outlive the destination; null makes it follow its own. */
-    void followPassCount (const std::atomic<std::uint32_t>* count) noexcept
-    {
-        passCount = count != nullptr ? count : &ownPassCount;
-        clearAdvanced();
-    }
-
-    void setSamplesFactor (int factor) noexcept { samplesFactor = factor; }
 
     /** The queue the owner's ramp continuations go to; with it a running destination queues
         itself again without calling through its owner. Null keeps the owner's functions. */
@@ -109,16 +91,10 @@ public:
     const XLfo& getLfo() const noexcept       { return lfo; }
     const XAdsr& getEnvelope() const noexcept { return envelope; }
 
-    float getOutput() const noexcept       { return output; }
-    float getDepth() const noexcept        { return depth; }
     float getVelocity() const noexcept     { return velocity; }
     int getLastNote() const noexcept       { return lastNote; }
-    int getSamplesFactor() const noexcept  { return samplesFactor; }
     bool isModulationChanged() const noexcept { return modulationChanged.load(); }
     bool isQueued() const noexcept         { return queued.load(); }
-    bool hasAdvanced() const noexcept      { return advancedInPass.load (std::memory_order_relaxed) == passCount->load (std::memory_order_relaxed); }
-    float getRangeStart() const noexcept   { return rangeStart; }
-    float getRangeEnd() const noexcept     { return rangeEnd; }
 
     /** The combine rule, reading depth, clamp flag and range when it runs; the base itself
         when the type named none. */
@@ -147,30 +123,15 @@ public:
     }
 
 protected:
-    // The pass in which the modulators last advanced. A flag per destination cleared after
-    // every pass would touch every destination of every voice per pass; the count belongs to
-    // the owner, or to this destination when it follows none. Only the audio thread writes.
-    std::atomic<std::uint32_t> ownPassCount { 0 };
-    const std::atomic<std::uint32_t>* passCount = &ownPassCount;
-    std::atomic<std::uint32_t> advancedInPass { ~0u };
     // Inline rather than behind a function object: it runs for every destination every pass.
     XModParameterType combineType;
-    // What every pass reads sits here, next to the binding's own state, ahead of the two
-    // modulators' kilobytes of sub-parameter bindings.
-    float output = 0.0f;
     std::atomic<bool> modulationChanged { true };
-    bool clamp = true;
-    float depth;
-    int samplesFactor = 1;
-    float rangeStart = 0.0f;
-    float rangeEnd = 0.0f;
     AudioProcessorBase::ParameterQueue* continuationQueue = nullptr;
     ohm::mppi::TimeUnit* timeUnit;
     XLfo lfo;
     XAdsr envelope;
     int lastNote = 0;
     float velocity = 0.0f;
-    float modulationSampleRate = 48000.0f;
     std::vector<Parameter*> subParameters;
 
 private:
@@ -186,8 +147,6 @@ private:
     void queueSelf();
     // updateModulation's work, inlined into update: it runs for every destination every pass.
     void modulate();
-
-    ProcessorParameterBase* hostLock = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (XModParameter)
 };

@@ -16,28 +16,7 @@
 namespace dunmoor_test
 {
 
-/** Stands one main display of the given user area in for the real ones (an Xvfb screen, or
-    none), so window limits do not depend on where the tests run. */
-class ScopedMainDisplay
-{
-public:
-    explicit ScopedMainDisplay (juce::Rectangle<int> userArea)
-        : displays (const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays())), saved (displays.displays)
-    {
-        juce::Displays::Display display;
-        display.isMain = true;
-        display.totalArea = display.userArea = userArea;
-        display.scale = 1.0;
-        display.dpi = 96.0;
-        displays.displays = { display };
-    }
-
-    ~ScopedMainDisplay() { displays.displays = saved; }
-
-private:
-    juce::Displays& displays;
-    juce::Array<juce::Displays::Display> saved;
-};
+using ScopedMainDisplay = korvane::test::ScopedMainDisplay;
 
 /** Closes an editor the way a host does. */
 struct EditorDeleter

@@ -2,6 +2,7 @@
 
 #include "gui/alerts/AlertComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
+#include "gui/plugin/PluginSettingsWindow.h"
 #include "gui/shared/VisitChildren.h"
 
 namespace
@@ -252,7 +253,9 @@ TEST_F (EditorFrame, TheSettingsDialogueOpensOnce)
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getName(), "Settings");
-    EXPECT_NE (dynamic_cast<korvane::gui::PluginSettingsDialogue*> (window->getContentComponent()), nullptr);
+    auto* content = dynamic_cast<korvane::gui::PluginSettingsWindow*> (window->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->getDeviceSettings(), nullptr); // no devices outside the standalone program
 
     header().getSettingsButton().triggerClick();
     korvane::test::pumpMessagesFor (20);

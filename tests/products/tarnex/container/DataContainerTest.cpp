@@ -1,5 +1,6 @@
 #include "framework/core/container/ContainerTestSupport.h"
 #include "tarnex/container/DataContainer.h"
+#include "tarnex/container/TarnexContainerDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +150,13 @@ TEST_F (TarnexDataContainer, TheReaderSpeaksTarnexsDialect)
         c.damage (bytes);
         writeFile (containerFile(), bytes);
 
-        const auto e = expectKvlException ([&] { CPTFile reader (containerFile().getFullPathName()); });
+        const auto e = expectKvlException ([&] { CPTFile reader (containerFile().getFullPathName(), Tarnex::containerDialect); });
         EXPECT_EQ (e.message, juce::String (c.message));
         EXPECT_EQ (e.code, c.code);
+
+        // The holder reads in the same dialect: a damaged container leaves it failed.
+        KV_DataContainer holder (containerFile(), {});
+        EXPECT_TRUE (holder.hasFailed());
     }
 }
 

@@ -40,6 +40,7 @@ PatchLibrary::~PatchLibrary()
 void PatchLibrary::setShowProgramChange (bool show)
 {
     programChangeList.setVisible (show);
+    patchList.setProgramChangeMode (show);
     resized();
 }
 

@@ -1,6 +1,7 @@
 #include "gui/browser/PatchList.h"
 
 #include "gui/browser/BrowserLookAndFeel.h"
+#include "gui/browser/PatchRow.h"
 #include "upb/Identifiers.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ void PatchList::refresh()
         return a[ids::name].toString().compareNatural (b[ids::name].toString()) < 0;
     });
 
+    marks.assign (rows.size(), false);
+    dragAnchorRow = -1;
     listBox.updateContent();
     showSelection();
 }
@@ -162,9 +165,100 @@ void PatchList::listBoxItemClicked (int row, const juce::MouseEvent&)
     loadRow (row);
 }
 
+void PatchList::setProgramChangeMode (bool on)
+{
+    programChangeMode = on;
+    clearDragMarks();
+    listBox.updateContent();
+}
+
+bool PatchList::isMarkedForDrag (int row) const
+{
+    return juce::isPositiveAndBelow (row, static_cast<int> (marks.size())) && marks[(size_t) row];
+}
+
+int PatchList::countMarkedForDrag() const
+{
+    return static_cast<int> (std::count (marks.begin(), marks.end(), true));
+}
+
+void PatchList::clearDragMarks()
+{
+    std::fill (marks.begin(), marks.end(), false);
+    dragAnchorRow = -1;
+    listBox.repaint();
+}
+
+void PatchList::markForDrag (int row, juce::ModifierKeys mods)
+{
+    if (! juce::isPositiveAndBelow (row, static_cast<int> (marks.size())))
+        return;
+
+    if (mods.isCtrlDown())
+    {
+        marks[(size_t) row] = ! marks[(size_t) row];
+    }
+    else if (mods.isShiftDown())
+    {
+        const auto from = countMarkedForDrag() > 0 && dragAnchorRow >= 0 ? dragAnchorRow : 0;
+
+        if (countMarkedForDrag() == 0)
+            clearDragMarks();
+
+        for (auto r = juce::jmin (from, row); r <= juce::jmax (from, row); ++r)
+            marks[(size_t) r] = true;
+    }
+    else if (! marks[(size_t) row])
+    {
+        clearDragMarks();
+        marks[(size_t) row] = true;
+    }
+
+    dragAnchorRow = row;
+    listBox.repaint();
+}
+
+void PatchList::setFavourite (int row, bool favourite)
+{
+    auto entry = getRow (row);
+
+    if (entry.isValid())
+        entry.setProperty (ids::favourite, favourite, nullptr);
+}
+
+juce::Component* PatchList::refreshComponentForRow (int row, bool, juce::Component* existing)
+{
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
+    {
+        delete existing;
+        return nullptr;
+    }
+
+    auto* component = dynamic_cast<PatchRow*> (existing);
+
+    if (component == nullptr)
+    {
+        delete existing;
+        component = new PatchRow (*this);
+    }
+
+    component->updateForRow (row);
+    return component;
+}
+
 std::vector<juce::ValueTree> PatchList::getDraggedEntries() const
 {
     std::vector<juce::ValueTree> entries;
+
+    if (countMarkedForDrag() > 0)
+    {
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (marks[i])
+                entries.push_back (rows[i]);
+
+        return entries;
+    }
+
     const auto selection = listBox.getSelectedRows();
 
     for (int i = 0; i < selection.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace korvane::upb
@@ -42,7 +43,24 @@ public:
     juce::ValueTree getRow (int row) const;
     int getSelectedRow() const noexcept { return selectedRow; }
 
-    /** The entries a drag from the list carries: the rows selected in the list box. */
+    /** In program-change mode clicks mark rows for a drag to the slots instead of loading. */
+    void setProgramChangeMode (bool on);
+    bool isProgramChangeMode() const noexcept { return programChangeMode; }
+
+    /** Ctrl toggles the row's mark; Shift marks from the last clicked row (or the top) to
+        it; a plain click marks the row alone, unless it is marked already. */
+    void markForDrag (int row, juce::ModifierKeys mods);
+    bool isMarkedForDrag (int row) const;
+    int countMarkedForDrag() const;
+    void clearDragMarks();
+
+    /** The heart: the entry's "favourite" flag, without loading the patch. */
+    void setFavourite (int row, bool favourite);
+
+    /** What the selected row's menu button asks for. */
+    std::function<void (int row)> onRowMenu;
+
+    /** The entries a drag from the list carries: the marked rows, else the selected one. */
     std::vector<juce::ValueTree> getDraggedEntries() const;
     juce::ListBox& getListBox() noexcept { return listBox; }
 
@@ -59,6 +77,7 @@ private:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     juce::String getTooltipForRow (int row) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
+    juce::Component* refreshComponentForRow (int row, bool isSelected, juce::Component* existing) override;
 
     void showSelection();
 
@@ -69,6 +88,9 @@ private:
     juce::String selectedPath;
     int selectedRow = -1;
     juce::Random random;
+    std::vector<bool> marks;
+    int dragAnchorRow = -1;
+    bool programChangeMode = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchList)
 };

@@ -113,6 +113,7 @@ public:
         for (const auto& entry : list->getDraggedEntries())
             patches.push_back ({ entry[ids::name].toString(), entry[ids::path].toString() });
 
+        list->clearDragMarks();
         owner.assignPatches (std::move (patches), row);
     }
 

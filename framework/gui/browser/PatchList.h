@@ -78,6 +78,7 @@ private:
     juce::String getTooltipForRow (int row) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
     juce::Component* refreshComponentForRow (int row, bool isSelected, juce::Component* existing) override;
+    void selectedRowsChanged (int) override { listBox.updateContent(); } // rows restyle their buttons
 
     void showSelection();
 

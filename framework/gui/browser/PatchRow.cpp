@@ -10,7 +10,7 @@ namespace korvane::upb
 
 PatchRow::PatchRow (PatchList& list)
     : favouriteButton (icons::heartOutline, icons::size (icons::heartOutline), juce::Colours::white,
-                       icons::heart, icons::size (icons::heart), juce::Colours::white),
+                       icons::heart, icons::size (icons::heart), juce::Colour (0xff808080).brighter (0.9f)),
       alphaBadge (icons::alpha, icons::size (icons::alpha), juce::Colours::white),
       menuButton (icons::menu, icons::size (icons::menu), juce::Colours::white),
       owner (list)
@@ -37,10 +37,8 @@ void PatchRow::updateForRow (int newRow)
     const auto marking = owner.isProgramChangeMode();
     setInterceptsMouseClicks (marking, true);
 
+    // White icons on every row: the selection here is a dark fill.
     const auto selected = ! marking && row == owner.getListBox().getSelectedRow();
-    const auto colour = selected ? juce::Colours::black : juce::Colours::white;
-    favouriteButton.setColours (colour, juce::Colour (0xff808080), colour);
-    alphaBadge.setColours (colour, colour, colour);
     menuButton.setVisible (selected);
     favouriteButton.setToggleState ((bool) entry[ids::favourite], juce::dontSendNotification);
     alphaBadge.setVisible (entry.hasProperty (ids::alpha) && entry[ids::alpha].toString().isNotEmpty());

@@ -88,3 +88,33 @@ TEST (BrowserLookAndFeel, TheAccentReachesIconButtonsOnlyThroughPanels)
 
 } // namespace
 } // namespace korvane::upb
+
+namespace korvane::upb
+{
+namespace
+{
+TEST (BrowserIcons, EveryIconDrawsSomething)
+{
+    struct Case { const char* name; const char* svg; };
+    const Case cases[] { { "heart", icons::heart }, { "heartOutline", icons::heartOutline }, { "alpha", icons::alpha },
+                         { "menu", icons::menu }, { "search", icons::search }, { "clear", icons::clear }, { "options", icons::options } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        korvane::gui::DrawableButton button (c.svg, icons::size (c.svg), juce::Colours::white);
+        button.setButtonStyle (juce::DrawableButton::ImageFitted);
+        button.setSize (40, 40);
+        juce::Image image (juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g (image);
+        button.paintEntireComponent (g, false);
+
+        int lit = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                lit += image.getPixelAt (x, y).getAlpha() > 0x80 ? 1 : 0;
+        EXPECT_GT (lit, 20);
+    }
+}
+} // namespace
+} // namespace korvane::upb

@@ -89,7 +89,6 @@ TEST_F (RowFixture, TheHeartTogglesTheFavouriteWithoutLoading)
 TEST_F (RowFixture, OnlyTheSelectedRowShowsItsMenuButton)
 {
     list().loadRow (1);
-    list().getListBox().updateContent();
 
     for (int r = 0; r < list().getNumRows(); ++r)
     {

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "gui/alerts/AlertComponent.h"
+#include "gui/browser/PatchRow.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "gui/plugin/PluginSettingsWindow.h"
 #include "gui/shared/VisitChildren.h"
@@ -119,6 +120,11 @@ TEST_F (EditorFrame, TheHolderCarriesTheRealBrowser)
     header().getNextButton().triggerClick();
     korvane::test::pumpMessagesFor (20);
     EXPECT_GE (list.getSelectedRow(), 0);
+
+    // The selected row, and no other, offers its menu.
+    for (int row = 0; row < list.getNumRows(); ++row)
+        if (auto* component = dynamic_cast<korvane::upb::PatchRow*> (list.getListBox().getComponentForRowNumber (row)))
+            EXPECT_EQ (component->menuButton.isVisible(), row == list.getSelectedRow()) << row;
 }
 
 TEST_F (EditorFrame, AnOpenBrowserDimsTheContentArea)

@@ -2,6 +2,7 @@
 
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/PatchRow.h"
+#include "gui/browser/RowComponents.h"
 #include "upb/Identifiers.h"
 
 #include <algorithm>
@@ -228,21 +229,11 @@ void PatchList::setFavourite (int row, bool favourite)
 
 juce::Component* PatchList::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
-    if (! juce::isPositiveAndBelow (row, getNumRows()))
-    {
-        delete existing;
-        return nullptr;
-    }
+    auto* component = reuseRowComponent<PatchRow> (juce::isPositiveAndBelow (row, getNumRows()), existing, *this);
 
-    auto* component = dynamic_cast<PatchRow*> (existing);
+    if (component != nullptr)
+        component->updateForRow (row);
 
-    if (component == nullptr)
-    {
-        delete existing;
-        component = new PatchRow (*this);
-    }
-
-    component->updateForRow (row);
     return component;
 }
 

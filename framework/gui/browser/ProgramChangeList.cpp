@@ -3,6 +3,7 @@
 #include "gui/alerts/AlertManager.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/PatchList.h"
+#include "gui/browser/RowComponents.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchManager.h"
 
@@ -256,21 +257,11 @@ void ProgramChange_List::paintListBoxItem (int row, juce::Graphics& g, int width
 
 juce::Component* ProgramChange_List::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
-    if (row >= slots.getNumChildren())
-    {
-        delete existing;
-        return nullptr;
-    }
+    auto* component = reuseRowComponent<RowComponent> (juce::isPositiveAndBelow (row, slots.getNumChildren()), existing, *this);
 
-    auto* component = dynamic_cast<RowComponent*> (existing);
+    if (component != nullptr)
+        component->row = row;
 
-    if (component == nullptr)
-    {
-        delete existing;
-        component = new RowComponent (*this);
-    }
-
-    component->row = row;
     return component;
 }
 

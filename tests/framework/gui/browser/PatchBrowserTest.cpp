@@ -183,3 +183,24 @@ TEST_F (BrowserFixture, ClosingCallsTheOwnersCallbackOrHidesTheBrowser)
 
 } // namespace
 } // namespace korvane::upb
+
+namespace korvane::upb
+{
+namespace
+{
+TEST_F (BrowserFixture, NotesShowInFullOnHoverAlsoWhenTheFirstLineFits)
+{
+    makeLibrary ({ "Init" });
+    auto browser = openBrowser();
+    auto& display = browser->getMetadataDisplay();
+
+    const juce::String notes ("Short.\nA second line that the display has no room for, and a third\nline too.");
+    juce::ValueTree entry (ids::patchEntry);
+    entry.setProperty (ids::name, "Long Notes", nullptr).setProperty (ids::notes, notes, nullptr);
+    display.patchSelected (entry);
+
+    EXPECT_EQ (display.getTooltip(), notes);
+    EXPECT_EQ (display.getPatchName(), "Long Notes");
+}
+} // namespace
+} // namespace korvane::upb

@@ -39,8 +39,8 @@ bool isScannable (const juce::File& folder)
 }
 } // namespace
 
-MDL_Manager::MDL_Manager (const juce::String& libraryFilePath, juce::UndoManager* undo)
-    : undoManager (undo), library (ids::mdLib), libraryFile (libraryFilePath)
+MDL_Manager::MDL_Manager (const juce::String& libraryFilePath, const juce::String& product, juce::UndoManager* undo)
+    : undoManager (undo), library (ids::mdLib), libraryFile (libraryFilePath), productName (product)
 {
     jassert (undoManager != nullptr);
     library.addListener (this);
@@ -140,7 +140,7 @@ bool MDL_Manager::rebuildFromFolders (JobRunner* worker, juce::Array<juce::File>
                 invalidFiles.push_back (path);
             else if (findDuplicate (metadata).isValid())
                 duplicateFiles.push_back (path);
-            else if (metadata[ids::instrument].toString() == PatchFolders::productName)
+            else if (metadata[ids::instrument].toString() == productName)
                 library.appendChild (createEntry (patch, path), nullptr);
         }
     }
@@ -469,7 +469,7 @@ bool MDL_Manager::isAddablePatchFile (const juce::String& path) const
     const auto metadata = patch.getChildWithName (ids::metadata);
 
     return metadata.isValid() && ! validatePatch (patch, path) && ! findDuplicate (metadata).isValid()
-        && metadata[ids::instrument].toString() == PatchFolders::productName;
+        && metadata[ids::instrument].toString() == productName;
 }
 
 bool MDL_Manager::isTrustedPath (const juce::String& path) const

@@ -49,9 +49,10 @@ public:
     /** Files larger than this are not patches; they are skipped unread. */
     static constexpr juce::int64 maxPatchFileBytes = 16 * 1024 * 1024;
 
-    /** An empty library for the given file; touches no file. The undo manager is the one of
+    /** An empty library for the given file, which lists the patches made by the named product;
+        touches no file. The undo manager is the one of
         the processor's parameter state; selections are recorded in it. */
-    MDL_Manager (const juce::String& libraryFilePath, juce::UndoManager* undoManager);
+    MDL_Manager (const juce::String& libraryFilePath, const juce::String& productName, juce::UndoManager* undoManager);
 
     /** Asks a running worker rebuild to stop and waits until it has left the library. */
     ~MDL_Manager() override;
@@ -154,6 +155,7 @@ private:
     juce::ValueTree library;
     juce::ListenerList<Listener> listeners;
     juce::String libraryFile;
+    const juce::String productName;   // only patches whose "instrument" names it join the library
 
     // Held by a rebuild for its whole run; the message thread only ever tries it, except on
     // destruction, which stops a running worker and waits for it to let go.

@@ -10,9 +10,9 @@ namespace korvane::upb
 
 namespace
 {
-juce::File productFolder (ShellFolders::Folder folder)
+juce::File productFolder (ShellFolders::Folder folder, const juce::String& product)
 {
-    return ShellFolders::getProductFolder (folder, PatchFolders::productName);
+    return ShellFolders::getProductFolder (folder, product);
 }
 
 juce::String directoryKey (int index)
@@ -21,29 +21,29 @@ juce::String directoryKey (int index)
 }
 } // namespace
 
-juce::File PatchFolders::getFactoryDirectory()
+juce::File PatchFolders::getFactoryDirectory (const juce::String& product)
 {
-    return productFolder (ShellFolders::Folder::commonApplicationData).getChildFile ("Patches");
+    return productFolder (ShellFolders::Folder::commonApplicationData, product).getChildFile ("Patches");
 }
 
-juce::File PatchFolders::getUserDirectory()
+juce::File PatchFolders::getUserDirectory (const juce::String& product)
 {
-    return productFolder (ShellFolders::Folder::documents).getChildFile ("User Patches");
+    return productFolder (ShellFolders::Folder::documents, product).getChildFile ("User Patches");
 }
 
-juce::File PatchFolders::getInitPatchFile()
+juce::File PatchFolders::getInitPatchFile (const juce::String& product)
 {
-    return getFactoryDirectory().getChildFile ("Init.xml");
+    return getFactoryDirectory (product).getChildFile ("Init.xml");
 }
 
-juce::File PatchFolders::getPropertiesFile()
+juce::File PatchFolders::getPropertiesFile (const juce::String& product)
 {
-    return productFolder (ShellFolders::Folder::userApplicationData).getChildFile ("Data/props.korvane");
+    return productFolder (ShellFolders::Folder::userApplicationData, product).getChildFile ("Data/props.korvane");
 }
 
-juce::File PatchFolders::getLibraryFile()
+juce::File PatchFolders::getLibraryFile (const juce::String& product)
 {
-    return productFolder (ShellFolders::Folder::userApplicationData).getChildFile ("Data/UPB_md_lib.korvane");
+    return productFolder (ShellFolders::Folder::userApplicationData, product).getChildFile ("Data/UPB_md_lib.korvane");
 }
 
 juce::Array<juce::File> PatchFolders::loadDirectoryList (const juce::File& propertiesFile,

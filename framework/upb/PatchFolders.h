@@ -5,22 +5,20 @@
 namespace korvane::upb
 {
 
-/** Where the product keeps its patches and browser files, and the rules for trusting a path.
+/** Where a product keeps its patches and browser files, and the rules for trusting a path.
 
     Every location is built from korvane::ShellFolders, so tests and portable setups that set
     KORVANE_DATA_ROOT never touch a real home folder. A base folder that cannot be found gives
-    a path below the empty string's folder, as the shell call would.
+    a path below the empty string's folder, as the shell call would. The product's name (its
+    processor's name) names its folders.
 */
 struct PatchFolders
 {
-    /** The instrument whose patches the browser lists and whose folders these are. */
-    static constexpr const char* productName = "Dunmoor";
-
-    static juce::File getFactoryDirectory();  ///< common data/Korvane/Dunmoor/Patches
-    static juce::File getUserDirectory();     ///< documents/Korvane/Dunmoor/User Patches
-    static juce::File getInitPatchFile();     ///< the factory folder's "Init.xml", existing or not
-    static juce::File getPropertiesFile();    ///< user data/Korvane/Dunmoor/Data/props.korvane
-    static juce::File getLibraryFile();       ///< user data/Korvane/Dunmoor/Data/UPB_md_lib.korvane
+    static juce::File getFactoryDirectory (const juce::String& product);  ///< common data/Korvane/<product>/Patches
+    static juce::File getUserDirectory (const juce::String& product);     ///< documents/Korvane/<product>/User Patches
+    static juce::File getInitPatchFile (const juce::String& product);     ///< the factory folder's "Init.xml", existing or not
+    static juce::File getPropertiesFile (const juce::String& product);    ///< user data/Korvane/<product>/Data/props.korvane
+    static juce::File getLibraryFile (const juce::String& product);       ///< user data/Korvane/<product>/Data/UPB_md_lib.korvane
 
     /** Reads the folder list stored in the properties file's "UPB_Props"/"GlobalDirectoryList".
 

@@ -45,11 +45,13 @@ juce::Identifier numberedKey (const juce::Identifier& base, int number)
 } // namespace
 
 PatchManager::PatchManager (juce::AudioProcessorValueTreeState& state, const juce::File& propertiesFile)
-    : propsFile (propertiesFile),
+    : productName (state.processor.getName()),
+      propsFile (propertiesFile),
       directoryList (PatchFolders::loadDirectoryList (propertiesFile, getFactoryDirectory(), getUserDirectory())),
       browserProperties (BrowserProperties::load (propertiesFile, getUserDirectory())),
       undoManager (state.undoManager),
-      library (std::make_unique<MDL_Manager> (PatchFolders::getLibraryFile().getFullPathName(), state.undoManager)),
+      library (std::make_unique<MDL_Manager> (PatchFolders::getLibraryFile (productName).getFullPathName(),
+                                                productName, state.undoManager)),
       programChange (browserProperties),
       parameters (state)
 {
@@ -208,7 +210,7 @@ juce::ValueTree PatchManager::createEmptyPatch() const
     for (const auto* key : { &ids::name, &ids::author, &ids::collection, &ids::notes, &ids::category, &ids::types, &ids::timbres })
         meta.setProperty (*key, juce::String(), nullptr);
     meta.setProperty (ids::favourite, "0", nullptr);
-    meta.setProperty (ids::instrument, PatchFolders::productName, nullptr);
+    meta.setProperty (ids::instrument, productName, nullptr);
 
     juce::ValueTree macros (ids::macroData);
     for (int n = 1; n <= 4; ++n)
@@ -359,9 +361,9 @@ void PatchManager::loadDefaultPatch()
         setSelectedPatch (path);
 }
 
-juce::File PatchManager::getFactoryDirectory() const { return PatchFolders::getFactoryDirectory(); }
-juce::File PatchManager::getUserDirectory() const    { return PatchFolders::getUserDirectory(); }
-juce::File PatchManager::getInitPatchFile() const    { return PatchFolders::getInitPatchFile(); }
+juce::File PatchManager::getFactoryDirectory() const { return PatchFolders::getFactoryDirectory (productName); }
+juce::File PatchManager::getUserDirectory() const    { return PatchFolders::getUserDirectory (productName); }
+juce::File PatchManager::getInitPatchFile() const    { return PatchFolders::getInitPatchFile (productName); }
 
 juce::Array<juce::File> PatchManager::loadDirectoryList() const
 {

@@ -148,6 +148,7 @@ public:
     const juce::File& getCurrentPatchFile() const noexcept      { return currentPatchFile; }
     juce::Array<juce::File>& getDirectoryList() noexcept        { return directoryList; }
     juce::UndoManager* getUndoManager() const noexcept          { return undoManager; }
+    const juce::String& getProductName() const noexcept         { return productName; }
     juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
 
     /** The library tree the patch list shows; the patch library panel points it at its list. */
@@ -172,6 +173,7 @@ protected:
     void sendWarning (const juce::String& message);
 
 private:
+    const juce::String productName;   // the processor's name: it names the folders and the patches' "instrument"
     juce::File propsFile;
     juce::Array<juce::File> directoryList;
     juce::Array<juce::File> patchFileList;

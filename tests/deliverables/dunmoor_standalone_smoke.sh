@@ -68,7 +68,7 @@ start
 read -r width height < <(xwininfo -id "$(window_line | awk '{print $1}')" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 [ "$width" -ge 650 ] && [ "$height" -ge 300 ] || fail "window of ${width}x${height} is too small for the editor"
 sleep 2 # let it paint
-xwd -root -silent | /usr/bin/convert xwd:- "$screenshot"
+/usr/bin/import -window root "$screenshot"
 spread=$(/usr/bin/convert "$screenshot" -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the screenshot is blank (spread $spread)"
 grep -q "No audio device could be opened" "$work/stderr" || fail "no word on standard error about the missing audio device"

@@ -19,7 +19,9 @@ namespace
         if (value <= 0)
             return "OFF";
 
-        const char* word = value <= 13 ? "MAJ" : value <= 25 ? "HARM" : value <= 37 ? "MEL" : "MIN";
+        // 1 + root + 12 x type, the types in the sequencer's order.
+        static const char* const types[] { "MAJ", "MIN", "HARM", "MEL" };
+        const char* word = types[juce::jmin (3, (value - 1) / 12)];
         return juce::String (keys[value % 12]) + " " + word;
     }
 }

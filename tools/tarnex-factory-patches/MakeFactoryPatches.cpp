@@ -2,11 +2,10 @@
 // few changes) into the folder named on the command line.
 
 #include "core/parameters/SilentProcessor.h"
+#include "factory-patches/FactoryPatches.h"
 #include "tarnex/parameters/ParameterLayout.h"
 #include "upb-earlier/KVJuce_UPB_PatchFile.h"
 
-#include <iostream>
-#include <map>
 
 namespace
 {
@@ -28,7 +27,7 @@ struct FactoryPatch
     const char* name;
     const char* category;
     const char* notes;
-    std::map<juce::String, float> normalised;   // changes from the defaults, 0..1
+    korvane::factory::ParameterChanges normalised;   // changes from the defaults, 0..1
 };
 
 const FactoryPatch patches[] = {
@@ -44,57 +43,41 @@ const FactoryPatch patches[] = {
       { { "SawAmp", 0.7f }, { "PulseAmp", 0.5f }, { "ADSRAttack", 0.55f }, { "ADSRRelease", 0.6f },
         { "ADSRSustain", 0.85f }, { "VCFFreq", 0.65f }, { "ReverbMix", 0.4f } } },
 };
+
+juce::Result writePatch (const FactoryPatch& factory, const juce::File& folder)
+{
+    LayoutHolder holder;
+
+    if (auto applied = korvane::factory::applyChanges (holder.state, factory.normalised, korvane::factory::ValueScale::normalised);
+        applied.failed())
+        return applied;
+
+    auto patch = KVJuce_UPB_PatchFile::createEmptyPatch();
+    auto metadata = patch.getChildWithName ("metadata");
+    metadata.setProperty ("name", factory.name, nullptr);
+    metadata.setProperty ("author", "Korvane", nullptr);
+    metadata.setProperty ("collection", "Factory", nullptr);
+    metadata.setProperty ("category", factory.category, nullptr);
+    metadata.setProperty ("notes", factory.notes, nullptr);
+
+    auto data = patch.getChildWithName ("parameter_data");
+    korvane::factory::appendParameters (holder.state, data);
+
+    if (! KVJuce_UPB_PatchFile::write (patch, folder.getChildFile (juce::String (factory.name) + ".xml")))
+        return juce::Result::fail ("could not write " + juce::String (factory.name));
+
+    return juce::Result::ok();
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    return korvane::factory::runFactoryTool (argc, argv, "tarnex-factory-patches", [] (const juce::File& folder)
     {
-        std::cerr << "usage: tarnex-factory-patches <folder>\n";
-        return 2;
-    }
+        for (const auto& factory : patches)
+            if (auto result = writePatch (factory, folder); result.failed())
+                return result;
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-
-    for (const auto& factory : patches)
-    {
-        LayoutHolder holder;
-
-        for (const auto& [id, value] : factory.normalised)
-        {
-            auto* parameter = holder.state.getParameter (id);
-
-            if (parameter == nullptr)
-            {
-                std::cerr << "no parameter " << id << "\n";
-                return 1;
-            }
-
-            parameter->setValueNotifyingHost (value);
-        }
-
-        auto patch = KVJuce_UPB_PatchFile::createEmptyPatch();
-        auto metadata = patch.getChildWithName ("metadata");
-        metadata.setProperty ("name", factory.name, nullptr);
-        metadata.setProperty ("author", "Korvane", nullptr);
-        metadata.setProperty ("collection", "Factory", nullptr);
-        metadata.setProperty ("category", factory.category, nullptr);
-        metadata.setProperty ("notes", factory.notes, nullptr);
-
-        auto data = patch.getChildWithName ("parameter_data");
-        const auto state = holder.state.copyState();
-
-        for (const auto& param : state)
-            if (param.hasType ("PARAM"))
-                data.appendChild (param.createCopy(), nullptr);
-
-        if (! KVJuce_UPB_PatchFile::write (patch, folder.getChildFile (juce::String (factory.name) + ".xml")))
-        {
-            std::cerr << "could not write " << factory.name << "\n";
-            return 1;
-        }
-    }
-
-    return 0;
+        return juce::Result::ok();
+    });
 }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Tarnex;
+
 namespace
 {
 

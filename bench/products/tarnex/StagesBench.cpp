@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace Tarnex;
+
 // Each stage of one voice at 48 kHz in 32-sample sub-blocks, the way the voice drives it.
 // Reported per host-rate sample.
 namespace

@@ -1,5 +1,9 @@
 #include "dunmoor/editor/ExtendedPanel.h"
 
+#include "dunmoor/editor/panels/EffectPanels.h"
+#include "dunmoor/editor/panels/XmodPanels.h"
+#include "dunmoor/processor/DunmoorAudioProcessor.h"
+
 namespace Dunmoor::Panels
 {
 namespace
@@ -23,14 +27,19 @@ namespace
 
 ExtendedPanel::ExtendedPanel (DunmoorAudioProcessor& processor, Dunmoor::AlertManager& alerts)
 {
-    juce::ignoreUnused (processor, alerts); // the sections' controls will bind to them
     setInterceptsMouseClicks (false, true);
 
-    for (size_t i = 0; i < sections.size(); ++i)
-    {
-        sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
-        addAndMakeVisible (*sections[i]);
-    }
+    auto& parameters = processor.parameters;
+    auto& settings = processor.perInstanceSettings;
+    sections[xmod] = std::make_unique<XmodPanel> (processor, alerts, places[xmod].bounds);
+    sections[hpf] = std::make_unique<HpfPanel> (parameters, settings);
+    sections[distortion] = std::make_unique<DistortionPanel> (parameters, settings);
+    sections[chorus] = std::make_unique<ChorusPanel> (parameters, settings);
+    sections[delay] = std::make_unique<DelayPanel> (parameters, settings);
+    sections[reverb] = std::make_unique<ReverbPanel> (parameters, settings, processor);
+
+    for (auto& section : sections)
+        addAndMakeVisible (*section);
 }
 
 void ExtendedPanel::resized()

@@ -45,17 +45,40 @@ void NoisePanel::resized()
     }
 }
 
-MainPanel::MainPanel (DunmoorAudioProcessor& owner)
+std::unique_ptr<SectionPanel> MainPanel::makeSection (Section section, DunmoorAudioProcessor& owner, const SequencerViewFactory& makeSequencer)
+{
+    auto& state = owner.getValueTreeStateRef();
+    const auto bounds = places[section].bounds;
+
+    switch (section)
+    {
+        case lfo:         return std::make_unique<LfoPanel> (state, owner.getSynthesiser(), bounds);
+        case osc1:        return std::make_unique<Osc1Panel> (state, bounds);
+        case osc2:        return std::make_unique<Osc2Panel> (state, bounds);
+        case noise:       return std::make_unique<NoisePanel> (state, bounds);
+        case oscMod:      return std::make_unique<OscModPanel> (state, bounds);
+        case filter:      return std::make_unique<FilterPanel> (state, bounds);
+        case env:         return std::make_unique<EnvPanel> (state, bounds);
+        case keyControls: return std::make_unique<KeyControlsPanel> (state, bounds);
+        case keySeq:      return std::make_unique<KeySeqPanel> (owner, bounds, makeSequencer);
+        case modulation:  return std::make_unique<ModulationPanel> (owner.parameters, owner.perInstanceSettings, bounds);
+        case macros:      return std::make_unique<MacrosPanel> (state, owner.perInstanceSettings, bounds);
+        case oscilloscope: return std::make_unique<OscilloscopePanel> (owner, bounds);
+        case numSections:
+            break;
+    }
+
+    return std::make_unique<SectionPanel> (places[section].name, bounds);
+}
+
+MainPanel::MainPanel (DunmoorAudioProcessor& owner, const SequencerViewFactory& makeSequencer)
     : perInstanceSettings (owner.perInstanceSettings)
 {
     setInterceptsMouseClicks (false, true);
 
     for (size_t i = 0; i < sections.size(); ++i)
     {
-        if (i == noise)
-            sections[i] = std::make_unique<NoisePanel> (owner.getValueTreeStateRef(), places[i].bounds);
-        else
-            sections[i] = std::make_unique<SectionPanel> (places[i].name, places[i].bounds);
+        sections[i] = makeSection (static_cast<Section> (i), owner, makeSequencer);
 
         if (i == oscilloscope)
             addChildComponent (*sections[i]);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "dunmoor/editor/SectionPanel.h"
+#include "dunmoor/editor/panels/KeySeqPanel.h"
+#include "dunmoor/editor/panels/Macros.h"
+#include "dunmoor/editor/panels/ModulationPanel.h"
+#include "dunmoor/editor/panels/Oscilloscope.h"
+#include "dunmoor/editor/panels/VoicePanels.h"
 #include "dunmoor/widgets/Button.h"
 #include "dunmoor/widgets/Slider.h"
 #include "dunmoor/widgets/TopLevelPanel.h"
@@ -36,17 +41,20 @@ class MainPanel : public Components::TopLevelPanel,
 public:
     enum Section { lfo, osc1, osc2, noise, oscMod, filter, env, modulation, oscilloscope, keyControls, keySeq, macros, numSections };
 
-    explicit MainPanel (DunmoorAudioProcessor& processor);
+    /** makeSequencer builds the sequencer view that the keyboard/sequencer strip holds. */
+    MainPanel (DunmoorAudioProcessor& processor, const SequencerViewFactory& makeSequencer);
     ~MainPanel() override;
 
     SectionPanel& getSection (Section section) noexcept { return *sections[static_cast<size_t> (section)]; }
     Components::Button& getOscilloscopeButton() noexcept { return oscilloscopeButton; }
+    KeySeqPanel& getKeySeqPanel() noexcept { return static_cast<KeySeqPanel&> (getSection (keySeq)); }
 
     void resized() override;
 
 private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void showOscilloscope();
+    static std::unique_ptr<SectionPanel> makeSection (Section, DunmoorAudioProcessor&, const SequencerViewFactory&);
 
     juce::ValueTree perInstanceSettings;
     std::array<std::unique_ptr<SectionPanel>, numSections> sections;

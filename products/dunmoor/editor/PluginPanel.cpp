@@ -1,4 +1,5 @@
 #include "dunmoor/editor/PluginPanel.h"
+#include "dunmoor/editor/panels/SequencerView.h"
 
 #include "core/macros/MacroProcessorParameter.h"
 #include "dunmoor/editor/EditorSizing.h"
@@ -50,7 +51,7 @@ PluginPanel::PluginPanel (DunmoorAudioProcessor& owner)
       perInstanceSettings (owner.perInstanceSettings),
       frame (owner, alertManager),
       patchBrowser (owner.patchManager),
-      mainPanel (owner),
+      mainPanel (owner, makeSequencerView),
       extendedPanel (owner, alertManager),
       imageLoader (std::make_unique<Dunmoor::ImageLoader> (Dunmoor::getDataContainerFile())),
       tooltipWindow (this, tooltipDelayMs),

@@ -117,6 +117,22 @@ Slider::Slider (const juce::String& paramID, juce::AudioProcessorValueTreeState&
     }
 
     lookAndFeel.tickStyle = knobType;
+    isKnob = knobType != fader;
+}
+
+juce::Rectangle<int> Slider::getHitArea() const
+{
+    if (! isKnob)
+        return getLocalBounds();
+
+    // The knob frames draw the cap around (width / 2, 56) with a radius of at most 31.
+    constexpr int capCentreY = 56, reach = 36;
+    return juce::Rectangle<int> (getWidth() / 2 - reach, capCentreY - reach, 2 * reach, 2 * reach).getIntersection (getLocalBounds());
+}
+
+bool Slider::hitTest (int x, int y)
+{
+    return getHitArea().contains (x, y);
 }
 
 Slider::Slider (const juce::Identifier& treeKey, juce::ValueTree& valueTree, const juce::String& imageName, int numValues)

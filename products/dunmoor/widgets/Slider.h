@@ -53,6 +53,11 @@ public:
 
     std::function<void()> onMacroDropped;
 
+    /** Where the control takes the mouse: a knob's cap and scale (the frame's lower part is
+        free for the controls placed under it), otherwise the whole control. */
+    juce::Rectangle<int> getHitArea() const;
+    bool hitTest (int x, int y) override;
+
     /** Inverts the stepped-tuning key test: whole steps unless the key is held. */
     bool steppedByDefault = false;
 
@@ -72,6 +77,7 @@ private:
 
     juce::Identifier key;
     juce::ValueTree* tree = nullptr;
+    bool isKnob = false;
     juce::AudioProcessorValueTreeState* state = nullptr;
     juce::ValueTree* userSettings = nullptr;
     juce::ValueTree* instanceSettings = nullptr;

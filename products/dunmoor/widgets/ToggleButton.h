@@ -31,6 +31,8 @@ public:
     std::function<void (bool)> onToggleStateChanged;
 
     bool isParameterBound() const noexcept { return attachment != nullptr; }
+    /** Rebinds to another parameter of the same state; an ID it lacks keeps the old binding. */
+    void setParameter (const juce::String& paramID) { bind (paramID); }
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -6,6 +6,9 @@
 
 #include <exception>
 
+namespace Tarnex
+{
+
 KV_DataContainer::KV_DataContainer (juce::File file, juce::File images)
     : containerFile (std::move (file)), imageFolder (std::move (images))
 {
@@ -82,3 +85,5 @@ juce::Image KV_DataContainer::getImage (const juce::String& name)
 
     return extracted.isEmpty() ? juce::Image() : juce::ImageCache::getFromFile (juce::File (extracted));
 }
+
+} // namespace Tarnex

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace Tarnex
+{
+
 /** The editor's images: entries of Tarnex's read-only data container, decoded through JUCE's
     image cache.
 
@@ -45,3 +48,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (KV_DataContainer)
 };
+
+} // namespace Tarnex

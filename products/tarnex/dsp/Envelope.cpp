@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+namespace Tarnex
+{
+
 float Envelope::Coefficient::get (double newRatio, double newSamples) noexcept
 {
     if (! (newSamples > 0.0))
@@ -176,3 +179,5 @@ void Envelope::render (float* out, int n)
         std::fill (out + p, out + n, 0.0f);
     }
 }
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 
 #include <limits>
 
+namespace Tarnex
+{
+
 /** The voice's ADSR: four exponential segments rendered sample by sample. The attack aims past
     1 and ends on crossing it, the decay ends on crossing the sustain level, the sustain holds,
     the release ends on crossing 0; every segment starts from the present level, so re-attacks
@@ -75,3 +78,5 @@ private:
     EnvelopeSegment segments[5];
     Coefficient coefficients[5];
 };
+
+} // namespace Tarnex

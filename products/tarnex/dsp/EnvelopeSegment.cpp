@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 void EnvelopeSegment::setTarget (float x) noexcept
 {
     base = target;
@@ -55,3 +58,5 @@ void EnvelopeSegment::advance (int numSamples) noexcept
     if (length != endless)
         length -= numSamples;
 }
+
+} // namespace Tarnex

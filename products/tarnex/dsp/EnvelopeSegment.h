@@ -3,6 +3,9 @@
 #include <climits>
 #include <limits>
 
+namespace Tarnex
+{
+
 /** One exponential segment: the value base + offset approaches a target, aiming `tolerance`
     beyond it, and ends exactly on the target after a length decided when it starts. The owner
     counts samples to find the end instead of comparing levels per sample.
@@ -60,3 +63,5 @@ struct EnvelopeSegment
     float lengthCoefficient = std::numeric_limits<float>::quiet_NaN();
     int lastLength = 0;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 Glide::Glide()
 {
     updateCoefficient();
@@ -81,3 +84,5 @@ void Glide::finish() noexcept
     progress.offset = 0.0f;
     progress.length = 0;
 }
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/dsp/EnvelopeSegment.h"
 
+namespace Tarnex
+{
+
 /** An exponential move from one value to another over a time in seconds: the voice's pitch
     glide and the filter's cutoff smoothing. The progress segment runs from 0 to 1, aiming
     `ratio` beyond 1, and ends exactly on 1. Audio thread; nothing allocates.
@@ -47,3 +50,5 @@ private:
     float coefficient = 0.0f;
     EnvelopeSegment progress;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 void LinearRamp::setSampleRate (float newSampleRate) noexcept
 {
     if (! (newSampleRate > 0.0f))
@@ -57,3 +60,5 @@ double Tuning::glideRatio() const noexcept
 {
     return std::pow (10.0, -values[0]);
 }
+
+} // namespace Tarnex

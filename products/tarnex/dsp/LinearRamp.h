@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+namespace Tarnex
+{
+
 /** A linear move to a target over a fixed time, whatever the distance: the voice's pitch-wheel
     smoothing. Each field is stored atomically so a reader on another thread never sees a torn
     value; advance runs on the audio thread. Nothing allocates.
@@ -45,3 +48,5 @@ struct Tuning
 
     double glideRatio() const noexcept;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 void KV_LinearSlew::setTarget (double x) noexcept
 {
     const double samples = static_cast<double> (slewTime) * sampleRate;
@@ -87,3 +90,5 @@ int SwitchCrossfade::samplesRemaining() const noexcept
 
     return static_cast<int> (std::ceil (std::abs (slew.target - slew.current) / slew.step));
 }
+
+} // namespace Tarnex

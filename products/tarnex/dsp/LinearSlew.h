@@ -1,5 +1,8 @@
 #pragma once
 
+namespace Tarnex
+{
+
 /** A value that moves toward its target at a constant rate (slewTime seconds per unit of
     change) and never passes it. Audio thread; nothing allocates. */
 struct KV_LinearSlew
@@ -51,3 +54,5 @@ private:
     KV_LinearSlew slew;
     double previous = 0.0;
 };
+
+} // namespace Tarnex

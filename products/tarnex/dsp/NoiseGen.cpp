@@ -4,6 +4,9 @@
 #include <initializer_list>
 #include <cstring>
 
+namespace Tarnex
+{
+
 namespace
 {
     // The ratio of a colour's upper to lower corner after prewarping at this rate.
@@ -75,3 +78,5 @@ void NoiseGen::resetFilters() noexcept
     whiteFilter.reset();
     pinkFilter.reset();
 }
+
+} // namespace Tarnex

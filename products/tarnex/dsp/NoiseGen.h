@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** The voice's noise: a 32-bit congruential generator whose bits make floats of random sign
     and magnitude in [0.5, 1), coloured by one of two fixed filters ("Pink" or "White").
     Audio thread; nothing allocates. */
@@ -40,3 +43,5 @@ private:
     PrototypeBiquad whiteFilter, pinkFilter;
     PrototypeBiquad* selected = &pinkFilter;
 };
+
+} // namespace Tarnex

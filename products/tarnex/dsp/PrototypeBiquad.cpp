@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 void PrototypeBiquad::setType()
 {
     A0 = A2 = 1.0f;
@@ -107,3 +110,4 @@ void PeakLimiter::reset() noexcept
     envelope = 0.0f;
 }
 
+} // namespace Tarnex

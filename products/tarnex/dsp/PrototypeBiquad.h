@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace Tarnex
+{
+
 /** A second-order section described by an analogue prototype in s (normalised to the corner
     frequency) and turned into digital coefficients by the prewarped bilinear transform:
     exactly at set-up, or with a polynomial tangent where the voice filter recomputes it every
@@ -162,3 +165,5 @@ inline void PeakLimiter::follow (float d) noexcept
         envelope += (d - envelope) * releaseCoefficient;
     }
 }
+
+} // namespace Tarnex

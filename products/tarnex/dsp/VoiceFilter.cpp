@@ -4,6 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace Tarnex
+{
+
 namespace
 {
     // The first section's saturation: y - y^3 / 393216.
@@ -184,3 +187,5 @@ void Filter::reset() noexcept
     cutoffSmoother.snap();
     smoothedCutoff = cutoffSmoother.getValue();
 }
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 #include "tarnex/dsp/Glide.h"
 #include "tarnex/dsp/PrototypeBiquad.h"
 
+namespace Tarnex
+{
+
 /** The voice's resonant four-pole low-pass: two second-order sections at twice the host rate
     with a soft saturation in the first and a peak limiter between them, so resonance up to and
     past self-oscillation stays bounded; then the half-band decimator back to the host rate.
@@ -71,3 +74,5 @@ private:
     float appliedCutoff = 16000.0f;
     const float* input = nullptr;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 /** The distortion's arctangent shaper with first-order antiderivative anti-aliasing: the
     output is the difference quotient of the antiderivative between successive inputs, or the
     curve at their midpoint when they are too close. One per channel; audio thread. */
@@ -30,3 +33,5 @@ struct KV_Arctan
     double x1 = 0.0;
     double f1 = 0.0;
 };
+
+} // namespace Tarnex

@@ -5,6 +5,9 @@
 #include <array>
 #include <utility>
 
+namespace Tarnex
+{
+
 #if defined (__SSE2__)
 
 namespace
@@ -238,3 +241,5 @@ void KV_ArctanPair::processBaseline (float* left, float* right, int m, float g0,
 }
 
 #endif
+
+} // namespace Tarnex

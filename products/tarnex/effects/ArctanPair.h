@@ -6,6 +6,9 @@
  #include <emmintrin.h>
 #endif
 
+namespace Tarnex
+{
+
 /** Two channels of KV_Arctan in one pass of double-precision vector arithmetic: the left
     channel in one lane, the right in the other. The arctangent and the logarithm are this
     file's own (range reduction and a rational or series approximation, within a few units in
@@ -48,3 +51,5 @@ private:
     KV_Arctan a, b;
 #endif
 };
+
+} // namespace Tarnex

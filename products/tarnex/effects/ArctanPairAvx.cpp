@@ -11,6 +11,9 @@
 
 #include <immintrin.h>
 
+namespace Tarnex
+{
+
 namespace
 {
 
@@ -143,5 +146,7 @@ int KV_ArctanPair::processAvx (float* left, float* right, int m, float g0, float
     _mm256_zeroupper();
     return j;
 }
+
+} // namespace Tarnex
 
 #endif

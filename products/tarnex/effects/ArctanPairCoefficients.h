@@ -3,7 +3,7 @@
 /** The arctangent and logarithm approximations' constants, shared by KV_ArctanPair's vector
     paths so that every path computes the same values. Plain data only: this header is also
     compiled with a wider instruction set. */
-namespace KV_ArctanPairCoefficients
+namespace Tarnex::KV_ArctanPairCoefficients
 {
 
 // atan on [0, tan (pi / 8)] as z + z^3 P(z^2) / Q(z^2); Q's leading coefficient is 1.
@@ -24,4 +24,4 @@ constexpr double ln2High = 6.93147180369123816490e-01;   // few bits: k ln2High 
 constexpr double ln2Low = 1.90821492927058770002e-10;
 constexpr double sqrtTwo = 1.41421356237309504880;
 
-} // namespace KV_ArctanPairCoefficients
+} // namespace Tarnex::KV_ArctanPairCoefficients

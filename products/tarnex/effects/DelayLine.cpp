@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 constexpr double fixedOne = 4294967296.0;   // 32.32 fixed point
@@ -232,3 +235,5 @@ void DelayLine::advanceSmoothing (int numSamples) noexcept
     amount.skip (numSamples);
     feedbackGain.skip (numSamples);
 }
+
+} // namespace Tarnex

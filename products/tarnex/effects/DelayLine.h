@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace Tarnex
+{
+
 /** One channel of the stereo delay: a power-of-two ring with a guard sample, written and read
     in control chunks of 128 samples. A new delay time takes effect at a chunk boundary: a
     change the read head can cover at a rate within +-2.01 re-pitches it across one chunk
@@ -102,3 +105,5 @@ private:
     double rate = 1.0, previousRate = 1.0;
     ReadMode mode = ReadMode::steady;
 };
+
+} // namespace Tarnex

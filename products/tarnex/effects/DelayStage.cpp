@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -206,3 +209,5 @@ void KV_DelayStage::process (int startSample, int numSamples, juce::AudioBuffer<
 
     silenceCounter = static_cast<int> (std::min<int64_t> (static_cast<int64_t> (silenceCounter) + numSamples, holdLength));
 }
+
+} // namespace Tarnex

@@ -11,6 +11,9 @@
 
 #include <atomic>
 
+namespace Tarnex
+{
+
 /** The stereo delay of the effect chain: one line per channel with tempo-relative times,
     feedback, a wet amount added to the dry signal, and a ping-pong mode in which the lines
     cross-feed (switched by a 20 ms crossfade).
@@ -77,3 +80,5 @@ private:
     int holdLength = 0;
     int silenceCounter = 0;
 };
+
+} // namespace Tarnex

@@ -11,6 +11,9 @@
  #include <emmintrin.h>
 #endif
 
+namespace Tarnex
+{
+
 namespace
 {
 
@@ -526,3 +529,5 @@ void KV_DistortionStage::shape (float* const* work, int channelCount, int m, int
     pair.process (work[0], work[0], m, g0, g1, step, oversampledOffset);
     pair.store (shaper[0], unused);
 }
+
+} // namespace Tarnex

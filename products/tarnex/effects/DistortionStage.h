@@ -17,6 +17,9 @@
 #include <atomic>
 #include <vector>
 
+namespace Tarnex
+{
+
 /** The first global effect: oversampling (4, 8 or 16 times), a low and a high shelf
     emphasis, a driven arctangent shaper with antiderivative anti-aliasing, the opposite
     shelves, a tone low-pass and decimation.
@@ -91,3 +94,5 @@ private:
     std::atomic<int> requestedFactor { 4 };
     bool wasOn = false;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/parameters/Constants.h"
 
+namespace Tarnex
+{
+
 KV_OutputAmpStage::KV_OutputAmpStage (juce::AudioProcessorValueTreeState& state, float rate,
                                       korvane::ohm::mppi::TimeUnit& unit)
     : Tarnex_XModdedProcessor (&state, rate, unit),
@@ -28,3 +31,5 @@ void KV_OutputAmpStage::process (juce::AudioBuffer<float>& buffer, int numSample
 
     previousGain = currentGain;
 }
+
+} // namespace Tarnex

@@ -5,6 +5,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace Tarnex
+{
+
 /** The master volume: a cross-modulated linear gain that the processor applies to the whole
     block after the effects, ramping from the last block's gain to the current one.
 
@@ -30,3 +33,5 @@ private:
     float currentGain = 0.0f;
     float previousGain = 0.0f;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "core/dsp/TableLfo.h"
 
+namespace Tarnex
+{
+
 /** The sweep's table position: the table index spans 2047 points per cycle, which keeps the
     read of the next point inside the table. */
 struct KV_ReverbLfoSpannedIndex
@@ -19,3 +22,5 @@ struct KV_ReverbLfoSpannedIndex
 /** The reverb's line-length sweep: a sine read from a 2048-point table (sines taken in
     double) with linear interpolation, whose phase runs free (never reset). Audio thread. */
 using KV_ReverbLfo = korvane::dsp::TableLfo<double, KV_ReverbLfoSpannedIndex>;
+
+} // namespace Tarnex

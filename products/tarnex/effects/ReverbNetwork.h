@@ -3,6 +3,9 @@
 #include "core/dsp/ReverbNetwork.h"
 #include "tarnex/effects/ReverbLfo.h"
 
+namespace Tarnex
+{
+
 /** The reverb's lines are the framework's: a whole-sample predelay of up to 1 s and a tank
     of eight modulated 1 s lines mixed through a sign matrix, only the first damped and heard. */
 using KV_ReverbPredelay = korvane::dsp::PredelayLine;
@@ -16,3 +19,5 @@ public:
 
     const KV_ReverbLfo& getLfo() const noexcept { return getSweep(); }
 };
+
+} // namespace Tarnex

@@ -3,6 +3,9 @@
 #include "tarnex/effects/ReverbPresets.h"
 #include "tarnex/parameters/Constants.h"
 
+namespace Tarnex
+{
+
 namespace
 {
 
@@ -132,3 +135,5 @@ void KV_ReverbStage::loadPreset (int n)
         parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (value)));
     }
 }
+
+} // namespace Tarnex

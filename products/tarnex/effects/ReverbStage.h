@@ -12,6 +12,9 @@
 #include <array>
 #include <atomic>
 
+namespace Tarnex
+{
+
 /** The global reverb: the eight-line network's wet signal added to the dry signal with a
     ramped mix gain, with five built-in presets for its host parameters.
 
@@ -64,3 +67,5 @@ private:
     juce::AudioBuffer<float> wet { 2, wetCapacity };
     std::array<juce::ValueTree, 5> presets;
 };
+
+} // namespace Tarnex

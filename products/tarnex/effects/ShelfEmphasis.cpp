@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 KV_ShelfEmphasis::KV_ShelfEmphasis (Type shelfType) : type (shelfType)
 {
     post.inverse = true;
@@ -115,3 +118,5 @@ double KV_ShelfEmphasis::getMagnitude (bool ofPre, double frequency) const noexc
     const auto& side = ofPre ? pre : post;
     return side.coefficients->getMagnitudeForFrequency (frequency, designRate);
 }
+
+} // namespace Tarnex

@@ -7,6 +7,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** One emphasis band of the distortion: a shelf before the shaper (pre) and its opposite
     after it (post), per channel. Gains (dB) and frequencies glide linearly to new targets
     within a tenth of a millisecond; while they move, the coefficients are rebuilt for every
@@ -83,3 +86,5 @@ private:
     double designRate = 44100.0;
     Side pre, post;
 };
+
+} // namespace Tarnex

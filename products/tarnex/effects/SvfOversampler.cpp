@@ -6,6 +6,9 @@
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
+namespace Tarnex
+{
+
  #define KV_SVF_WAVEFRONT 1
 #else
  #define KV_SVF_WAVEFRONT 0
@@ -270,3 +273,5 @@ void KV_SvfOversampler::downsample (float* data, float* output, int n) noexcept
     down.process (data, n * factor);
     keepEvery (data, output, n, factor);
 }
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** One channel's oversampling filters: an up-sampling and a down-sampling chain, each four
     cascaded Chamberlin state-variable low-passes updated twice per sample, at 17.5 kHz.
     Audio thread; nothing allocates. */
@@ -56,3 +59,5 @@ private:
     int factor = 4;
     Chain up, down;
 };
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+namespace Tarnex
+{
+
 /** Second- and first-order filter sections in transposed direct form II whose arithmetic is
     juce::dsp::IIR::Filter's, operation for operation: the distortion runs several of them in
     one loop over a block, with states in registers, and sounds exactly as if each had filtered
@@ -49,3 +52,5 @@ struct KV_OnePole final : korvane::dsp::FirstOrderSection
 
     void snapToZero() noexcept { juce::dsp::util::snapToZero (s1); }
 };
+
+} // namespace Tarnex

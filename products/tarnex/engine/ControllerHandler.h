@@ -1,5 +1,8 @@
 #pragma once
 
+namespace Tarnex
+{
+
 /** Where the synthesiser hands MIDI controllers: the processor's controller manager. */
 class ControllerHandler
 {
@@ -10,3 +13,5 @@ public:
     virtual bool isLearning() const noexcept = 0;
     virtual void handleControllerMessage (int channel, int number, int value) noexcept = 0;
 };
+
+} // namespace Tarnex

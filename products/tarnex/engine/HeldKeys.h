@@ -3,6 +3,9 @@
 #include <array>
 #include <cstddef>
 
+namespace Tarnex
+{
+
 /** The synthesiser's held keys, oldest first, in fixed storage: emptying keeps it, and a key
     pressed at capacity drops the oldest entry, so the list never grows on the audio thread. */
 class HeldKeys
@@ -51,3 +54,5 @@ private:
     std::array<Key, capacity> keys {};
     int count = 0;
 };
+
+} // namespace Tarnex

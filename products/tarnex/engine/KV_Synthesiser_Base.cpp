@@ -2,6 +2,9 @@
 
 #include "tarnex/parameters/Constants.h"
 
+namespace Tarnex
+{
+
 namespace
 {
 
@@ -406,3 +409,5 @@ void KV_Synthesiser_Base::releaseNote (int channel, int note)
         }
     }
 }
+
+} // namespace Tarnex

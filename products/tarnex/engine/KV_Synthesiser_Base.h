@@ -8,6 +8,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** The voice manager under Tarnex's synthesiser: the held keys, the keyboard modes (Mono,
     Legato, Duo, Poly), unison, the voice-count limit, voice choice and stealing among the
     counted voices, the last started voice, and the hand-off of keys to the step sequencer.
@@ -48,9 +51,7 @@ public:
     void releaseNote (int channel, int note);
 
     SynthVoice* const& getLastStartedVoiceReference() const noexcept { return lastStartedVoice; }
-    SynthVoice* getLastStartedVoice() const noexcept { return lastStartedVoice; }
     int getKeyboardMode() const noexcept { return keyboardMode; }
-    int getVoiceCount() const noexcept { return voiceCount; }
     bool isUnison() const noexcept { return unison; }
     const HeldKeys& getHeldKeys() const noexcept { return noteStack; }
     int getNumSynthVoices() const noexcept { return numSynthVoices; }
@@ -81,3 +82,5 @@ protected:
     int numSynthVoices = 0;
     bool unison = false;
 };
+
+} // namespace Tarnex

@@ -3,10 +3,15 @@
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/engine/SynthVoice.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/PitchUnits.h"
+#include "tarnex/stages/VoiceControls.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+namespace Tarnex
+{
 
 namespace
 {
@@ -16,8 +21,21 @@ namespace ID = Tarnex::ParameterIDs;
 constexpr std::array<float, 8> vintageFactors { 1.1022850f, 0.9920730f, 1.1065990f, 1.1311181f,
                                                 0.9150880f, 1.1042759f, 0.8949160f, 0.9406700f };
 constexpr float panGain = 0.2f;
+
+// Pan positions before "PanSpread" scales them and the pan limits them to -1 .. 1.
+constexpr float unisonPanWidth = 3.0f;     // the outer voices of a unison stack
+constexpr int keyPanCentre = 60;           // keyboard pan: middle C in the centre,
+constexpr float keysPerPanUnit = 12.0f;    // an octave away per unit
+constexpr double randomPanCentre = 1073741824.0, randomPanPerUnit = 536870912.0;   // of the 31-bit seed
+constexpr float wheelTop = 16383.0f;
 constexpr float silentGain = 0.00001f;
-constexpr int largestSubBlock = 4096;   // the generator renders twice as many samples
+constexpr int largestSubBlock = MixerStage::largestHostBlock;   // the generator renders twice as many samples
+
+/** The pitch offset of an "OctaveShift" value: whole octaves, rounded. */
+float octaveOffsetFor (float shift) noexcept
+{
+    return static_cast<float> (static_cast<int> (std::floor (shift + 0.5f)) * Tarnex::Pitch::unitsPerOctave);
+}
 
 } // namespace
 
@@ -47,7 +65,7 @@ QuorrelVoice::QuorrelVoice (int index, float* scratch, juce::AudioProcessorValue
     initialiseParameter (bendRange, {}, ID::BendRange);
     initialiseParameter (octaveShift, [this] (float v)
     {
-        octaveOffset = static_cast<float> (static_cast<int> (std::floor (v + 0.5f)) * 65536);
+        octaveOffset = octaveOffsetFor (v);
         pitchDirty = true;
     }, ID::OctaveShift);
     initialiseXModParameter (fmShDepthParam, [this] (float v)
@@ -61,7 +79,7 @@ QuorrelVoice::QuorrelVoice (int index, float* scratch, juce::AudioProcessorValue
     initialiseParameter (panMode, {}, ID::PanMode);
 
     // The ramped octave shift delivers only on changes: start from the host value.
-    octaveOffset = static_cast<float> (static_cast<int> (std::floor (octaveShift.getTarget() + 0.5f)) * 65536);
+    octaveOffset = octaveOffsetFor (octaveShift.getTarget());
 
     panSlew.slewTime = 0.01f;
     glide.setRatio (0.01f);
@@ -168,17 +186,18 @@ void QuorrelVoice::startNote (int note, float velocity)
         if (unison.getTarget() == 0.0f)
         {
             panSeed = (12345u - 1043968403u * panSeed) & 0x7fffffffu;
-            panPosition = static_cast<float> ((static_cast<double> (panSeed) - 1073741824.0) / 536870912.0);
+            panPosition = static_cast<float> ((static_cast<double> (panSeed) - randomPanCentre) / randomPanPerUnit);
         }
         else
         {
-            const float position = 3.0f * (static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f);
+            const float spread = static_cast<float> (voiceIndex) * 2.0f / (polyphony.getTarget() - 1.0f) - 1.0f;
+            const float position = unisonPanWidth * spread;
             panPosition = std::isfinite (position) ? position : 0.0f;
         }
     }
     else
     {
-        panPosition = static_cast<float> (note - 60) / 12.0f;
+        panPosition = static_cast<float> (note - keyPanCentre) / keysPerPanUnit;
     }
 
     updatePan();
@@ -317,7 +336,7 @@ bool QuorrelVoice::holdsKey (int note) const noexcept
 
 void QuorrelVoice::pitchWheelMoved (int value) noexcept
 {
-    bend = static_cast<float> (value) / 16383.0f * 2.0f - 1.0f;
+    const float bend = static_cast<float> (value) / wheelTop * 2.0f - 1.0f;
     bendRamp.setTarget (bendRange.getTarget() * bend);
 }
 
@@ -351,8 +370,7 @@ void QuorrelVoice::setDetune (double detuneSemitones) noexcept
 
 void QuorrelVoice::setPpcOffset (int units) noexcept
 {
-    generatorStage.getCore().globalPitch = units;
-    generatorStage.getCore().updateOscillator1Pitch();
+    generatorStage.setGlobalPitch (units);
 }
 
 void QuorrelVoice::setTuning (const Tuning& tuning)
@@ -388,7 +406,7 @@ void QuorrelVoice::updateParameters (int numSamples)
         // A fresh note starts on its cutoff instead of gliding from the last note's. The voice
         // was silent, so the filter's cleared memories are not heard.
         resetPending = false;
-        mixerStage.getStage().filter.reset();
+        mixerStage.clearFilter();
         panSlew.current = panSlew.target;
         panSlew.step = 0.0;
     }
@@ -454,8 +472,7 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         pos += step;
     }
 
-    const bool releasing = ! keyboard.anyHeld() && mixerStage.getStage().lastGain < silentGain && ! glide.isMoving()
-                        && ! mixerStage.getStage().isGainActive();
+    const bool releasing = ! keyboard.anyHeld() && mixerStage.isSilent (silentGain) && ! glide.isMoving();
 
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
@@ -468,48 +485,18 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
         stage->processQueuedParameters (n);
 
     auto& control = controlStage.getStage();
-    auto& core = generatorStage.getCore();
-    auto& mixer = mixerStage.getStage();
 
     if (control.lfoClock())
         shTrigger = true;
 
     control.advance (n);
-    const bool envelopeActive = control.isEnvelopeActive();
-    const bool audible = mixer.isGainActive() || (mixer.isAmountActive() && envelopeActive);
+    const bool audible = mixerStage.isAudible (control.isEnvelopeActive());
     const bool renders = audible && active;
 
-    // A sub-block that renders nothing skips what every rendering one sets again before use:
-    // the pulse-width terms and an always-updated cutoff; the oscillators take their pitch
-    // when they next render.
-    const float e = buffer (envelopeBuffer)[n - 1];
-
-    if (renders)
-    {
-        generatorStage.setPwmEnvelopeTerm (core.pwmEnvDepth * e);
-        generatorStage.setPulseWidthModulation (control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
-    }
-
-    if (generatorStage.getPitchUpdateCountdown() != 0)
-    {
-        if (renders)
-            generatorStage.setPitchModulation (control.lfoPitchTerm(), core.vcoEnvDepth * e, fmShDepth * shHeld);
-        else
-            generatorStage.deferPitchModulation (control.lfoPitchTermForPitchWord(), core.vcoEnvDepth * e, fmShDepth * shHeld);
-
-        generatorStage.countPitchUpdate();
-    }
-
-    const int cutoffCountdown = mixerStage.getCutoffUpdateCountdown();
-
-    if (cutoffCountdown > 0 || (cutoffCountdown < 0 && renders))
-    {
-        const float source = mixerStage.isSampleHoldSource() ? shHeld : generatorStage.getNotePitch() - keyTrackingCentre;
-        mixer.filter.setCutoffModulation (control.lfoValue() * mixerStage.getVcfLfoDepth()
-                                          + source * mixerStage.getVcfModDepth() + e * mixerStage.getVcfEnvDepth());
-    }
-
-    mixerStage.countCutoffUpdate();
+    const VoiceControls controls { control, buffer (envelopeBuffer)[n - 1], generatorStage.getNotePitch(), shHeld,
+                                   fmShDepth, renders };
+    generatorStage.updateModulation (controls);
+    mixerStage.updateModulation (controls);
 
     if (renders)
     {
@@ -535,3 +522,5 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
 
     shTrigger = false;
 }
+
+} // namespace Tarnex

@@ -18,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+namespace Tarnex
+{
+
 class SynthVoice;
 
 /** One voice's engine: its keyboard, the generator, mixer (with filter and amplifier),
@@ -36,11 +39,10 @@ class QuorrelVoice final : public Tarnex_XModdedProcessor
 public:
     static constexpr int bufferSize = 8192;
     static constexpr int numBuffers = 16;
-    static constexpr int leftBuffer = 0, rightBuffer = 1, envelopeBuffer = 11, monoBuffer = 15;
+    static constexpr int envelopeBuffer = MixerStage::envelopeBufferIndex, monoBuffer = MixerStage::outputBufferIndex;
     static constexpr float unitsPerKey = 5461.3335f;
     static constexpr int unitsPerBendSemitone = 5461;
-    static constexpr float keyTrackingCentre = 322218.65625f;   // key 59
-    static constexpr float silentStart = 5e-20f, silentMiddle = -1e-20f;
+    static constexpr float silentStart = MixerStage::denormalGuardFirst, silentMiddle = MixerStage::denormalGuardMiddle;
 
     enum KeyboardMode : int
     {
@@ -159,8 +161,6 @@ private:
     bool pitchDirty = true;
     LinearRamp bendRamp;
     korvane::StaticParameter bendRange;
-    float bend = 0.0f;
-    korvane::StaticParameter vcfModSource;
     Tarn_XModParameter fmShDepthParam;
     float fmShDepth = 0.0f;
     korvane::StaticParameter polyphony, unison;
@@ -180,3 +180,5 @@ private:
     bool freshStart = true;
     std::atomic<int> subBlockSize { 64 };
 };
+
+} // namespace Tarnex

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace Tarnex
+{
+
 /** What the synthesiser uses of the step sequencer: whether it takes the played keys, and
     where it hears them. No sequencer (a null pointer) is the sequencer switched off. Audio
     thread. */
@@ -22,3 +25,5 @@ public:
     virtual void keyUp (int note, int heldKeys) noexcept = 0;
     virtual void resetPosition() noexcept = 0;
 };
+
+} // namespace Tarnex

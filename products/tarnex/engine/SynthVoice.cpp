@@ -2,6 +2,9 @@
 
 #include <utility>
 
+namespace Tarnex
+{
+
 SynthVoice::SynthVoice (int index, float* scratch, juce::AudioProcessorValueTreeState& state,
                         std::shared_ptr<juce::ValueTree> settings, float rate, korvane::ohm::mppi::TimeUnit& unit,
                         korvane::ohm::mppi::TimeUnit& lfoUnit, SynthVoice* const& lastStartedVoice)
@@ -61,3 +64,5 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         }
     }
 }
+
+} // namespace Tarnex

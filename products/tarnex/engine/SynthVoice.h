@@ -6,6 +6,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** The voice JUCE's synthesiser starts, stops and renders: the engine by value, its rendered
     left and right block, and the note and mode information JUCE's interface does not carry.
     Audio thread, except construction; nothing allocates while rendering. */
@@ -45,3 +48,5 @@ private:
     int releasedNote = -1;
     int keyboardMode = QuorrelVoice::poly;
 };
+
+} // namespace Tarnex

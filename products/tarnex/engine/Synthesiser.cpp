@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -343,3 +346,5 @@ bool Synthesiser::anyKeyDown() const noexcept
 
     return false;
 }
+
+} // namespace Tarnex

@@ -12,6 +12,9 @@
 #include <atomic>
 #include <vector>
 
+namespace Tarnex
+{
+
 /** Tarnex's synthesiser: the voice manager with its host parameters (keyboard mode,
     polyphony, unison, detune, vintage, vibrato rate, sequencer mode and record), the mod-wheel
     vibrato, the keyboard hold, the note-triggered processors, the controllers and the
@@ -80,3 +83,5 @@ private:
     std::atomic<bool> modWheelZeroed { false };
     std::atomic<bool> holdChanged { false };
 };
+
+} // namespace Tarnex

@@ -8,6 +8,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -142,3 +145,5 @@ juce::String KV_MIDIMaker::getFileName() const
 {
     return "Tarnex Sequence " + keyAndScale + ".mid";
 }
+
+} // namespace Tarnex

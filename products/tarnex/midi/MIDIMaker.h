@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace Tarnex
+{
+
 /** Exports the step sequence as a Standard MIDI File (format 0, one track, 96 ticks per
     quarter note) in the chosen note order, and offers it to the system's drag and drop.
 
@@ -42,8 +45,6 @@ public:
 
     int getLength() const noexcept                    { return length; }
     float getTicksPerStep() const noexcept            { return ticksPerStep; }
-    int getNoteOrder() const noexcept                 { return noteOrder; }
-    const juce::String& getKeyAndScale() const noexcept { return keyAndScale; }
 
     /** Where the files go: the temporary folder (ShellFolders) unless changed. */
     juce::File folder;
@@ -64,3 +65,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (KV_MIDIMaker)
 };
+
+} // namespace Tarnex

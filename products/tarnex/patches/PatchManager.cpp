@@ -2,6 +2,9 @@
 
 #include "core/parameters/ProcessorParameterBase.h"
 
+namespace Tarnex
+{
+
 void Tarn_PatchManager::applyParameterData (juce::ValueTree parameterData)
 {
     if (auto* undo = getUndoManager(); undo != nullptr && undo->isPerformingUndoRedo())
@@ -23,3 +26,5 @@ void Tarn_PatchManager::applyParameterData (juce::ValueTree parameterData)
         applyParameterValue (child);
     }
 }
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "upb-earlier/KVJuce_UniversalPatchManager.h"
 
+namespace Tarnex
+{
+
 /** Tarnex's patch manager: the earlier manager, with patch data applied only to host
     parameters that patches may change. A parameter excluded from patches ("Record") or
     locked by one of the lock switches keeps its value when a patch loads. Message thread,
@@ -16,3 +19,5 @@ public:
         parameter with a finite value sets it, snapped to its range. */
     void applyParameterData (juce::ValueTree parameterData) override;
 };
+
+} // namespace Tarnex

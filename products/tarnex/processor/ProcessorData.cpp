@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace IDs = Tarnex::IDs;
@@ -250,3 +253,5 @@ void Tarn_ProcessorData::userSettingChanged (const juce::Identifier& property)
         oversamplingFactor.store (1 << (juce::jlimit (0, Tarnex::UserSettings::highestOversamplingSetting,
                                                       static_cast<int> (userSettings[property])) + 2));
 }
+
+} // namespace Tarnex

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <functional>
 
+namespace Tarnex
+{
+
 /** The per-instance settings tree "processor_data" and the processor's reactions to it and to
     the user settings: the tempo hand-over to the four tempo units, the lock switches, the
     reverb preset request and the voices' sub-block size.
@@ -60,8 +63,6 @@ public:
     /** Asked to load reverb preset n (0..4) on the message thread. */
     std::function<void (int)> onReverbPreset;
 
-    juce::ValueTree& getTree() noexcept { return processorData; }
-
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
@@ -84,3 +85,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Tarn_ProcessorData)
 };
+
+} // namespace Tarnex

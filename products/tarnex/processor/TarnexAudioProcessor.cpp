@@ -1,15 +1,36 @@
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
+#include "core/bindings/StaticParameter.h"
+#include "tarnex/effects/DelayStage.h"
+#include "tarnex/effects/DistortionStage.h"
+#include "tarnex/effects/OutputAmpStage.h"
+#include "tarnex/effects/ReverbStage.h"
+#include "tarnex/engine/ControllerHandler.h"
+#include "tarnex/engine/SequencerKeys.h"
 #include "tarnex/engine/SynthSound.h"
 #include "tarnex/engine/SynthVoice.h"
+#include "tarnex/engine/Synthesiser.h"
+#include "tarnex/framework/processing/TarnexAudioProcessorBase.h"
+#include "tarnex/midi/MIDIMaker.h"
+#include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/parameters/Constants.h"
 #include "tarnex/parameters/ParameterLayout.h"
+#include "tarnex/parameters/ValueTexts.h"
+#include "tarnex/patches/PatchManager.h"
 #include "tarnex/processor/DataPaths.h"
 #include "tarnex/processor/PluginState.h"
+#include "tarnex/processor/ProcessorData.h"
 #include "tarnex/processor/UserSettings.h"
+#include "tarnex/sequencer/Sequencer.h"
 #include "tarnex/sequencer/SequencerModes.h"
+#include "tarnex/sequencer/SequencerOutput.h"
 
 #include <BinaryData.h>
+
+#include <vector>
+
+namespace Tarnex
+{
 
 namespace
 {
@@ -21,9 +42,132 @@ constexpr double earliestFollowedPpq = static_cast<double> (-0.02f);
 constexpr int controllerModWheel = 1, controllerSustain = 64;
 } // namespace
 
+/** What the processor owns and does, out of its header so that the wrappers and the editor
+    reach JUCE's processor and little else. Built right after the processor's JUCE base, in
+    this order; it is also the sequencer's output and key source, the synthesiser's
+    controller handler and the listener of the patch manager and of "SeqArpMode". */
+struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
+                                           private SequencerKeys,
+                                           private ControllerHandler,
+                                           private KVJuce_UniversalPatchManager::Listener,
+                                           private juce::AudioProcessorValueTreeState::Listener
+{
+    explicit Parts (TarnexAudioProcessor& owner);
+    ~Parts() override;
+
+    void prepareToPlay (double sampleRate);
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void writeProperties();
+    void getStateInformation (juce::MemoryBlock& destination);
+    void setStateInformation (const void* data, int sizeInBytes);
+
+    // Tarn_SequencerOutput
+    void sequencerNoteOn (int channel, int note, int velocity) override;
+    void sequencerNoteOff (int channel, int note) override;
+    void releaseAllVoices() override;
+
+    // SequencerKeys
+    bool isOn() const noexcept override;
+    bool isCapturingKeys() const noexcept override;
+    int getPlayMode() const noexcept override;
+    void keyDown (int note, int velocity, int channel, int heldKeys) noexcept override;
+    void keyUp (int note, int heldKeys) noexcept override;
+    void resetPosition() noexcept override;
+
+    // ControllerHandler
+    bool isLearning() const noexcept override;
+    void handleControllerMessage (int channel, int number, int value) noexcept override;
+
+    // KVJuce_UniversalPatchManager::Listener
+    void patchLoaded (KVJuce_UniversalPatchManager*) override;
+
+    // "SeqArpMode", on the thread that sets it: the note-order texts follow the mode.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void processIncomingMidi (const juce::MidiBuffer& midi);
+    void updateTransportState();
+    void clearEffects();
+    void loadDefaultPatch();
+
+    TarnexAudioProcessor& processor;
+    korvane::ohm::mppi::TimeUnit ppcLfoUnit, lfoUnit, xmodUnit, delayUnit;
+    Tarnex::ParameterTextState texts { ppcLfoUnit, xmodUnit, delayUnit };
+    juce::UndoManager undoManager;
+    juce::ValueTree processorData { "processor_data" };
+    juce::AudioProcessorValueTreeState state;
+    std::shared_ptr<juce::ValueTree> userState;
+    korvane::MidiCCManager ccManager;
+    korvane::Value<int> pitchBendValue { "Pitch Bend Value", 8192 };
+    korvane::Value<int> modWheelValue { "Mod Wheel Value", 0 };
+    korvane::Value<int> keyboardHoldValue { "Keyboard Hold Value", 0 };
+    Tarn_PatchManager patchManager;
+    Tarn_Sequencer sequencer;
+    Synthesiser synth;
+    std::vector<float> scratch;
+    Tuning tuning;
+    KV_DelayStage delay;
+    KV_ReverbStage reverb;
+    KV_DistortionStage distortion;
+    KV_OutputAmpStage outputAmp;
+    KV_MIDIMaker midiMaker;
+    Tarnex_AudioProcessorBase syncBindings;
+    korvane::StaticParameter ppcSync, lfoSync, xmodSync, delaySync;
+    Tarn_ProcessorData settings;
+    KV_PendingCallback clearEffectsSlot;
+    juce::MidiKeyboardState keyboardState;
+
+    bool hostIsPlaying = false;
+    double lastPpqPosition = -1.0e300;
+    std::int64_t hostSampleCount = 0;
+    int voiceSubBlock = 0;
+    bool noteTriggeredListFilled = false;
+};
+
+//==============================================================================
 TarnexAudioProcessor::TarnexAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      state (*this, &undoManager, "PARAMETERS", Tarnex::createParameterLayout (texts)),
+      parts (std::make_unique<Parts> (*this))
+{
+}
+
+TarnexAudioProcessor::~TarnexAudioProcessor() = default;
+
+void TarnexAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    parts->prepareToPlay (sampleRate);
+}
+
+void TarnexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    parts->processBlock (buffer, midi);
+}
+
+void TarnexAudioProcessor::writeProperties()
+{
+    parts->writeProperties();
+}
+
+void TarnexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    parts->getStateInformation (destination);
+}
+
+void TarnexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    parts->setStateInformation (data, sizeInBytes);
+}
+
+juce::AudioProcessorValueTreeState& TarnexAudioProcessor::getValueTreeState() noexcept { return parts->state; }
+juce::ValueTree& TarnexAudioProcessor::getProcessorData() noexcept                     { return parts->processorData; }
+std::shared_ptr<juce::ValueTree> TarnexAudioProcessor::getUserState() const noexcept   { return parts->userState; }
+Tarn_Sequencer& TarnexAudioProcessor::getSequencer() noexcept                          { return parts->sequencer; }
+Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept                    { return parts->patchManager; }
+korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
+Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
+
+TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)
+    : processor (owner),
+      state (owner, &undoManager, "PARAMETERS", Tarnex::createParameterLayout (texts)),
       userState (Tarnex::UserSettings::createUserSettings (Tarnex::Paths::propertiesFile())),
       ccManager (state, Tarnex::Paths::propertiesFile(), ID::VCFFreq),
       patchManager (state, Tarnex::UserSettings::readPatchFolderList (Tarnex::Paths::propertiesFile()),
@@ -90,7 +234,7 @@ TarnexAudioProcessor::TarnexAudioProcessor()
     settings.announceAll();
 }
 
-TarnexAudioProcessor::~TarnexAudioProcessor()
+TarnexAudioProcessor::Parts::~Parts()
 {
     state.removeParameterListener (ID::SeqArpMode, this);
     patchManager.removeListener (this);
@@ -99,7 +243,7 @@ TarnexAudioProcessor::~TarnexAudioProcessor()
 }
 
 //==============================================================================
-void TarnexAudioProcessor::loadDefaultPatch()
+void TarnexAudioProcessor::Parts::loadDefaultPatch()
 {
     int size = 0;
     const char* data = BinaryData::getNamedResource ((juce::String (defaultPatchName) + "_xml").toRawUTF8(), size);
@@ -111,18 +255,18 @@ void TarnexAudioProcessor::loadDefaultPatch()
         patchManager.loadPatchFromTree (juce::ValueTree::fromXml (*xml));
 }
 
-void TarnexAudioProcessor::patchLoaded (KVJuce_UniversalPatchManager*)
+void TarnexAudioProcessor::Parts::patchLoaded (KVJuce_UniversalPatchManager*)
 {
     // The previous sound's delay and reverb tails end with it, unless a key is still held.
     clearEffectsSlot.arm();
 }
 
-void TarnexAudioProcessor::parameterChanged (const juce::String&, float newValue)
+void TarnexAudioProcessor::Parts::parameterChanged (const juce::String&, float newValue)
 {
     texts.sequencerMode.store (juce::roundToInt (newValue));
 }
 
-void TarnexAudioProcessor::clearEffects()
+void TarnexAudioProcessor::Parts::clearEffects()
 {
     if (synth.anyKeyDown())
         return;
@@ -132,9 +276,12 @@ void TarnexAudioProcessor::clearEffects()
 }
 
 //==============================================================================
-void TarnexAudioProcessor::prepareToPlay (double sampleRate, int)
+void TarnexAudioProcessor::Parts::prepareToPlay (double sampleRate)
 {
     const auto rate = static_cast<float> (sampleRate);
+
+    for (int i = 0; i < std::min (numVoices, synth.getNumSynthVoices()); ++i)
+        synth.getSynthVoice (i)->getEngine().setTuning (tuning);
 
     synth.setControllerHandler (this);
     delay.setScratchBuffer (scratch.data());
@@ -164,7 +311,7 @@ bool TarnexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return layouts.getMainInputChannelSet().isDisabled() && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void TarnexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
 
@@ -180,7 +327,7 @@ void TarnexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     juce::ScopedNoDenormals noDenormals;
 
-    for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
+    for (int c = processor.getTotalNumInputChannels(); c < processor.getTotalNumOutputChannels(); ++c)
         buffer.clear (c, 0, n);
 
     // The voices take a changed sub-block size at the start of a block.
@@ -215,7 +362,7 @@ void TarnexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     midi.clear();
 }
 
-void TarnexAudioProcessor::processIncomingMidi (const juce::MidiBuffer& midi)
+void TarnexAudioProcessor::Parts::processIncomingMidi (const juce::MidiBuffer& midi)
 {
     for (const auto metadata : midi)
     {
@@ -240,9 +387,9 @@ void TarnexAudioProcessor::processIncomingMidi (const juce::MidiBuffer& midi)
     }
 }
 
-void TarnexAudioProcessor::updateTransportState()
+void TarnexAudioProcessor::Parts::updateTransportState()
 {
-    auto* head = getPlayHead();
+    auto* head = processor.getPlayHead();
 
     if (head == nullptr)
         return;
@@ -300,57 +447,57 @@ void TarnexAudioProcessor::updateTransportState()
 }
 
 //==============================================================================
-void TarnexAudioProcessor::sequencerNoteOn (int channel, int note, int velocity)
+void TarnexAudioProcessor::Parts::sequencerNoteOn (int channel, int note, int velocity)
 {
     synth.noteOnFromSequencer (channel, note, static_cast<float> (velocity) / 127.0f);
 }
 
-void TarnexAudioProcessor::sequencerNoteOff (int channel, int note)
+void TarnexAudioProcessor::Parts::sequencerNoteOff (int channel, int note)
 {
     synth.noteOffFromSequencer (channel, note);
 }
 
-void TarnexAudioProcessor::releaseAllVoices()
+void TarnexAudioProcessor::Parts::releaseAllVoices()
 {
     synth.releaseAllVoices();
 }
 
-bool TarnexAudioProcessor::isOn() const noexcept
+bool TarnexAudioProcessor::Parts::isOn() const noexcept
 {
     return sequencer.getSeqArpMode() != Tarnex::Sequencing::offMode;
 }
 
-bool TarnexAudioProcessor::isCapturingKeys() const noexcept
+bool TarnexAudioProcessor::Parts::isCapturingKeys() const noexcept
 {
     return sequencer.isCapturingKeys();
 }
 
-int TarnexAudioProcessor::getPlayMode() const noexcept
+int TarnexAudioProcessor::Parts::getPlayMode() const noexcept
 {
     return sequencer.getPlayMode();
 }
 
-void TarnexAudioProcessor::keyDown (int note, int velocity, int channel, int heldKeys) noexcept
+void TarnexAudioProcessor::Parts::keyDown (int note, int velocity, int channel, int heldKeys) noexcept
 {
     sequencer.keyDown (note, velocity, channel, heldKeys);
 }
 
-void TarnexAudioProcessor::keyUp (int note, int heldKeys) noexcept
+void TarnexAudioProcessor::Parts::keyUp (int note, int heldKeys) noexcept
 {
     sequencer.keyUp (note, heldKeys);
 }
 
-void TarnexAudioProcessor::resetPosition() noexcept
+void TarnexAudioProcessor::Parts::resetPosition() noexcept
 {
     sequencer.resetPosition();
 }
 
-bool TarnexAudioProcessor::isLearning() const noexcept
+bool TarnexAudioProcessor::Parts::isLearning() const noexcept
 {
     return ccManager.isLearning();
 }
 
-void TarnexAudioProcessor::handleControllerMessage (int channel, int number, int value) noexcept
+void TarnexAudioProcessor::Parts::handleControllerMessage (int channel, int number, int value) noexcept
 {
     ccManager.handleControllerMessage (channel, number, value);
 }
@@ -361,19 +508,21 @@ juce::AudioProcessorEditor* TarnexAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void TarnexAudioProcessor::writeProperties()
+void TarnexAudioProcessor::Parts::writeProperties()
 {
     Tarnex::UserSettings::writeProperties (Tarnex::Paths::propertiesFile(), *userState,
                                            *patchManager.getBrowserProperties(), ccManager.getMappingTree());
 }
 
-void TarnexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+void TarnexAudioProcessor::Parts::getStateInformation (juce::MemoryBlock& destination)
 {
     writeProperties();
     Tarnex::PluginState::write (patchManager, processorData, destination);
 }
 
-void TarnexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void TarnexAudioProcessor::Parts::setStateInformation (const void* data, int sizeInBytes)
 {
     Tarnex::PluginState::restore (data, sizeInBytes, patchManager, settings, juce::JUCEApplicationBase::isStandaloneApp());
 }
+
+} // namespace Tarnex

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -712,3 +715,5 @@ int Tarn_Sequence::findHeldNote (int note) const noexcept
 
     return -1;
 }
+
+} // namespace Tarnex

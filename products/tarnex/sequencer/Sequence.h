@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** A held key of the arpeggiator and of the transposing play modes. */
 struct Tarn_HeldNote
 {
@@ -95,7 +98,6 @@ public:
 
     int getPosition() const noexcept       { return position; }
     int getLength() const noexcept         { return length; }
-    int getSamplesPerStep() const noexcept { return samplesPerStep; }
     int getTempo() const noexcept          { return tempo; }
     float getSwing() const noexcept        { return swing; }
     int getPlayMode() const noexcept       { return playMode; }
@@ -183,3 +185,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Tarn_Sequence)
 };
+
+} // namespace Tarnex

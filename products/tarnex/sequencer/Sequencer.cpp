@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;
@@ -279,3 +282,5 @@ void Tarn_Sequencer::writeParameter (const juce::String& id, float value)
     if (auto* parameter = valueTreeState->getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
+
+} // namespace Tarnex

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** Tarnex's step sequencer and arpeggiator: the host-parameter bindings, the clock's counts,
     the transport and key hand-off, and the embedded sequence that plays the steps.
 
@@ -114,3 +117,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Tarn_Sequencer)
 };
+
+} // namespace Tarnex

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace Tarnex
+{
+
 /** Where the step sequencer's notes go: the processor, which starts and releases them on the
     synthesiser. Called on the audio thread; implementations must not allocate or block. */
 class Tarn_SequencerOutput
@@ -14,3 +17,5 @@ public:
     /** Releases every sounding voice (a key released in "Key" play or the arpeggiator). */
     virtual void releaseAllVoices() = 0;
 };
+
+} // namespace Tarnex

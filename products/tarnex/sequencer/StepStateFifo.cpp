@@ -1,5 +1,8 @@
 #include "tarnex/sequencer/StepStateFifo.h"
 
+namespace Tarnex
+{
+
 bool Tarn_StepStateFifo::push (Tarn_StepState state) noexcept
 {
     if (fifo.getFreeSpace() < 1)
@@ -14,3 +17,5 @@ bool Tarn_StepStateFifo::push (Tarn_StepState state) noexcept
 
     return true;
 }
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 
 #include <array>
 
+namespace Tarnex
+{
+
 /** One step indicator change: step 0..15 lit or dark. */
 struct Tarn_StepState
 {
@@ -42,3 +45,5 @@ private:
     juce::AbstractFifo fifo { capacity };
     std::array<Tarn_StepState, capacity> records {};
 };
+
+} // namespace Tarnex

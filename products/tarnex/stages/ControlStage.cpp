@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double twoPi = 6.283185307179586;
@@ -213,5 +216,7 @@ void ControlStage::reset() noexcept
     lfo.resetRequest = false;
 
     if (envelopeBuffer != nullptr)
-        std::fill (envelopeBuffer, envelopeBuffer + 4096, 0.0f);
+        std::fill (envelopeBuffer, envelopeBuffer + largestSubBlock, 0.0f);
 }
+
+} // namespace Tarnex

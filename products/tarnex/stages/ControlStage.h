@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 /** The voice's control LFO: a cosine and a square evaluated once per sub-block, whose
     half-period boundaries end the voice's sub-blocks so the square, the cycle clock and the
     envelope gating stay exact to the sample. Audio thread. */
@@ -103,7 +106,6 @@ public:
 
     bool isEnvelopeActive() const noexcept { return envelopeActive; }
     bool repeatsWithoutKeys() const noexcept { return repeatWithoutKeys; }
-    bool isRepeatRunning() const noexcept { return repeatRunning; }
 
     void reset() noexcept;
 
@@ -112,6 +114,9 @@ public:
 
     static constexpr int bufferSize = 8192;
     static constexpr int envelopeBufferIndex = 11;
+
+    /** The envelope runs at the host rate: a voice sub-block fills half a buffer at most. */
+    static constexpr int largestSubBlock = bufferSize / 2;
 
 private:
     void handleNoteOn();
@@ -129,3 +134,5 @@ private:
     bool noteOnLast = false;
     bool envelopeActive = true;
 };
+
+} // namespace Tarnex

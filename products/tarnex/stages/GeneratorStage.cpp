@@ -1,7 +1,18 @@
 #include "tarnex/stages/GeneratorStage.h"
 
+#include "tarnex/stages/PitchUnits.h"
+
 #include <algorithm>
 #include <cmath>
+
+namespace Tarnex
+{
+
+namespace
+{
+    constexpr double referenceOctavesAbovePitchZero = 5.75;
+    constexpr int lowestBelowNyquist = 40 * Tarnex::Pitch::unitsPerOctave;   // oscillator 2's lowest pitch
+}
 
 GeneratorStage::GeneratorStage()
 {
@@ -23,8 +34,8 @@ void GeneratorStage::setSampleRate (float rate)
     applyDeferredPitches();
     sampleRate = rate;
 
-    const auto octaves = static_cast<float> (std::log2 ((rate / 2.0) / reference.load()) + 5.75);
-    const int nyquist = static_cast<int> (std::floor (static_cast<double> (octaves) * 65536.0 + 0.5));
+    const auto octaves = static_cast<float> (std::log2 ((rate / 2.0) / reference.load()) + referenceOctavesAbovePitchZero);
+    const int nyquist = static_cast<int> (std::floor (static_cast<double> (octaves) * Tarnex::Pitch::unitsPerOctave + 0.5));
     oscillator1.nyquistPitch = oscillator2.nyquistPitch = nyquist;
 
     noise.setSampleRate (rate);
@@ -41,7 +52,7 @@ int GeneratorStage::oscillator1PitchWord() const noexcept
 int GeneratorStage::oscillator2PitchWord() const noexcept
 {
     const std::int64_t sum = static_cast<std::int64_t> (globalPitch) + subOffset + pitchMod + notePitch;
-    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - 65536 * 40;
+    const auto lowest = static_cast<std::int64_t> (oscillator2.nyquistPitch) - lowestBelowNyquist;
     return static_cast<int> (std::clamp<std::int64_t> (sum, lowest, oscillator2.nyquistPitch - 1));
 }
 
@@ -168,3 +179,5 @@ void GeneratorStage::reset() noexcept
 
     noise.resetFilters();
 }
+
+} // namespace Tarnex

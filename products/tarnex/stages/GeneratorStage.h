@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace Tarnex
+{
+
 /** The voice's oscillator section at twice the host rate: oscillator 1 (saw and pulse),
     oscillator 2 an octave below (square), and coloured noise, from pitch words of 1/65536
     octave (pitch 0 = reference x 2^-5.75). Audio thread; nothing allocates. */
@@ -84,3 +87,5 @@ private:
     int deferredPitch1 = 0, deferredPitch2 = 0;
     bool pitch1Deferred = false, pitch2Deferred = false;
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/parameters/Constants.h"
 
+namespace Tarnex
+{
+
 KV_ControlStage::KV_ControlStage (juce::AudioProcessorValueTreeState* state, float rate, korvane::ohm::mppi::TimeUnit& unit)
     : Tarnex_XModdedProcessor (state, rate, unit)
 {
@@ -59,3 +62,5 @@ void KV_ControlStage::tempoChanged (float bpm)
     else
         stage.lfo.rateDirty = true;
 }
+
+} // namespace Tarnex

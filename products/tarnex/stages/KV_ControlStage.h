@@ -7,6 +7,9 @@
 
 #include <functional>
 
+namespace Tarnex
+{
+
 /** The voice's control module: the ControlStage bound to "ADSRAttack", "ADSRDecay",
     "ADSRSustain", "ADSRRelease", "ADSRRepeat", "LFOFreq", "LFORetrigger", "LFOSync", "SineLfo"
     and "SquareLfo". Built on the message thread; every handler runs on the audio thread inside
@@ -42,3 +45,5 @@ private:
 
     std::function<void()> repeatCallback;
 };
+
+} // namespace Tarnex

@@ -1,13 +1,27 @@
 #include "tarnex/stages/KV_GeneratorStage.h"
 
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 namespace
 {
     constexpr double vintageDetune = -1.8650970458984375;
+
+    // Pulse-width modulation at full depth, in units of the width (0.5 is the square).
+    constexpr float pwmLfoWidthPerUnit = 0.25f;
+    constexpr float pwmEnvelopeDepthDivisor = 2.222f;
+
+    // Pitch modulation at full depth, in pitch units per unit of the source.
+    constexpr float unitsPerOctave = Tarnex::Pitch::unitsPerOctave;
+    constexpr float lfoPitchUnits = unitsPerOctave;
+    constexpr float envelopePitchUnits = 7.5f * unitsPerOctave;
+    constexpr float sampleHoldPitchUnits = unitsPerOctave;
 }
 
 KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state, std::shared_ptr<juce::ValueTree> settingsTree,
@@ -34,8 +48,9 @@ KV_GeneratorStage::KV_GeneratorStage (juce::AudioProcessorValueTreeState* state,
         core.requestPulseWidth (std::max (static_cast<double> (core.pulseWidthBase), 0.01));
     }, ID::VCO1PulseWidth);
     initialiseXModParameter (pwmDepth, [this] (float v) { if (v == 0.0f) core.pulseWidthMod = 0.0f; }, ID::VCO1PwmDepth);
-    initialiseXModParameter (pwmLfoDepth, [this] (float v) { core.pwmLfoDepth = v * 0.25f; }, ID::PwmLfoDepth);
-    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / 2.222f); }, ID::PwmEnvDepth);
+    initialiseXModParameter (pwmLfoDepth, [this] (float v) { core.pwmLfoDepth = v * pwmLfoWidthPerUnit; }, ID::PwmLfoDepth);
+    initialiseXModParameter (pwmEnvDepth, [this] (float v) { core.pwmEnvDepth = -(v / pwmEnvelopeDepthDivisor); },
+                             ID::PwmEnvDepth);
     initialiseXModParameter (fmEnvDepth, [this] (float) { setPitchDepths(); }, ID::VCO1FmEnvDepth);
     initialiseXModParameter (vcoEnvDepth, [this] (float v) { setPitchDepths(); core.vcoEnvDepth = v; }, ID::VCOEnvDepth);
     initialiseParameter (noiseType, [this] (float v) { core.noise.selectColour (v == 0.0f ? NoiseGen::pink : NoiseGen::white); }, ID::NoiseType);
@@ -57,9 +72,9 @@ KV_GeneratorStage::~KV_GeneratorStage()
 
 void KV_GeneratorStage::setPitchDepths() noexcept
 {
-    lfoPitchDepth = 65536.0f;
-    envPitchDepth = 491520.0f;   // 7.5 octaves
-    shPitchDepth = 65536.0f;
+    lfoPitchDepth = lfoPitchUnits;
+    envPitchDepth = envelopePitchUnits;
+    shPitchDepth = sampleHoldPitchUnits;
     pitchUpdateCountdown = -1;
 }
 
@@ -106,6 +121,12 @@ void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm,
     core.deferPitchUpdates();
 }
 
+void KV_GeneratorStage::setGlobalPitch (int units) noexcept
+{
+    core.globalPitch = units;
+    core.updateOscillator1Pitch();
+}
+
 void KV_GeneratorStage::applyPulseWidth() noexcept
 {
     const double width = std::max (std::min (static_cast<double> (core.pulseWidthBase) + core.pulseWidthMod, 0.499), 0.01);
@@ -142,7 +163,6 @@ void KV_GeneratorStage::setTuningReference (int hertz) noexcept
 
 void KV_GeneratorStage::updateDetune (double, float detuneSemitones) noexcept
 {
-    lastDetune = detuneSemitones;
     const double v = vintage.getValue();
     double units = vintageDetune * v * GeneratorStage::semitoneUnits;
 
@@ -175,3 +195,5 @@ void KV_GeneratorStage::valueTreePropertyChanged (juce::ValueTree& tree, const j
     if (std::isfinite (hertz) && hertz >= 1.0)
         setTuningReference (static_cast<int> (hertz));
 }
+
+} // namespace Tarnex

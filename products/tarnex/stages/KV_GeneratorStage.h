@@ -5,9 +5,13 @@
 #include "tarnex/framework/xmod/Tarn_XModParameter.h"
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 #include "tarnex/stages/GeneratorStage.h"
+#include "tarnex/stages/VoiceControls.h"
 
 #include <atomic>
 #include <memory>
+
+namespace Tarnex
+{
 
 /** The voice's vintage drift: "Vintage" x the voice's own factor x 0.1. */
 struct VintageMod
@@ -50,6 +54,13 @@ public:
     void setPwmEnvelopeTerm (float term) noexcept        { core.pwmEnvTerm = term; }
     void setPulseWidthModulation (float value) noexcept  { core.pulseWidthMod = value; }
 
+    /** The pulse-width terms of a rendering sub-block and, while a pitch depth asks for it,
+        the pitch modulation, from the voice's control data. */
+    void updateModulation (const VoiceControls& controls) noexcept;
+
+    /** The global pitch offset in pitch units (1/65536 octave). */
+    void setGlobalPitch (int units) noexcept;
+
     /** The per-sub-block pulse-width rule. */
     void applyPulseWidth() noexcept;
 
@@ -63,9 +74,6 @@ public:
 
     /** The oscillator 1 detune from the vintage drift and, with Unison on, this spread. */
     void updateDetune (double ignored, float detuneSemitones) noexcept;
-
-    int getPitchUpdateCountdown() const noexcept { return pitchUpdateCountdown; }
-    void countPitchUpdate() noexcept { if (pitchUpdateCountdown != 0) --pitchUpdateCountdown; }
 
     GeneratorStage& getCore() noexcept { return core; }
 
@@ -93,10 +101,36 @@ private:
     korvane::StaticParameter lfoMode;
     korvane::StaticParameter noiseType;
     VintageMod& vintage;
-    float lastDetune = 0.0f;
     juce::RangedAudioParameter* unisonHost = nullptr;
 
     std::atomic<float> handedOverReference { 0.0f };
     std::atomic<bool> referenceHandedOver { false };
     std::atomic<bool> vintageHandedOver { false };
 };
+
+// Inline: the voice calls it every sub-block, silent ones included.
+inline void KV_GeneratorStage::updateModulation (const VoiceControls& controls) noexcept
+{
+    // A sub-block that renders nothing skips the pulse-width terms: every rendering one sets
+    // them again before use.
+    if (controls.renders)
+    {
+        setPwmEnvelopeTerm (core.pwmEnvDepth * controls.envelope);
+        setPulseWidthModulation (controls.control.lfoValue() * core.pwmLfoDepth + core.pwmEnvTerm);
+    }
+
+    if (pitchUpdateCountdown == 0)
+        return;
+
+    const float envelopeTerm = core.vcoEnvDepth * controls.envelope;
+    const float sampleHoldTerm = controls.sampleHoldPitchDepth * controls.sampleHold;
+
+    if (controls.renders)
+        setPitchModulation (controls.control.lfoPitchTerm(), envelopeTerm, sampleHoldTerm);
+    else
+        deferPitchModulation (controls.control.lfoPitchTermForPitchWord(), envelopeTerm, sampleHoldTerm);
+
+    --pitchUpdateCountdown;
+}
+
+} // namespace Tarnex

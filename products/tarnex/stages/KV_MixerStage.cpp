@@ -2,14 +2,24 @@
 
 #include "tarnex/dsp/GainRamps.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/stages/PitchUnits.h"
 
 #include <algorithm>
 #include <initializer_list>
+
+namespace Tarnex
+{
 
 namespace
 {
     constexpr double levelFloor = 0.00002;
     constexpr double amountFloor = 0.00001;
+
+    // The cutoff modulation of each source at full depth, in octaves per unit of the source.
+    constexpr float keyTrackingOctavesPerUnit = 1.0f / Tarnex::Pitch::unitsPerOctave;   // an octave per octave of note
+    constexpr float sampleHoldOctavesPerUnit = 4.0f;
+    constexpr float lfoOctavesPerUnit = 19.0f / 12.0f;
+    constexpr float envelopeOctavesPerUnit = 7.5f;
 
     struct Ramp
     {
@@ -37,7 +47,7 @@ void MixerStage::setSampleRate (float rate) noexcept
     if (! (rate > 0.0f))
         return;
 
-    sampleRate = hostRate = rate;
+    hostRate = rate;
 
     for (auto* slew : { &noiseLevel, &sawLevel, &pulseLevel, &subLevel })
         slew->setSampleRate (2.0f * rate);
@@ -51,16 +61,15 @@ void MixerStage::setScratchBuffer (float* base) noexcept
 {
     const auto buffer = [base] (int index) { return base + index * bufferSize; };
 
-    noise = buffer (8);
-    saw = reinterpret_cast<const std::int16_t*> (buffer (2));
-    pulse = reinterpret_cast<const std::int16_t*> (buffer (3));
-    sub = reinterpret_cast<const std::int16_t*> (buffer (7));
-    mixBuffer = buffer (10);
-    auxiliary = buffer (13);
-    output = buffer (15);
-    modulation = buffer (11);
+    noise = buffer (noiseBufferIndex);
+    saw = reinterpret_cast<const std::int16_t*> (buffer (sawBufferIndex));
+    pulse = reinterpret_cast<const std::int16_t*> (buffer (pulseBufferIndex));
+    sub = reinterpret_cast<const std::int16_t*> (buffer (subBufferIndex));
+    mixBuffer = buffer (mixBufferIndex);
+    auxiliary = buffer (auxiliaryBufferIndex);
+    output = buffer (outputBufferIndex);
+    modulation = buffer (envelopeBufferIndex);
     filter.setScratchBuffer (base);
-    noiseSource = true;
 }
 
 void MixerStage::mix (int n) noexcept
@@ -123,8 +132,8 @@ void MixerStage::mix (int n) noexcept
     }
 
     // Tiny offsets keep silent filters out of denormals.
-    mixBuffer[0] += 5e-20f;
-    mixBuffer[n / 2] -= 1e-20f;
+    mixBuffer[0] += denormalGuardFirst;
+    mixBuffer[n / 2] += denormalGuardMiddle;
 }
 
 void MixerStage::applyVca (float* out, int count) noexcept
@@ -168,7 +177,7 @@ void MixerStage::reset() noexcept
     if (mixBuffer != nullptr)
     {
         std::fill (mixBuffer, mixBuffer + bufferSize, 0.0f);
-        std::fill (output, output + 4096, 0.0f);
+        std::fill (output, output + largestHostBlock, 0.0f);
         std::fill (const_cast<std::int16_t*> (saw), const_cast<std::int16_t*> (saw) + bufferSize, std::int16_t (0));
     }
 
@@ -220,9 +229,9 @@ KV_MixerStage::KV_MixerStage (juce::AudioProcessorValueTreeState* state, float r
 
 void KV_MixerStage::recomputeDepths() noexcept
 {
-    vcfModDepth = modDepthValue * (sampleHoldSource ? 4.0f : 1.0f / 65536.0f);
-    vcfLfoDepth = lfoModDepthValue * 1.5833334f;
-    vcfEnvDepth = envModDepthValue * 7.5f;
+    vcfModDepth = modDepthValue * (sampleHoldSource ? sampleHoldOctavesPerUnit : keyTrackingOctavesPerUnit);
+    vcfLfoDepth = lfoModDepthValue * lfoOctavesPerUnit;
+    vcfEnvDepth = envModDepthValue * envelopeOctavesPerUnit;
     cutoffUpdateCountdown = vcfModDepth != 0.0f || vcfLfoDepth != 0.0f || vcfEnvDepth != 0.0f ? -1 : 1;
 }
 
@@ -243,7 +252,6 @@ void KV_MixerStage::setScratchBuffer (float* scratch)
 
 void KV_MixerStage::startNote (int note, float velocity)
 {
-    velocityCopy = velocity;
     stage.velocity = velocity;
     stage.filter.setVelocity (velocity);
     stage.updateAmountTarget();
@@ -263,7 +271,7 @@ void KV_MixerStage::process (int offset, int length) noexcept
         hasSounded = true;
     }
 
-    length = std::min (length, MixerStage::bufferSize / 2);
+    length = std::min (length, MixerStage::largestHostBlock);
     stage.mix (2 * length);
     stage.filter.process (stage.output + offset, length);
     stage.applyVca (stage.output + offset, length);
@@ -273,3 +281,5 @@ void KV_MixerStage::reset() noexcept
 {
     stage.reset();
 }
+
+} // namespace Tarnex

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarnex
+{
+
 void SampleHoldStage::setSampleRate (float rate) noexcept
 {
     sampleRate = rate;
@@ -60,3 +63,5 @@ void SampleHoldStage::reset() noexcept
     held = 0.0f;
     output = 0.0f;
 }
+
+} // namespace Tarnex

@@ -4,6 +4,9 @@
 
 #include <limits>
 
+namespace Tarnex
+{
+
 /** The voice's sample-and-hold: at every cycle start of the control LFO it holds the first
     sample of the sub-block's coloured noise (scratch buffer 8), conditioned into scratch buffer
     9, until the next cycle start. Until the voice first arms the input it holds a constant 0.5.
@@ -72,3 +75,5 @@ public:
 private:
     SampleHoldStage stage;
 };
+
+} // namespace Tarnex

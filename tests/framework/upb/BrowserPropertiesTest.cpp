@@ -18,9 +18,9 @@ class BrowserPropertiesTest : public ::testing::Test
 {
 protected:
     ScopedDataRoot root;
-    juce::File factory = PatchFolders::getFactoryDirectory();
-    juce::File user = PatchFolders::getUserDirectory();
-    juce::File propsFile = PatchFolders::getPropertiesFile();
+    juce::File factory = PatchFolders::getFactoryDirectory (korvane::test::testProduct);
+    juce::File user = PatchFolders::getUserDirectory (korvane::test::testProduct);
+    juce::File propsFile = PatchFolders::getPropertiesFile (korvane::test::testProduct);
 
     void writeProps (const juce::ValueTree& upbProps)
     {
@@ -39,12 +39,12 @@ TEST_F (BrowserPropertiesTest, LocationsFollowTheDataFolders)
     EXPECT_EQ (factory, product (ShellFolders::Folder::commonApplicationData).getChildFile ("Patches"));
     EXPECT_EQ (user, product (ShellFolders::Folder::documents).getChildFile ("User Patches"));
     EXPECT_EQ (propsFile, product (ShellFolders::Folder::userApplicationData).getChildFile ("Data/props.korvane"));
-    EXPECT_EQ (PatchFolders::getLibraryFile(), propsFile.getSiblingFile ("UPB_md_lib.korvane"));
+    EXPECT_EQ (PatchFolders::getLibraryFile (korvane::test::testProduct), propsFile.getSiblingFile ("UPB_md_lib.korvane"));
     EXPECT_TRUE (factory.isAChildOf (root.root()));
 
     // The init patch is named whether or not it exists.
-    EXPECT_FALSE (PatchFolders::getInitPatchFile().exists());
-    EXPECT_EQ (PatchFolders::getInitPatchFile().getFullPathName(), factory.getFullPathName() + "/Init.xml");
+    EXPECT_FALSE (PatchFolders::getInitPatchFile (korvane::test::testProduct).exists());
+    EXPECT_EQ (PatchFolders::getInitPatchFile (korvane::test::testProduct).getFullPathName(), factory.getFullPathName() + "/Init.xml");
 }
 
 TEST_F (BrowserPropertiesTest, FirstStartGivesDefaults)

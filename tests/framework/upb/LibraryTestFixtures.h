@@ -4,6 +4,7 @@
 #include "support/MessagePump.h"
 #include "support/ScopedDataRoot.h"
 #include "upb/Identifiers.h"
+#include "TestProduct.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

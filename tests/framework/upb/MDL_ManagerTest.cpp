@@ -40,12 +40,12 @@ class MDL_ManagerTest : public ::testing::Test
 {
 protected:
     ScopedDataRoot root;
-    juce::File factory = PatchFolders::getFactoryDirectory();
-    juce::File user = PatchFolders::getUserDirectory();
-    juce::File libraryFile = PatchFolders::getLibraryFile();
+    juce::File factory = PatchFolders::getFactoryDirectory (korvane::test::testProduct);
+    juce::File user = PatchFolders::getUserDirectory (korvane::test::testProduct);
+    juce::File libraryFile = PatchFolders::getLibraryFile (korvane::test::testProduct);
     juce::Array<juce::File> folders { factory, user };
     juce::UndoManager undo;
-    MDL_Manager library { libraryFile.getFullPathName(), &undo };
+    MDL_Manager library { libraryFile.getFullPathName(), korvane::test::testProduct, &undo };
     juce::Array<juce::File> scratch;
     Recorder recorder;
 
@@ -260,7 +260,7 @@ TEST_F (MDL_ManagerTest, SavedLibraryRoundTripsWithoutSelection)
     for (const auto& entry : written)
         EXPECT_FALSE (entry.hasProperty (ids::selected));
 
-    MDL_Manager reloaded (libraryFile.getFullPathName(), &undo);
+    MDL_Manager reloaded (libraryFile.getFullPathName(), korvane::test::testProduct, &undo);
     reloaded.setDirectories (&folders);
     EXPECT_EQ (reloaded.loadLibrary(), MDL_Manager::LoadResult::loaded);
     EXPECT_TRUE (reloaded.getLibrary().isEquivalentTo (library.copyForSaving()));
@@ -458,7 +458,7 @@ TEST_F (MDL_ManagerTest, DestroyingLibraryStopsWorkerRebuildFirst)
     add (factory, "A");
     add (user, "B");
 
-    auto doomed = std::make_unique<MDL_Manager> (libraryFile.getFullPathName(), &undo);
+    auto doomed = std::make_unique<MDL_Manager> (libraryFile.getFullPathName(), korvane::test::testProduct, &undo);
     doomed->setFileWildcard ("*.xml");
     doomed->setDirectories (&folders);
 
@@ -529,7 +529,7 @@ TEST_F (MDL_ManagerTest, UnwritableTargetsAreReportedNotCounted)
 
     for (const auto& target : targets)
     {
-        MDL_Manager other (target, &undo);
+        MDL_Manager other (target, korvane::test::testProduct, &undo);
         other.setFileWildcard ("*.xml");
         other.setDirectories (&folders);
         EXPECT_FALSE (other.rebuildFromFolders (nullptr, scratch, {})) << target;

@@ -285,5 +285,30 @@ TEST_F (PatchManagerLoadTest, MissingPropertiesFileGivesDefaultFoldersAndSlots)
     EXPECT_EQ (manager.getInitPatchFile(), env.factory.getChildFile ("Init.xml"));
 }
 
+
+// The product is whatever the processor is called: its folders, the patches it lists and
+// the "instrument" of a new patch all follow the name.
+TEST (PatchManagerProductTest, TheProcessorsNameChoosesFoldersAndPatches)
+{
+    test::ScopedDataRoot root;
+    test::PatchTestProcessor processor ("Otherline");
+    const auto factory = PatchFolders::getFactoryDirectory ("Otherline");
+    const auto own = writeFixturePatch (factory, { "Own", { { "Cutoff", 12.0 } }, "Otherline" });
+    const auto foreign = writeFixturePatch (factory, { "Foreign", { { "Cutoff", 99.0 } }, korvane::test::testProduct });
+
+    PatchManager manager (processor.state, PatchFolders::getPropertiesFile ("Otherline"));
+
+    EXPECT_EQ (manager.getProductName(), "Otherline");
+    EXPECT_EQ (manager.getFactoryDirectory(), factory);
+    EXPECT_TRUE (manager.getUserDirectory().getFullPathName().endsWith ("/Otherline/User Patches"));
+    EXPECT_EQ (manager.getLibrary().getLibraryFile(), PatchFolders::getLibraryFile ("Otherline").getFullPathName());
+    EXPECT_EQ (manager.createEmptyPatch().getChildWithName ("metadata")["instrument"].toString(), "Otherline");
+
+    manager.setSelectedPatch (foreign.getFullPathName());
+    EXPECT_FLOAT_EQ (processor.plain ("Cutoff"), 50.0f);
+    manager.setSelectedPatch (own.getFullPathName());
+    EXPECT_FLOAT_EQ (processor.plain ("Cutoff"), 12.0f);
+}
+
 } // namespace
 } // namespace korvane::upb

@@ -286,7 +286,7 @@ TEST_F (PatchManagerSaveTest, AFailedRenameKeepsTheOldFile)
 TEST_F (PatchManagerSaveTest, ManagersAliveTogetherShareTheirIconPixels)
 {
     auto& first = env.makeManager();
-    PatchManager second (env.processor.state, PatchFolders::getPropertiesFile());
+    PatchManager second (env.processor.state, PatchFolders::getPropertiesFile (korvane::test::testProduct));
 
     for (size_t i = 0; i < 5; ++i)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestProduct.h"
 #include "support/TestProcessor.h"
 #include "core/macros/MacroManager.h"
 #include "core/macros/MacroProcessorParameter.h"
@@ -28,7 +29,8 @@ namespace korvane::test
 class PatchTestProcessor : public StubProcessor
 {
 public:
-    PatchTestProcessor() : state (*this, &undo, "parameter_data", createLayout (undo)) {}
+    explicit PatchTestProcessor (const juce::String& product = korvane::test::testProduct)
+        : StubProcessor (product), state (*this, &undo, "parameter_data", createLayout (undo)) {}
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout (juce::UndoManager& um)
     {
@@ -127,14 +129,14 @@ struct PatchEnvironment
     ScopedDataRoot root;
     PatchTestProcessor processor;
     MacroManager macros { processor.state };
-    juce::File factory = upb::PatchFolders::getFactoryDirectory();
-    juce::File user = upb::PatchFolders::getUserDirectory();
+    juce::File factory = upb::PatchFolders::getFactoryDirectory (korvane::test::testProduct);
+    juce::File user = upb::PatchFolders::getUserDirectory (korvane::test::testProduct);
     std::unique_ptr<Manager> manager;
     RecordingListener listener;
 
     Manager& makeManager()
     {
-        manager = std::make_unique<Manager> (processor.state, upb::PatchFolders::getPropertiesFile());
+        manager = std::make_unique<Manager> (processor.state, upb::PatchFolders::getPropertiesFile (korvane::test::testProduct));
         manager->macroManager = &macros;
         manager->addListener (&listener);
         return *manager;

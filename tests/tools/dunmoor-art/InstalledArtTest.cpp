@@ -1,6 +1,7 @@
 #include "dunmoor-art/ArtManifest.h"
 #include "dunmoor/widgets/ImageLoader.h"
 #include "dunmoor/widgets/WidgetImages.h"
+#include "dunmoor/editor/panels/PanelImages.h"
 
 #include "core/container/CPTFile.h"
 #include "core/platform/ShellFolders.h"
@@ -186,7 +187,11 @@ TEST_F (InstalledArtTest, EveryImageAWidgetAsksForIsThereWithTheFramesItDraws)
     Dunmoor::ImageLoader loader (Dunmoor::getDataContainerFile());
     ASSERT_FALSE (loader.isUnavailable());
 
-    for (const auto& image : Dunmoor::Components::getWidgetImages())
+    auto requested = Dunmoor::Components::getWidgetImages();
+    for (const auto& image : Dunmoor::Panels::panelImages)
+        requested.push_back ({ image.name, image.frames });
+
+    for (const auto& image : requested)
     {
         SCOPED_TRACE (image.name);
         const auto* listed = std::find_if (std::begin (expectedImages), std::end (expectedImages),

@@ -57,6 +57,8 @@ TEST_F (InstallDataTest, ReplacesTheContainerWholeAndLeavesNoStagingFile)
         EXPECT_TRUE (target.hasIdenticalContentTo (source));
         EXPECT_EQ (korvane::kvl::CPTFile (target.getFullPathName()).getInfo(), info);
         EXPECT_TRUE (product().getChildFile ("Patches/Init.xml").existsAsFile());
+        EXPECT_EQ (product().getChildFile ("Patches").getNumberOfChildFiles (juce::File::findFiles, "*.xml"),
+                   juce::File (DUNMOOR_FACTORY_SOURCE).getNumberOfChildFiles (juce::File::findFiles, "*.xml"));
 
         // Only the container and the patch folder: the staged copy was renamed into place.
         EXPECT_EQ (product().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);

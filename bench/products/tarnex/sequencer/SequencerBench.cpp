@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;

@@ -30,6 +30,24 @@ struct EditorDeleter
 
 using EditorPtr = std::unique_ptr<DunmoorAudioProcessorEditor, EditorDeleter>;
 
+/** Under AddressSanitizer the GL driver's own allocations, and the visual JUCE looks up for a
+    context, outlive the leak check; sanitized runs keep the GL views off a shown editor. */
+inline constexpr bool glViewsLeakUnderSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+inline void hideGlViewsUnderSanitizer (DunmoorAudioProcessor& processor)
+{
+    if (glViewsLeakUnderSanitizer)
+    {
+        processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::oscilloscopeVisible, false, nullptr);
+        processor.userSettings.setProperty (Dunmoor::SettingsIds::extendedMode, false, nullptr);
+    }
+}
+
 inline EditorPtr openEditor (DunmoorAudioProcessor& processor)
 {
     return EditorPtr (dynamic_cast<DunmoorAudioProcessorEditor*> (processor.createEditorIfNeeded()));

@@ -1,6 +1,9 @@
 #include "EditorFixture.h"
 
 #include "support/AllocationCounter.h"
+#include "dunmoor/editor/panels/EffectPanels.h"
+#include "dunmoor/editor/panels/XmodPanels.h"
+#include "dunmoor/widgets/Slider.h"
 
 #include <atomic>
 #include <thread>
@@ -69,6 +72,7 @@ TEST_F (EditorLifecycle, AMenuStillOpenWhenTheEditorGoesChangesNothing)
         GTEST_SKIP() << "needs a display";
 
     auto& processor = makeInstance();
+    hideGlViewsUnderSanitizer (processor);
     auto editor = openEditor (processor);
     editor->addToDesktop (0); // as the host's window; the editor leaves the desktop when it goes
     editor->setVisible (true);
@@ -113,7 +117,18 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
     // Learn mode shows the footer's further buttons too.
     processor.getMidiCCManager().getMap().setProperty ("learn", true, nullptr);
 
-    const std::vector<BoundControl> known {
+    auto& modulation = dynamic_cast<Dunmoor::Panels::ModulationPanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::modulation));
+
+    auto& macros = dynamic_cast<Dunmoor::Panels::MacrosPanel&> (
+        editor->getPluginPanel().getMainPanel().getSection (Dunmoor::Panels::MainPanel::macros));
+
+    auto& extended = editor->getPluginPanel().getExtendedPanel();
+    auto& reverb = dynamic_cast<Dunmoor::Panels::ReverbPanel&> (extended.getSection (Dunmoor::Panels::ExtendedPanel::reverb));
+
+    auto& xmod = dynamic_cast<Dunmoor::Panels::XmodPanel&> (extended.getSection (Dunmoor::Panels::ExtendedPanel::xmod)).getParamPanel();
+
+    std::vector<BoundControl> known {
         { &header.getExtendButton(), processor.userSettings, ids::extendedMode },
         { &header.getViewButton(), processor.perInstanceSettings, ids::keySeqView },
         { &footer.getTuningSlider(), processor.perInstanceSettings, ids::referenceToneTuning },
@@ -124,104 +139,131 @@ TEST_F (EditorLifecycle, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
         { &footer.getUndoButton(), {}, {} }, { &footer.getRedoButton(), {}, {} }, { &footer.getLearnButton(), {}, {} },
         { &footer.getClearButton(), {}, {} }, { &footer.getLayoutsButton(), {}, {} }, { &footer.getSaveLayoutButton(), {}, {} },
         { &editor->getPluginPanel().getMainPanel().getOscilloscopeButton(), {}, {} },
+        { &editor->getPluginPanel().getMainPanel().getKeySeqPanel().getViewSwitch(), processor.perInstanceSettings, ids::keySeqView },
+        { &modulation.getPadlock(), processor.perInstanceSettings, ids::pitchBendRangeLock },
+        // The macro displays show their macro's mappings and offer a menu of them.
+        { macros.getMacro (1).getDisplay(), {}, {} }, { macros.getMacro (2).getDisplay(), {}, {} },
+        // The reverb preset display loads a preset into the reverb parameters.
+        { &reverb.getPresetDisplay(), {}, {} },
+        { &xmod.getCopyButton(), {}, {} }, { &xmod.getPasteButton(), {}, {} }, { &xmod.getClearButton(), {}, {} },
     };
 
-    const auto shownInEditor = [&] (juce::Component* c)
+    using E = Dunmoor::Panels::ExtendedPanel;
+    for (const auto section : { E::hpf, E::distortion, E::chorus, E::delay, E::reverb })
     {
-        for (; c != nullptr && c != editor.get(); c = c->getParentComponent())
-            if (! c->isVisible())
-                return false;
-        return c == editor.get();
-    };
+        auto& padlock = dynamic_cast<Dunmoor::Panels::EffectPanel&> (extended.getSection (section)).getPadlock();
+        known.push_back ({ &padlock, processor.perInstanceSettings, padlock.getName() });
+    }
 
-    std::vector<juce::Component*> controls;
-    std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+    // The extended view, then the normal one (the extended panel hidden, the main panel moved up).
+    for (const auto& [extendedView, expectedKnobs] : { std::pair { true, 90 }, { false, 55 } })
     {
-        for (auto* child : parent.getChildren())
+        SCOPED_TRACE (extendedView ? "extended view" : "normal view");
+        processor.userSettings.setProperty (ids::extendedMode, extendedView, nullptr);
+        korvane::test::pumpMessagesFor (50);
+
+        const auto shownInEditor = [&] (juce::Component* c)
         {
-            if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
-                || dynamic_cast<juce::ComboBox*> (child) != nullptr)
+            for (; c != nullptr && c != editor.get(); c = c->getParentComponent())
+                if (! c->isVisible())
+                    return false;
+            return c == editor.get();
+        };
+
+        std::vector<juce::Component*> controls;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
             {
-                if (shownInEditor (child))
-                    controls.push_back (child);
+                if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr
+                    || dynamic_cast<juce::ComboBox*> (child) != nullptr
+                    || processor.getValueTreeStateRef().getParameter (child->getName()) != nullptr) // composites such as the octave selector
+                {
+                    if (shownInEditor (child))
+                        controls.push_back (child);
+                    continue;
+                }
+                walk (*child);
+            }
+        };
+        walk (*editor);
+        ASSERT_FALSE (controls.empty());
+
+        const auto windowArea = [&] (juce::Component* c)
+        {
+            const auto* knob = dynamic_cast<Dunmoor::Components::Slider*> (c);
+            return editor->getLocalArea (c, knob != nullptr ? knob->getHitArea() : c->getLocalBounds());
+        };
+
+        for (auto* c : controls)
+        {
+            SCOPED_TRACE (c->getName() + " " + c->getComponentID() + " " + c->getTitle());
+            const auto isKnown = std::any_of (known.begin(), known.end(), [c] (const BoundControl& b) { return b.control == c; });
+            const auto isParameter = processor.getValueTreeStateRef().getParameter (c->getName()) != nullptr;
+            EXPECT_TRUE (isKnown || isParameter) << "a control bound to nothing";
+            EXPECT_TRUE (editor->getLocalBounds().contains (windowArea (c)));
+            EXPECT_FALSE (windowArea (c).isEmpty());
+
+            for (auto* other : controls)
+            {
+                if (other != c)
+                {
+                    EXPECT_FALSE (windowArea (c).intersects (windowArea (other))) << "overlaps " << other->getName() << other->getComponentID();
+                }
+            }
+        }
+
+        // Driving a knob moves its parameter; the host moving the parameter moves the knob.
+        int knobs = 0;
+
+        for (auto* c : controls)
+        {
+            auto* slider = dynamic_cast<juce::Slider*> (c);
+            auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
+
+            if (slider == nullptr || parameter == nullptr)
                 continue;
-            }
-            walk (*child);
-        }
-    };
-    walk (*editor);
-    ASSERT_FALSE (controls.empty());
 
-    const auto windowArea = [&] (juce::Component* c) { return editor->getLocalArea (c, c->getLocalBounds()); };
-
-    for (auto* c : controls)
-    {
-        SCOPED_TRACE (c->getName() + " " + c->getComponentID() + " " + c->getTitle());
-        const auto isKnown = std::any_of (known.begin(), known.end(), [c] (const BoundControl& b) { return b.control == c; });
-        const auto isParameter = processor.getValueTreeStateRef().getParameter (c->getName()) != nullptr;
-        EXPECT_TRUE (isKnown || isParameter) << "a control bound to nothing";
-        EXPECT_TRUE (editor->getLocalBounds().contains (windowArea (c)));
-        EXPECT_FALSE (windowArea (c).isEmpty());
-
-        for (auto* other : controls)
-        {
-            if (other != c)
-            {
-                EXPECT_FALSE (windowArea (c).intersects (windowArea (other))) << "overlaps " << other->getName() << other->getComponentID();
-            }
-        }
-    }
-
-    // Driving a knob moves its parameter; the host moving the parameter moves the knob.
-    int knobs = 0;
-
-    for (auto* c : controls)
-    {
-        auto* slider = dynamic_cast<juce::Slider*> (c);
-        auto* parameter = processor.getValueTreeStateRef().getParameter (c->getName());
-
-        if (slider == nullptr || parameter == nullptr)
-            continue;
-
-        SCOPED_TRACE (c->getName());
-        ++knobs;
-        const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
-        slider->setValue (target, juce::sendNotificationSync);
-        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
-
-        parameter->setValueNotifyingHost (0.5f);
-        const auto expected = parameter->convertFrom0to1 (0.5f);
-        EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
-    }
-
-    EXPECT_EQ (knobs, 2) << "the noise section's knobs";
-
-    // Driving a bound control writes its key; a change of the key from outside moves it.
-    for (const auto& bound : known)
-    {
-        if (! bound.tree.isValid())
-            continue;
-
-        SCOPED_TRACE (bound.key.toString());
-        auto tree = bound.tree;
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (bound.control))
-        {
+            SCOPED_TRACE (c->getName());
+            ++knobs;
             const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
             slider->setValue (target, juce::sendNotificationSync);
-            EXPECT_DOUBLE_EQ ((double) tree[bound.key], target);
-            const auto outside = (slider->getMinimum() + slider->getMaximum()) / 2.0;
-            tree.setProperty (bound.key, outside, nullptr);
-            EXPECT_DOUBLE_EQ (slider->getValue(), outside);
+            EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), (float) target);
+
+            parameter->setValueNotifyingHost (0.5f);
+            const auto expected = parameter->convertFrom0to1 (0.5f);
+            EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return std::abs (slider->getValue() - expected) < 1.0e-4; }));
         }
-        else if (auto* button = dynamic_cast<juce::Button*> (bound.control))
+
+        EXPECT_EQ (knobs, expectedKnobs) << "the knobs, switches and displays of the view's sections";
+
+        // Driving a bound control writes its key; a change of the key from outside moves it.
+        for (const auto& bound : known)
         {
-            const auto before = (bool) tree[bound.key];
-            button->triggerClick();
-            korvane::test::pumpMessagesFor (20);
-            EXPECT_EQ ((bool) tree[bound.key], ! before);
-            tree.setProperty (bound.key, before, nullptr);
-            EXPECT_EQ (button->getToggleState(), before);
+            if (! bound.tree.isValid())
+                continue;
+
+            SCOPED_TRACE (bound.key.toString());
+            auto tree = bound.tree;
+
+            if (auto* slider = dynamic_cast<juce::Slider*> (bound.control))
+            {
+                const auto target = slider->getValue() == slider->getMaximum() ? slider->getMinimum() : slider->getMaximum();
+                slider->setValue (target, juce::sendNotificationSync);
+                EXPECT_DOUBLE_EQ ((double) tree[bound.key], target);
+                const auto outside = (slider->getMinimum() + slider->getMaximum()) / 2.0;
+                tree.setProperty (bound.key, outside, nullptr);
+                EXPECT_DOUBLE_EQ (slider->getValue(), outside);
+            }
+            else if (auto* button = dynamic_cast<juce::Button*> (bound.control))
+            {
+                const auto before = (bool) tree[bound.key];
+                button->triggerClick();
+                korvane::test::pumpMessagesFor (20);
+                EXPECT_EQ ((bool) tree[bound.key], ! before);
+                tree.setProperty (bound.key, before, nullptr);
+                EXPECT_EQ (button->getToggleState(), before);
+            }
         }
     }
 }

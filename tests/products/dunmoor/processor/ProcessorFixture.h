@@ -91,7 +91,8 @@ inline Levels measure (const juce::AudioBuffer<float>& buffer, Levels previous =
     return previous;
 }
 
-/** Renders numBlocks blocks; the events are given in absolute samples from the first block. */
+/** Renders numBlocks blocks; the events are given in absolute samples from the first block.
+    A capture buffer, sized to hold numSamples from its start, receives the output. */
 struct Renderer
 {
     DunmoorAudioProcessor& processor;
@@ -99,7 +100,8 @@ struct Renderer
     int channels = 2;
     juce::int64 position = 0;
 
-    Levels render (int numSamples, const std::vector<std::pair<juce::int64, juce::MidiMessage>>& events = {})
+    Levels render (int numSamples, const std::vector<std::pair<juce::int64, juce::MidiMessage>>& events = {},
+                   juce::AudioBuffer<float>* capture = nullptr)
     {
         juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
@@ -116,6 +118,9 @@ struct Renderer
                     midi.addEvent (message, static_cast<int> (when - position));
             processor.processBlock (buffer, midi);
             levels = measure (buffer, levels, &count);
+            if (capture != nullptr)
+                for (int c = 0; c < channels; ++c)
+                    capture->copyFrom (c, done, buffer, c, 0, n);
             position += n;
         }
 

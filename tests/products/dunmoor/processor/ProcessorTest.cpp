@@ -108,7 +108,7 @@ TEST_F (ProcessorTest, DefaultPatchInstalledAfterTheLibraryWasWrittenIsAddedAndL
 {
     // The first instance writes a library of empty folders; the factory patches come later.
     makeProcessor().reset();
-    const auto libraryFile = korvane::upb::PatchFolders::getLibraryFile();
+    const auto libraryFile = korvane::upb::PatchFolders::getLibraryFile ("Dunmoor");
     ASSERT_TRUE (libraryFile.existsAsFile());
     installFactoryPatches();
 
@@ -130,7 +130,7 @@ TEST_F (ProcessorTest, PatchOfAnotherProductIsNotAddedToTheLibrary)
     auto patch = juce::XmlDocument::parse (factorySourceFolder().getChildFile ("Spider Bytes.xml"));
     ASSERT_NE (patch, nullptr);
     patch->getChildByName ("metadata")->setAttribute ("instrument", "Tarnex");
-    const auto target = korvane::upb::PatchFolders::getFactoryDirectory().getChildFile ("Spider Bytes.xml");
+    const auto target = korvane::upb::PatchFolders::getFactoryDirectory ("Dunmoor").getChildFile ("Spider Bytes.xml");
     ASSERT_TRUE (target.getParentDirectory().createDirectory());
     ASSERT_TRUE (patch->writeTo (target));
 

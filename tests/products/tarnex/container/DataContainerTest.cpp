@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tarnex;
+
 namespace
 {
 using namespace korvane::kvl;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Tarnex;
+
 namespace
 {
 

@@ -14,6 +14,8 @@
 namespace tarnex::test
 {
 
+using namespace Tarnex;
+
 /** The whole engine as the processor runs it: the synthesiser over the host block, then the
     effects per sub-block and the output ramp. */
 struct EngineFixture : SynthFixture

@@ -11,6 +11,8 @@
 namespace tarnex::test
 {
 
+using namespace Tarnex;
+
 /** Tarnex's layout, the scratch area and a synthesiser with six voices at 48 kHz. */
 struct SynthFixture : LayoutFixture
 {

@@ -10,6 +10,8 @@
 namespace tarnex::test
 {
 
+using namespace Tarnex;
+
 /** Tarnex's layout, the voices' scratch area and six voices at 48 kHz. */
 struct VoiceFixture : LayoutFixture
 {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace Tarnex;
+
 namespace
 {
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace ID = Tarnex::ParameterIDs;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace IDs = Tarnex::IDs;

@@ -11,6 +11,8 @@
 #include <limits>
 #include <thread>
 
+using namespace Tarnex;
+
 namespace
 {
 namespace IDs = Tarnex::IDs;

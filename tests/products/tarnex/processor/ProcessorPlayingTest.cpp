@@ -1,12 +1,16 @@
 #include "support/ScopedDataRoot.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/patches/PatchManager.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
+#include "tarnex/sequencer/Sequencer.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using namespace Tarnex;
 
 namespace
 {

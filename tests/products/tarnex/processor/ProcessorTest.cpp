@@ -1,13 +1,18 @@
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/ScopedDataRoot.h"
+#include "tarnex/engine/Synthesiser.h"
+#include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/parameters/Constants.h"
+#include "tarnex/patches/PatchManager.h"
 #include "tarnex/processor/DataPaths.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace Tarnex;
 
 namespace
 {

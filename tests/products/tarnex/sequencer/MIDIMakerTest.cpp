@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace Tarnex;
+
 namespace
 {
 using tarnex::test::SequencerRig;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Tarnex;
+
 namespace
 {
 using tarnex::test::SentNote;

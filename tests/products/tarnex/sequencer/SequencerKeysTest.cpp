@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tarnex;
+
 namespace
 {
 using tarnex::test::SentNote;

@@ -12,6 +12,8 @@
 namespace tarnex::test
 {
 
+using namespace Tarnex;
+
 /** What the sequencer sent, stamped with the sample the rig's clock was at. */
 struct SentNote
 {

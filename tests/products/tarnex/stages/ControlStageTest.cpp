@@ -1,11 +1,12 @@
-#include "products/tarnex/parameters/LayoutFixture.h"
-#include "tarnex/stages/KV_ControlStage.h"
+#include "products/tarnex/stages/StageFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
+
+using namespace Tarnex;
 
 namespace
 {
@@ -269,34 +270,8 @@ TEST (TarnexEnvelope, AShapeChangeAtTheSameTimesTakesEffect)
 }
 
 /** A control module over Tarnex's parameter set. */
-struct TarnexControlStage : ::testing::Test, tarnex::test::LayoutFixture
+struct TarnexControlStage : tarnex::test::StageFixture<KV_ControlStage>
 {
-    std::vector<float> scratch = std::vector<float> (16 * ControlStage::bufferSize, 0.0f);
-    KV_ControlStage module { &processor.state, 48000.0f, lfoUnit };
-
-    TarnexControlStage()
-    {
-        module.setSampleRate (48000.0f);
-        module.setScratchBuffer (scratch.data());
-        deliver();
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-        deliver();
-    }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            module.processQueuedParameters (32);
-            module.updateParameters (32);
-        }
-    }
-
     ControlStage& stage() { return module.getStage(); }
 
     /** Runs sub-blocks of at most 64 samples that end at the LFO's boundaries, as the voice
@@ -338,12 +313,16 @@ TEST_F (TarnexControlStage, SyncedRateFollowsTheTempo)
     set ("LFOFreq", 2.0f);
     set ("LFOSync", 1.0f);
     lfoUnit.setSync (true);
-    lfoUnit.setTempo (120.0);
-    stage().prepareSubBlock (false);
-    EXPECT_NEAR (stage().lfo.phaseIncrement, 0.00026179937f, 1e-10f);
 
-    lfoUnit.setTempo (60.0);
-    EXPECT_NEAR (stage().lfo.phaseIncrement, 0.00026179937f / 2.0f, 1e-10f);
+    // At 120 beats per minute the synced rate runs as 2 Hz does: half periods of 12000
+    // samples at 48 kHz; half the tempo doubles them.
+    for (const auto& [tempo, halfPeriod] : { std::pair { 120.0, 12000 }, std::pair { 60.0, 24000 } })
+    {
+        SCOPED_TRACE (tempo);
+        lfoUnit.setTempo (tempo);
+        stage().prepareSubBlock (false);
+        EXPECT_EQ (stage().nextEventDistance(), halfPeriod);
+    }
 }
 
 TEST_F (TarnexControlStage, RateAtOrBelowZeroIsStoredAsTheSlowest)

@@ -1,6 +1,4 @@
-#include "products/tarnex/parameters/LayoutFixture.h"
-#include "tarnex/parameters/Constants.h"
-#include "tarnex/stages/KV_GeneratorStage.h"
+#include "products/tarnex/stages/StageFixture.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <gtest/gtest.h>
@@ -10,42 +8,16 @@
 #include <limits>
 #include <vector>
 
+using namespace Tarnex;
+
 namespace
 {
 
 constexpr float semitone = 65536.0f / 12.0f;   // pitch units of the voice's notes
 
-struct TarnexGenerator : ::testing::Test, tarnex::test::LayoutFixture
+struct TarnexGenerator : tarnex::test::StageFixture<KV_GeneratorStage>
 {
-    std::shared_ptr<juce::ValueTree> settings = std::make_shared<juce::ValueTree> (Tarnex::IDs::userStateNode);
-    VintageMod vintage;
-    std::vector<float> scratch = std::vector<float> (16 * GeneratorStage::bufferSize, 0.0f);
-    KV_GeneratorStage stage { &processor.state, settings, 96000.0f, xmodUnit, vintage };
-
-    TarnexGenerator()
-    {
-        stage.setSampleRate (96000.0f);
-        stage.setScratchBuffer (scratch.data());
-        deliver();
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-        deliver();
-    }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            stage.processQueuedParameters (32);
-            stage.updateParameters (32);
-        }
-    }
-
-    GeneratorStage& core() { return stage.getCore(); }
+    GeneratorStage& core() { return module.getCore(); }
 
     /** n saw samples of oscillator 1 as floats of full scale 1. */
     std::vector<float> renderSaw (int n)
@@ -54,7 +26,7 @@ struct TarnexGenerator : ::testing::Test, tarnex::test::LayoutFixture
 
         while (static_cast<int> (out.size()) < n)
         {
-            stage.renderOscillators (4096);
+            module.renderOscillators (4096);
 
             for (int i = 0; i < 4096; ++i)
                 out.push_back (core().saw1[i] / 16384.0f);
@@ -76,7 +48,7 @@ TEST_F (TarnexGenerator, NyquistPitchWordsFollowTheRate)
     for (const auto& c : { Case { 88200.0f, 812458 }, Case { 96000.0f, 820471 } })
     {
         SCOPED_TRACE (c.rate);
-        stage.setSampleRate (c.rate);
+        module.setSampleRate (c.rate);
         EXPECT_EQ (core().oscillator1.nyquistPitch, c.word);
         EXPECT_EQ (core().oscillator2.nyquistPitch, c.word);
     }
@@ -107,8 +79,8 @@ TEST_F (TarnexGenerator, PulseWidthIsClampedAndWideningWaitsForItsWindow)
     EXPECT_EQ (core().requestedOffset, 0);
 
     set ("VCO1PulseWidth", 0.45f);
-    stage.setPulseWidthModulation (-1.0f);   // 0.05 - 1: no narrower than 0.01
-    stage.applyPulseWidth();
+    module.setPulseWidthModulation (-1.0f);  // 0.05 - 1: no narrower than 0.01
+    module.applyPulseWidth();
     EXPECT_EQ (core().requestedThreshold, static_cast<std::uint32_t> (std::llround (0.01 * 4294967296.0)));
 
     const auto placeAt = [this] (double fractionSinceDrop)
@@ -117,29 +89,29 @@ TEST_F (TarnexGenerator, PulseWidthIsClampedAndWideningWaitsForItsWindow)
         core().oscillator1.phase1 = static_cast<std::uint64_t> (position) << 12;
     };
 
-    stage.setPulseWidthModulation (1.0f);    // no wider than 0.499
+    module.setPulseWidthModulation (1.0f);   // no wider than 0.499
     placeAt (0.9);                           // past every window
-    stage.applyPulseWidth();
+    module.applyPulseWidth();
     EXPECT_EQ (core().oscillator1.appliedThreshold, static_cast<std::uint32_t> (std::llround (0.499 * 4294967296.0)));
     EXPECT_FALSE (core().pulseWidthPending);
 
     // Narrowing applies at once, wherever the oscillator is.
     placeAt (0.2);
-    stage.setPulseWidthModulation (0.1f - 0.05f);
-    stage.applyPulseWidth();
+    module.setPulseWidthModulation (0.1f - 0.05f);
+    module.applyPulseWidth();
     const auto narrow = core().oscillator1.appliedThreshold;
     ASSERT_NEAR (static_cast<double> (narrow), 0.1 * 4294967296.0, 5000.0);   // float sums of the widths
 
     // Widening to 0.3 while the oscillator sits 0.2 of the period past its drop waits; once
     // the position leaves the window it is applied.
     placeAt (0.2);
-    stage.setPulseWidthModulation (0.3f - 0.05f);
-    stage.applyPulseWidth();
+    module.setPulseWidthModulation (0.3f - 0.05f);
+    module.applyPulseWidth();
     EXPECT_TRUE (core().pulseWidthPending);
     EXPECT_EQ (core().oscillator1.appliedThreshold, narrow);
 
     placeAt (0.5);
-    stage.applyPulseWidth();
+    module.applyPulseWidth();
     EXPECT_FALSE (core().pulseWidthPending);
     EXPECT_NEAR (static_cast<double> (core().oscillator1.appliedThreshold), 0.3 * 4294967296.0, 5000.0);
 }
@@ -188,7 +160,7 @@ std::vector<double> spectrumDb (const std::vector<float>& signal, int order)
 
 TEST_F (TarnexGenerator, NoteSixtyNinePeaksAtFourHundredForty)
 {
-    stage.setNotePitch (69.0f * semitone);
+    module.setNotePitch (69.0f * semitone);
     const auto db = spectrumDb (renderSaw (32768), 15);
     const auto peak = std::max_element (db.begin() + 1, db.end()) - db.begin();
     const double hertz = static_cast<double> (peak) * 96000.0 / 32768.0;
@@ -205,7 +177,7 @@ TEST_F (TarnexGenerator, NoAliasComesWithinSixtyDecibelsOfTheFundamental)
 
         // Long enough that neighbouring harmonics lie at least 40 bins apart, so the gaps
         // between their window lobes (5 bins each side) are really looked at.
-        stage.setNotePitch (static_cast<float> (note) * semitone);
+        module.setNotePitch (static_cast<float> (note) * semitone);
 
         // The frequency the oscillator plays (note 0, pitch word 0, keeps the one before).
         const double f0 = static_cast<double> (core().oscillator1.increment) * rate / 17592186044416.0;
@@ -246,14 +218,14 @@ TEST_F (TarnexGenerator, TuningReferenceIsHandedOverAndBadValuesKeepIt)
     for (const auto& bad : { juce::var (0), juce::var (-440), juce::var ("text"), juce::var() })
     {
         settings->setProperty (Tarnex::IDs::globalTuning, bad, nullptr);
-        stage.renderOscillators (32);
+        module.renderOscillators (32);
         EXPECT_EQ (core().getReference(), 440.0f);
         EXPECT_EQ (core().oscillator1.nyquistPitch, before);
     }
 
     settings->setProperty (Tarnex::IDs::globalTuning, 432, nullptr);
     EXPECT_EQ (core().getReference(), 440.0f);   // handed over only
-    stage.renderOscillators (32);
+    module.renderOscillators (32);
     EXPECT_EQ (core().getReference(), 432.0f);
     EXPECT_GT (core().oscillator1.nyquistPitch, before);
 }
@@ -261,15 +233,15 @@ TEST_F (TarnexGenerator, TuningReferenceIsHandedOverAndBadValuesKeepIt)
 TEST_F (TarnexGenerator, VintageDropsTheUnisonSpreadUntilTheNextDetune)
 {
     set ("Unison", 1.0f);
-    stage.updateDetune (0.0, 0.5f);
+    module.updateDetune (0.0, 0.5f);
     EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (0.5 * 5461 + 0.5)));
 
     korvane::Value<float> vintageValue ("Vintage", 0.0f);
     vintage.vintage = 1.0f;
-    stage.valueChanged (vintageValue);
+    module.valueChanged (vintageValue);
     EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (0.5 * 5461 + 0.5)));   // not yet: audio thread
 
-    stage.renderOscillators (32);
+    module.renderOscillators (32);
     EXPECT_EQ (core().osc1Detune, static_cast<int> (std::floor (-1.8650970458984375 * 0.1 * 5461 + 0.5)));
 }
 
@@ -280,12 +252,12 @@ TEST_F (TarnexGenerator, InputBoundsSweepStaysInRange)
             for (const float modulation : { -1000.0f, 0.0f, 1000.0f })
             {
                 SCOPED_TRACE (testing::Message() << host << " " << pitch << " " << modulation);
-                stage.setSampleRate (2.0f * host);
-                stage.setNotePitch (pitch);
-                stage.setPitchModulation (modulation, modulation, modulation);
-                stage.setPulseWidthModulation (modulation);
-                stage.applyPulseWidth();
-                stage.renderOscillators (8192);
+                module.setSampleRate (2.0f * host);
+                module.setNotePitch (pitch);
+                module.setPitchModulation (modulation, modulation, modulation);
+                module.setPulseWidthModulation (modulation);
+                module.applyPulseWidth();
+                module.renderOscillators (8192);
 
                 for (int i = 0; i < 8192; ++i)
                 {

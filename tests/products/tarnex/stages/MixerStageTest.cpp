@@ -1,5 +1,4 @@
-#include "products/tarnex/parameters/LayoutFixture.h"
-#include "tarnex/stages/KV_MixerStage.h"
+#include "products/tarnex/stages/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,39 +7,15 @@
 #include <random>
 #include <vector>
 
+using namespace Tarnex;
+
 namespace
 {
 
-struct TarnexMixer : ::testing::Test, tarnex::test::LayoutFixture
+struct TarnexMixer : tarnex::test::StageFixture<KV_MixerStage>
 {
-    std::vector<float> scratch = std::vector<float> (16 * MixerStage::bufferSize, 0.0f);
-    KV_MixerStage module { &processor.state, 44100.0f, xmodUnit };
+    TarnexMixer() { module.reset(); }
 
-    TarnexMixer()
-    {
-        module.setSampleRate (44100.0f);
-        module.setScratchBuffer (scratch.data());
-        deliver();
-        module.reset();
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-        deliver();
-    }
-
-    void deliver()
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            module.processQueuedParameters (32);
-            module.updateParameters (32);
-        }
-    }
-
-    float* buffer (int index) { return scratch.data() + index * MixerStage::bufferSize; }
     MixerStage& stage() { return module.getStage(); }
 };
 
@@ -102,17 +77,87 @@ TEST_F (TarnexMixer, AmplifierTakesGainAndVelocityShapedEnvelopeAmount)
     }
 }
 
-TEST_F (TarnexMixer, KeyTrackingDepthDependsOnTheSource)
+TEST_F (TarnexMixer, CutoffModulationMovesTheCutoffByOctavesOfItsSource)
 {
+    ControlStage control;                    // its first sub-block starts the LFO at phase 0
+    control.setSampleRate (44100.0f);
+    control.prepareSubBlock (false);
+    ASSERT_EQ (control.lfoValue(), 1.0f);
+
+    constexpr float octave = 65536.0f;       // pitch units
+    const float key59 = KV_MixerStage::keyTrackingCentre;
+
+    struct Case
+    {
+        const char* depth;
+        float amount;
+        bool sampleHoldSource;
+        VoiceControls controls;
+        double octaves;
+    };
+
+    const Case cases[] = {
+        // Full key tracking: an octave of note moves the cutoff an octave, around key 59.
+        { "VCFModDepth", 1.0f, false, { control, 0.0f, key59 + octave, 0.0f, 0.0f, true }, 1.0 },
+        { "VCFModDepth", 1.0f, false, { control, 0.0f, key59 - 2.0f * octave, 0.0f, 0.0f, true }, -2.0 },
+        { "VCFModDepth", 0.5f, false, { control, 0.0f, key59 + octave, 0.0f, 0.0f, true }, 0.5 },
+        { "VCFModDepth", 1.0f, false, { control, 0.0f, key59, 0.7f, 0.0f, true }, 0.0 },
+        // The sample-and-hold source: four octaves per unit of the held value.
+        { "VCFModDepth", 1.0f, true, { control, 0.0f, key59 + octave, 0.25f, 0.0f, true }, 1.0 },
+        // The LFO at its peak: nineteen semitones.
+        { "VCFLfoModDepth", 1.0f, false, { control, 0.0f, key59 + octave, 0.0f, 0.0f, true }, 19.0 / 12.0 },
+        // The envelope: seven and a half octaves at full level.
+        { "VCFEnvModDepth", 1.0f, false, { control, 0.2f, key59 + octave, 0.0f, 0.0f, true }, 1.5 },
+        { "VCFEnvModDepth", 0.5f, false, { control, 1.0f, key59, 0.0f, 0.0f, true }, 3.75 },
+    };
+
+    set ("VCFFreq", 400.0f);
+    module.reset();                          // the cutoff on its target
+    module.process (0, 32);
+    const double base = stage().filter.getAppliedCutoff();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.depth << " " << c.amount << " source " << c.sampleHoldSource);
+
+        for (const auto* id : { "VCFModDepth", "VCFLfoModDepth", "VCFEnvModDepth" })
+            set (id, juce::String (id) == c.depth ? c.amount : 0.0f);
+
+        set ("VCFModSrc", c.sampleHoldSource ? 1.0f : 0.0f);
+        module.updateModulation (c.controls);
+        module.process (0, 32);
+        EXPECT_NEAR (std::log2 (stage().filter.getAppliedCutoff() / base), c.octaves, 1e-4);
+    }
+}
+
+TEST_F (TarnexMixer, SilentSubBlocksKeepTheModulationUntilEveryDepthIsOff)
+{
+    ControlStage control;
+    const float key59 = KV_MixerStage::keyTrackingCentre;
+    const VoiceControls octaveUp { control, 0.0f, key59 + 65536.0f, 0.0f, 0.0f, true };
+    auto silent = octaveUp;
+    silent.notePitch = key59;
+    silent.renders = false;
+
+    const auto cutoffAfter = [&] (const VoiceControls& controls)
+    {
+        module.updateModulation (controls);
+        module.process (0, 32);
+        return stage().filter.getAppliedCutoff();
+    };
+
+    set ("VCFFreq", 400.0f);
+    module.reset();
+    const float base = cutoffAfter (silent);
+
+    // With a depth set, only rendering sub-blocks move the cutoff.
     set ("VCFModDepth", 1.0f);
-    EXPECT_FLOAT_EQ (module.getVcfModDepth(), 1.0f / 65536.0f);
-    EXPECT_EQ (module.getCutoffUpdateCountdown(), -1);
+    EXPECT_NEAR (cutoffAfter (octaveUp), 2.0f * base, 1e-2f);
+    EXPECT_NEAR (cutoffAfter (silent), 2.0f * base, 1e-2f);
 
-    set ("VCFModSrc", 1.0f);
-    EXPECT_FLOAT_EQ (module.getVcfModDepth(), 4.0f);
-
+    // Every depth off: the next sub-block returns the cutoff to its base even when silent.
     set ("VCFModDepth", 0.0f);
-    EXPECT_EQ (module.getCutoffUpdateCountdown(), 1);
+    EXPECT_NEAR (cutoffAfter (silent), base, 1e-3f);
 }
 
 TEST_F (TarnexMixer, CutoffAboveHalfTheHostRateIsLimitedFirst)

@@ -1,0 +1,229 @@
+#include "ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace dunmoor_test;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+constexpr double renderSeconds = 3.0;
+
+struct Note
+{
+    int number;
+    double start, end;
+    float velocity = 0.8f;
+};
+
+/** A phrase in the playing range of each category; sequences and arpeggios hold their keys. */
+std::vector<Note> phraseFor (const juce::String& category)
+{
+    if (category == "Lead")
+        return { { 60, 0.0, 0.45 }, { 63, 0.4, 0.85 }, { 67, 0.8, 1.25, 0.9f }, { 72, 1.2, 2.0 } };
+    if (category == "Sequence")
+        return { { 36, 0.0, 2.2 } };
+    if (category == "Arpeggio")
+        return { { 48, 0.0, 2.2 }, { 51, 0.0, 2.2 }, { 55, 0.0, 2.2 } };
+    if (category == "Pad")
+        return { { 48, 0.0, 2.2 }, { 55, 0.0, 2.2 }, { 60, 0.0, 2.2 }, { 63, 0.0, 2.2 } };
+    if (category == "Keys")
+        return { { 48, 0.0, 0.7 }, { 55, 0.0, 0.7 }, { 64, 0.0, 0.7 }, { 53, 0.8, 1.6 }, { 57, 0.8, 1.6 }, { 60, 0.8, 1.6 } };
+    if (category == "Effect")
+        return { { 48, 0.0, 2.2 } };
+
+    return { { 36, 0.0, 0.35 }, { 43, 0.4, 0.75, 0.7f }, { 31, 0.8, 1.15, 0.9f }, { 38, 1.2, 1.9 } };  // basses
+}
+
+/** The render's short-time spectrum in sixteen log-spaced bands, in dB per frame of 2048
+    samples: two patches that differ only in the phases of their oscillators give nearly the
+    same picture, two patches that sound alike give a small distance. */
+std::vector<float> spectralFrames (const juce::AudioBuffer<float>& render)
+{
+    constexpr int order = 11, size = 1 << order, numBands = 16;
+    juce::dsp::FFT fft (order);
+    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann);
+    std::vector<float> frames, data (2 * size);
+    std::array<int, numBands + 1> edges {};
+
+    for (int b = 0; b <= numBands; ++b)
+    {
+        const auto hertz = 40.0 * std::pow (400.0, b / static_cast<double> (numBands));   // 40 Hz .. 16 kHz
+        edges[static_cast<size_t> (b)] = std::max (1, static_cast<int> (hertz * size / sampleRate));
+    }
+
+    for (int start = 0; start + size <= render.getNumSamples(); start += size)
+    {
+        std::fill (data.begin(), data.end(), 0.0f);
+        for (int i = 0; i < size; ++i)
+            data[static_cast<size_t> (i)] = 0.5f * (render.getSample (0, start + i) + render.getSample (1, start + i));
+
+        window.multiplyWithWindowingTable (data.data(), size);
+        fft.performFrequencyOnlyForwardTransform (data.data());
+
+        for (int b = 0; b < numBands; ++b)
+        {
+            double energy = 0.0;
+            for (int k = edges[static_cast<size_t> (b)]; k < std::max (edges[static_cast<size_t> (b) + 1], edges[static_cast<size_t> (b)] + 1); ++k)
+                energy += static_cast<double> (data[static_cast<size_t> (k)]) * data[static_cast<size_t> (k)];
+            frames.push_back (static_cast<float> (std::max (-90.0, 10.0 * std::log10 (energy + 1e-12))));
+        }
+    }
+
+    return frames;
+}
+
+struct PatchRender
+{
+    juce::String name, category;
+    float peak = 0.0f;
+    double rms = 0.0;
+    bool finite = true;
+    std::vector<float> picture;
+};
+
+PatchRender renderPatch (const juce::File& file)
+{
+    auto processor = makeProcessor();
+    FakePlayHead playHead;
+    processor->setPlayHead (&playHead);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    processor->getSynthesiser().setRandomSeed (1);
+    processor->patchManager.loadPatchFile (file);
+
+    PatchRender result;
+    const auto xml = juce::XmlDocument::parse (file);
+    const auto* metadata = xml != nullptr ? xml->getChildByName ("metadata") : nullptr;
+    result.name = metadata != nullptr ? metadata->getStringAttribute ("name") : file.getFileNameWithoutExtension();
+    result.category = metadata != nullptr ? metadata->getStringAttribute ("category") : juce::String();
+
+    const auto at = [] (double seconds) { return static_cast<juce::int64> (seconds * sampleRate); };
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
+
+    for (const auto& note : phraseFor (result.category))
+    {
+        events.push_back ({ at (note.start), juce::MidiMessage::noteOn (1, note.number, note.velocity) });
+        events.push_back ({ at (note.end), juce::MidiMessage::noteOff (1, note.number) });
+    }
+
+    const auto total = static_cast<int> (at (renderSeconds));
+    juce::AudioBuffer<float> whole (2, total);
+    Renderer renderer { *processor, blockSize };
+    const auto levels = renderer.render (total, events, &whole);
+    processor->setPlayHead (nullptr);
+
+    result.peak = levels.peak;
+    result.finite = levels.finite;
+    result.rms = levels.rms;
+    result.picture = spectralFrames (whole);
+    return result;
+}
+
+double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-12)); }
+
+double meanDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs (a[i] - b[i]);
+    return sum / static_cast<double> (a.size());
+}
+
+/** Kept bit-exact for the reference renders and saved projects; they play quieter than the
+    recipes' floor (Init is one saw at the default volume). */
+const juce::StringArray handKept { "Init", "Spider Bytes" };
+
+class FactoryPatchesTest : public ::testing::Test
+{
+protected:
+    korvane::test::ScopedDataRoot dataRoot;
+
+    static std::vector<juce::File> patchFiles()
+    {
+        std::vector<juce::File> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (factorySourceFolder(), false, "*.xml"))
+            files.push_back (entry.getFile());
+        std::sort (files.begin(), files.end());
+        return files;
+    }
+};
+} // namespace
+
+// Each patch plays a phrase in its range: audible, finite, with headroom, as loud as the rest
+// of the set, and unlike every other patch.
+TEST_F (FactoryPatchesTest, EveryPatchSoundsAndDiffersFromTheOthers)
+{
+    const auto files = patchFiles();
+    ASSERT_GE (files.size(), 48u);
+
+    std::vector<PatchRender> renders;
+    for (const auto& file : files)
+        renders.push_back (renderPatch (file));
+
+    std::vector<double> loudness;
+    for (const auto& r : renders)
+        loudness.push_back (decibels (r.rms));
+    std::nth_element (loudness.begin(), loudness.begin() + static_cast<long> (loudness.size() / 2), loudness.end());
+    const auto median = loudness[loudness.size() / 2];
+
+    for (const auto& r : renders)
+    {
+        SCOPED_TRACE (r.name.toStdString() + " (" + r.category.toStdString() + "): peak "
+                      + std::to_string (decibels (r.peak)) + " dBFS, RMS " + std::to_string (decibels (r.rms))
+                      + " dBFS, median " + std::to_string (median));
+        EXPECT_TRUE (r.finite);
+        EXPECT_GT (r.rms, 0.0);
+        if (! handKept.contains (r.name))
+        {
+            EXPECT_GE (decibels (r.peak), -12.0);
+        }
+        EXPECT_LE (decibels (r.peak), -1.0);
+        EXPECT_LE (std::abs (decibels (r.rms) - median), 6.0);
+    }
+
+    for (size_t i = 0; i < renders.size(); ++i)
+        for (size_t j = i + 1; j < renders.size(); ++j)
+            if (renders[i].category == renders[j].category)
+            {
+                EXPECT_GT (meanDifference (renders[i].picture, renders[j].picture), 1.5)
+                    << renders[i].name << " sounds like " << renders[j].name;
+            }
+}
+
+// The set a browser lists: every category present, basses the largest group, each patch tagged.
+TEST_F (FactoryPatchesTest, SetIsTaggedForTheBrowser)
+{
+    std::map<juce::String, int> perCategory;
+
+    for (const auto& file : patchFiles())
+    {
+        SCOPED_TRACE (file.getFileName().toStdString());
+        const auto xml = juce::XmlDocument::parse (file);
+        ASSERT_NE (xml, nullptr);
+        const auto* metadata = xml->getChildByName ("metadata");
+        ASSERT_NE (metadata, nullptr);
+        EXPECT_EQ (metadata->getStringAttribute ("name") + ".xml", file.getFileName());
+        EXPECT_EQ (metadata->getStringAttribute ("instrument"), "Dunmoor");
+        EXPECT_EQ (metadata->getStringAttribute ("collection"), "Dunmoor");
+        ++perCategory[metadata->getStringAttribute ("category")];
+
+        if (metadata->getStringAttribute ("name") != "Init")
+        {
+            EXPECT_TRUE (metadata->getStringAttribute ("types").endsWith (","));
+            EXPECT_TRUE (metadata->getStringAttribute ("timbres").endsWith (","));
+        }
+    }
+
+    for (const auto* category : { "Bass", "Lead", "Sequence", "Arpeggio", "Pad", "Keys", "Effect" })
+    {
+        SCOPED_TRACE (category);
+        EXPECT_GT (perCategory[category], 0);
+        EXPECT_LE (perCategory[category], perCategory["Bass"]);
+    }
+}

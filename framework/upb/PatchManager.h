@@ -154,6 +154,10 @@ public:
     /** The library tree the patch list shows; the patch library panel points it at its list. */
     juce::ValueTree libraryTree;
 
+    /** The browser's window state "GUIProperties": empty until the first browser makes it,
+        then kept so that later browsers reopen where the last one was left. */
+    std::shared_ptr<juce::ValueTree> guiProperties;
+
     /** The legacy-file test of every library rebuild; empty, so no file counts as legacy. */
     LegacyFilter legacyFilter;
 

@@ -22,6 +22,7 @@
 #include "gui/plugin/PluginHeaderComponent.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "dunmoor/resources/ResourceLookup.h"
+#include "DunmoorBrowserPages.h"
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
@@ -439,5 +440,6 @@ int main (int argc, char** argv)
     return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

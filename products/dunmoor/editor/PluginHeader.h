@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dunmoor/editor/PatchBrowser.h"
+#include "dunmoor/browser/PatchBrowser.h"
 #include "dunmoor/editor/PresetDisplay.h"
 #include "gui/plugin/PluginHeaderComponent.h"
 

@@ -50,6 +50,7 @@ PluginPanel::PluginPanel (DunmoorAudioProcessor& owner)
       userSettings (owner.userSettings),
       perInstanceSettings (owner.perInstanceSettings),
       frame (owner, alertManager),
+      patchBrowser (owner.patchManager),
       mainPanel (owner, makeSequencerView),
       extendedPanel (owner, alertManager),
       imageLoader (std::make_unique<Dunmoor::ImageLoader> (Dunmoor::getDataContainerFile())),

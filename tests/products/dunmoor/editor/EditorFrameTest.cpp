@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "gui/alerts/AlertComponent.h"
+#include "gui/browser/PatchRow.h"
 #include "gui/plugin/PluginSettingsDialogue.h"
 #include "gui/plugin/PluginSettingsWindow.h"
 #include "gui/shared/VisitChildren.h"
@@ -105,25 +106,25 @@ TEST_F (EditorFrame, TheTuningAndReferenceToneWriteTheInstanceSettingsWithoutUnd
     EXPECT_EQ (footer().getTuningSlider().getTooltip(), "Global Tuning (Hz)");
 }
 
-TEST_F (EditorFrame, BrowserBandsShrinkWithTheHolder)
+TEST_F (EditorFrame, TheHolderCarriesTheRealBrowser)
 {
-    struct Case { int width, height, top, middle, bottom; };
-    const Case cases[] { { 2340, 200, 180, 0, 0 }, { 2340, 300, 250, 0, 30 }, { 2340, 1154, 250, 764, 120 }, { 10, 10, 0, 0, 0 } };
+    // The holder takes 90 % of the content area, centred; the browser's bands follow its size.
+    auto& browser = panel().getPatchBrowser();
+    EXPECT_EQ (browser.getBounds(), juce::Rectangle<int> (130, 73 + 64, 2340, 1154));
+    EXPECT_EQ (browser.getPatchLibrary().getBounds(), juce::Rectangle<int> (0, 230, 2340, 807));
+    EXPECT_EQ (browser.getBottomBar().getBounds(), juce::Rectangle<int> (0, 1037, 2340, 117));
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.height);
-        const auto layout = Dunmoor::Components::PatchBrowser::computeLayout (c.width, c.height);
-        EXPECT_EQ (layout.top, c.top);
-        EXPECT_EQ (layout.middle, c.middle);
-        EXPECT_EQ (layout.bottom, c.bottom);
-        EXPECT_GE (layout.macroSection.getWidth(), 0);
-        EXPECT_GE (layout.metadata.getHeight(), 0);
-    }
+    // The header's buttons reach the browser's list.
+    auto& list = browser.getPatchLibrary().getPatchList();
+    ASSERT_GT (list.getNumRows(), 0);
+    header().getNextButton().triggerClick();
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_GE (list.getSelectedRow(), 0);
 
-    // The holder takes 90 % of the content area, centred.
-    EXPECT_EQ (panel().getPatchBrowser().getBounds(), juce::Rectangle<int> (130, 73 + 64, 2340, 1154));
-    EXPECT_EQ (panel().getPatchBrowser().getLayout().library, juce::Rectangle<int> (10, 260, 2320, 764));
+    // The selected row, and no other, offers its menu.
+    for (int row = 0; row < list.getNumRows(); ++row)
+        if (auto* component = dynamic_cast<korvane::upb::PatchRow*> (list.getListBox().getComponentForRowNumber (row)))
+            EXPECT_EQ (component->menuButton.isVisible(), row == list.getSelectedRow()) << row;
 }
 
 TEST_F (EditorFrame, AnOpenBrowserDimsTheContentArea)
@@ -276,4 +277,32 @@ TEST_F (EditorFrame, TheSettingsDialogueOpensOnce)
     EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 1);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F (EditorFrame, APatchDroppedOnSlot5LoadsOnProgramChange4ThroughTheProcessor)
+{
+    auto& browser = panel().getPatchBrowser();
+    auto& list = browser.getPatchLibrary().getPatchList();
+    ASSERT_GE (list.getNumRows(), 2);
+
+    // The row not loaded now, as a drag from it carries it.
+    const auto row = processor.patchManager.getCurrentPatchName() == list.getRow (0)[korvane::upb::ids::name].toString() ? 1 : 0;
+    list.getListBox().selectRow (row);
+    const auto entry = list.getDraggedEntries().front();
+    browser.getPatchLibrary().getProgramChangeList().assignPatches (
+        { { entry[korvane::upb::ids::name].toString(), entry[korvane::upb::ids::path].toString() } }, 4);
+
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 4), 10);
+    processor.processBlock (audio, midi);
+
+    const auto wanted = entry[korvane::upb::ids::name].toString();
+    korvane::test::pumpMessagesUntil ([&] { return processor.patchManager.getCurrentPatchName() == wanted; }, 2000);
+    EXPECT_EQ (processor.patchManager.getCurrentPatchName(), wanted);
+    processor.releaseResources();
+}
 } // namespace

@@ -1,0 +1,305 @@
+#pragma once
+
+#include "gui/alerts/AlertManager.h"
+#include "gui/browser/BrowserLookAndFeel.h"
+#include "gui/browser/GUI_Base.h"
+#include "gui/browser/GuiProperties.h"
+#include "gui/browser/MacroSection.h"
+#include "gui/browser/StandInPanels.h"
+#include "upb/Identifiers.h"
+#include "upb/PatchManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace korvane::upb
+{
+
+/** The window-sized patch browser over an editor: macro section and metadata at the top,
+    the patch library in the middle, the bottom bar below; save and folder menus lie over the
+    library band. It owns its panels, its look-and-feel and its alert manager but no patch
+    data: everything comes from the processor's patch manager, and its window state
+    "GUIProperties" stays with the manager, so a reopened editor shows what was left.
+    Message thread. */
+template <typename PatchLibrary, typename BottomBar, typename MetadataDisplay, typename DirectoryMenu, typename SaveMenu>
+class PatchBrowser : public GUI_Base,
+                     public juce::Component,
+                     public juce::DragAndDropContainer,
+                     public PatchManager::Listener
+{
+public:
+    explicit PatchBrowser (PatchManager& manager)
+        : browserProperties (manager.getBrowserProperties()),
+          patchManager (manager),
+          library (&manager.getLibrary()),
+          patchFolders (manager.getDirectoryList()),
+          guiProperties (sharedGuiProperties (manager)),
+          macroSection (*library),
+          metadataDisplay (*library),
+          patchLibrary (manager, guiProperties, alertManager),
+          bottomBar (manager.getAudition())
+    {
+        setOpaque (true);
+        addAndMakeVisible (metadataDisplay);
+        metadataDisplay.setOpaque (true);
+        patchManager.addListener (this);
+
+        addAndMakeVisible (patchLibrary);
+        addAndMakeVisible (bottomBar);
+        bottomBar.setOpaque (true);
+        showBottomBarMode();
+        bottomBar.setGuiProperties (guiProperties);
+        wireBottomBar();
+
+        addChildComponent (saveMenu);
+        saveMenu.setVisible ((bool) guiProperties->getProperty (ids::saveMenuVisible));
+        addAndMakeVisible (macroSection);
+        addChildComponent (directoryMenu);
+        directoryMenu.setVisible ((bool) guiProperties->getProperty (ids::addCollectionVisible)
+                                  && ! (bool) guiProperties->getProperty (ids::saveMenuVisible));
+
+        logo.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (logo);
+        border.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (border);
+
+        macroSection.attachToParameters (manager.getParameters());
+        showCurrentPatch();
+        useLookAndFeel (lookAndFeel);
+    }
+
+    ~PatchBrowser() override
+    {
+        patchManager.getAudition().setAuditionActive (false);
+        patchManager.removeListener (this);
+        setLookAndFeel (nullptr);
+    }
+
+    /** Installs a look-and-feel (a product's, derived from the browser's) on the whole
+        browser; it must outlive the browser or be replaced before it dies. */
+    void useLookAndFeel (LookAndFeel& newLookAndFeel)
+    {
+        component = this;
+        GUI_Base::lookAndFeel = &newLookAndFeel;
+
+        if (&getLookAndFeel() != &newLookAndFeel)
+            setLookAndFeel (&newLookAndFeel);
+
+        propagateToChildren (*this);
+        repaint();
+    }
+
+    /** The picture at the top left; drawn within its place, proportions kept. */
+    void setLogo (std::unique_ptr<juce::Drawable> drawable)
+    {
+        logo.drawable = std::move (drawable);
+        logo.repaint();
+    }
+
+    void setEditorTransform (const juce::AffineTransform& transform) { editorTransform = transform; }
+
+    /** Scales every font and the row heights; the header passes 1 + 0.1 x its font-size setting. */
+    void setFontScale (float scale)
+    {
+        if (GUI_Base::lookAndFeel == nullptr)
+            return;
+
+        GUI_Base::lookAndFeel->fontScale = scale;
+        propagateToChildren (*this);
+        setEditorTransform (editorTransform);
+        repaint();
+    }
+
+    float getFontScale() const noexcept { return GUI_Base::lookAndFeel != nullptr ? GUI_Base::lookAndFeel->fontScale : 1.0f; }
+
+    bool isSaveMenuVisible() const { return (bool) guiProperties->getProperty (ids::saveMenuVisible); }
+
+    void showSaveMenu()
+    {
+        saveMenu.setVisible (true);
+        guiProperties->setProperty (ids::saveMenuVisible, true, nullptr);
+        bottomBar.showSaveControls();
+        directoryMenu.setVisible (false);
+    }
+
+    void hideSaveMenu()
+    {
+        saveMenu.setVisible (false);
+        guiProperties->setProperty (ids::saveMenuVisible, false, nullptr);
+        bottomBar.showBrowseControls();
+        directoryMenu.setVisible (false);
+        guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+    }
+
+    /** Saving belongs to the save menu, which this browser does not have yet. */
+    void doQuickSave() {}
+
+    /** Selects (and so loads) the init patch; false when the factory folder lacks it. */
+    virtual bool loadInitPatch()
+    {
+        const auto file = patchManager.getInitPatchFile();
+
+        if (! file.existsAsFile())
+            return false;
+
+        library->setSelectedPatch (file.getFullPathName(), true);
+        return true;
+    }
+
+    void selectPrevious() { patchLibrary.getPatchList().selectPrevious(); }
+    void selectNext()     { patchLibrary.getPatchList().selectNext(); }
+
+    void showWarning (juce::String message) override
+    {
+        alertManager.showAlertWithButtons ("WARNING", message, {}, { "Close" });
+    }
+
+    /** Called by the bottom bar's Close and Init Patch buttons; the header sets them. */
+    std::function<void()> onClose, onInitPatch;
+
+    PatchLibrary& getPatchLibrary() noexcept             { return patchLibrary; }
+    BottomBar& getBottomBar() noexcept                   { return bottomBar; }
+    MetadataDisplay& getMetadataDisplay() noexcept       { return metadataDisplay; }
+    MacroSection& getMacroSection() noexcept             { return macroSection; }
+    juce::Component& getLogo() noexcept                  { return logo; }
+    korvane::gui::AlertManager& getAlertManager() noexcept { return alertManager; }
+    juce::ValueTree& getGuiProperties() noexcept         { return *guiProperties; }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setColour (findColour (juce::ResizableWindow::backgroundColourId));
+        g.fillRect (getLocalBounds().expanded (1));
+    }
+
+    void resized() override
+    {
+        const auto w = getWidth();
+        const auto h = getHeight();
+        const auto part = [] (int length, float fraction) { return static_cast<int> (static_cast<float> (length) * fraction); };
+
+        const auto leftW = juce::jmin (w, part (w, 0.15f));
+        const auto macroW = juce::jmin (w - leftW, part (w, 0.35f));
+        const auto topH = juce::jmin (h, part (h, 0.2f));
+        macroSection.setBounds (leftW, 0, macroW, topH);
+        metadataDisplay.setBounds (leftW + macroW, 0, w - leftW - macroW, topH);
+
+        const auto libH = juce::jmin (h - topH, part (h, 0.7f));
+        patchLibrary.setBounds (0, topH, w, libH);
+        bottomBar.setBounds (0, topH + libH, w, h - topH - libH);
+        saveMenu.setBounds (patchLibrary.getBounds());
+        directoryMenu.setBounds (patchLibrary.getBounds());
+
+        const auto logoX = juce::jmin (w, part (w, 0.025f));
+        logo.setBounds (logoX, 0, juce::jmin (w - logoX, part (w, 0.1f)), juce::jmin (h, part (h, 0.1f)));
+        border.setBounds (getLocalBounds());
+    }
+
+    void parentHierarchyChanged() override
+    {
+        if (auto* parent = getParentComponent())
+            alertManager.setParentComponent (parent);
+    }
+
+protected:
+    static std::shared_ptr<juce::ValueTree> sharedGuiProperties (PatchManager& manager)
+    {
+        if (manager.guiProperties == nullptr || ! manager.guiProperties->isValid())
+            manager.guiProperties = std::make_shared<juce::ValueTree> (createDefaultGuiProperties());
+
+        return manager.guiProperties;
+    }
+
+    /** Every panel shows the current patch at once, without the library being touched. */
+    void showCurrentPatch()
+    {
+        auto entry = library->createEntry (patchManager.getCurrentPatch(), patchManager.getCurrentPatchFile().getFullPathName());
+        entry.setProperty (ids::selected, true, nullptr);
+        patchLibrary.getPatchList().patchSelected (entry);
+        macroSection.patchSelected (entry);
+        metadataDisplay.patchSelected (entry);
+    }
+
+    /** The folder menu alone shows only Close; the save menu its own buttons; else browsing. */
+    void showBottomBarMode()
+    {
+        const auto saving = (bool) guiProperties->getProperty (ids::saveMenuVisible);
+
+        if ((bool) guiProperties->getProperty (ids::addCollectionVisible) && ! saving)
+            bottomBar.showCloseOnly();
+        else if (saving)
+            bottomBar.showSaveControls();
+        else
+            bottomBar.showBrowseControls();
+    }
+
+    void wireBottomBar()
+    {
+        bottomBar.prevButton.onClick = [this] { selectPrevious(); };
+        bottomBar.nextButton.onClick = [this] { selectNext(); };
+        bottomBar.randomButton.onClick = [this] { patchLibrary.getPatchList().selectRandom(); };
+        bottomBar.initPatchButton.onClick = [this]
+        {
+            if (onInitPatch != nullptr)
+                onInitPatch();
+            else
+                loadInitPatch();
+        };
+        bottomBar.progChangeButton.onClick = [this]
+        {
+            guiProperties->setProperty (ids::showProgChange, ! (bool) guiProperties->getProperty (ids::showProgChange), nullptr);
+        };
+        bottomBar.closeButton.onClick = [this]
+        {
+            if (onClose != nullptr)
+                onClose();
+            else
+                setVisible (false);
+        };
+    }
+
+    struct Logo : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            if (drawable != nullptr)
+                drawable->drawWithin (g, getLocalBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        }
+
+        std::unique_ptr<juce::Drawable> drawable;
+    };
+
+    /** The frame lines over every panel. */
+    struct BrowserBorder : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            g.setColour (findColour (juce::ListBox::outlineColourId));
+            const auto w = (float) getWidth();
+            g.drawLine (0.0f, 0.2f * (float) getHeight(), w, 0.2f * (float) getHeight(), 2.0f);
+            g.drawLine (0.0f, 0.9f * (float) getHeight(), w, 0.9f * (float) getHeight(), 2.0f);
+        }
+    };
+
+    juce::AffineTransform editorTransform;
+    std::shared_ptr<juce::ValueTree> browserProperties;
+    LookAndFeel lookAndFeel;
+    korvane::gui::AlertManager alertManager;
+    PatchManager& patchManager;
+    MDL_Manager* library;
+    juce::Array<juce::File>& patchFolders;
+    std::shared_ptr<juce::ValueTree> guiProperties;
+    MacroSection macroSection;
+    MetadataDisplay metadataDisplay;
+    PatchLibrary patchLibrary;
+    SaveMenu saveMenu;
+    BottomBar bottomBar;
+    DirectoryMenu directoryMenu;
+    Logo logo;
+    BrowserBorder border;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBrowser)
+};
+
+} // namespace korvane::upb

@@ -1,0 +1,206 @@
+#include "BrowserFixture.h"
+
+namespace korvane::upb
+{
+namespace
+{
+
+using test::BrowserFixture;
+
+TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
+{
+    makeLibrary ({ "Init" });
+    auto browser = openBrowser();
+
+    EXPECT_EQ (browser->getMacroSection().getBounds(), juce::Rectangle<int> (150, 0, 350, 100));
+    EXPECT_EQ (browser->getMetadataDisplay().getBounds(), juce::Rectangle<int> (500, 0, 500, 100));
+    EXPECT_EQ (browser->getPatchLibrary().getBounds(), juce::Rectangle<int> (0, 100, 1000, 350));
+    EXPECT_EQ (browser->getBottomBar().getBounds(), juce::Rectangle<int> (0, 450, 1000, 50));
+    EXPECT_EQ (browser->getLogo().getBounds(), juce::Rectangle<int> (25, 0, 100, 50));
+
+    // Every control of the bar shown in each mode lies inside it, none over another.
+    auto& bar = browser->getBottomBar();
+    for (auto mode : { &BottomBar::showBrowseControls, &BottomBar::showSaveControls, &BottomBar::showCloseOnly })
+    {
+        (bar.*mode)();
+        juce::Array<juce::Rectangle<int>> seen;
+        for (auto* control : bar.getChildren())
+        {
+            if (! control->isVisible())
+                continue;
+            SCOPED_TRACE (control->getName().toStdString());
+            EXPECT_FALSE (control->getBounds().isEmpty());
+            EXPECT_TRUE (bar.getLocalBounds().contains (control->getBounds()));
+            for (const auto& other : seen)
+                EXPECT_FALSE (other.intersects (control->getBounds()));
+            seen.add (control->getBounds());
+        }
+    }
+}
+
+TEST_F (BrowserFixture, RowsAreInNaturalOrderAndAClickLoadsTheRow)
+{
+    makeLibrary ({ "Pad 10", "Bass", "Pad 2" });
+    auto browser = openBrowser();
+    auto& list = browser->getPatchLibrary().getPatchList();
+
+    EXPECT_EQ (rowNames (list), (juce::StringArray { "Bass", "Pad 2", "Pad 10" }));
+
+    list.loadRow (2);
+    EXPECT_EQ (currentName(), "Pad 10");
+    EXPECT_EQ (list.getSelectedRow(), 2);
+    EXPECT_EQ (browser->getMetadataDisplay().getPatchName(), "Pad 10");
+}
+
+TEST_F (BrowserFixture, NextWrapsPreviousWrapsAndRandomPicksAnotherRow)
+{
+    makeLibrary ({ "Alpha", "Beta" });
+    auto browser = openBrowser();
+    auto& list = browser->getPatchLibrary().getPatchList();
+    auto& bar = browser->getBottomBar();
+
+    list.loadRow (1);
+    bar.nextButton.triggerClick();
+    test::pumpMessagesFor (10);
+    EXPECT_EQ (currentName(), "Alpha");
+
+    bar.prevButton.triggerClick();
+    test::pumpMessagesFor (10);
+    EXPECT_EQ (currentName(), "Beta");
+
+    for (const auto* expected : { "Alpha", "Beta", "Alpha" })
+    {
+        bar.randomButton.triggerClick();
+        test::pumpMessagesFor (10);
+        EXPECT_EQ (currentName(), expected);
+    }
+}
+
+TEST_F (BrowserFixture, TheSearchFiltersByNameAuthorOrCollection)
+{
+    makeLibrary ({ "Grit Bass", "Soft Pad", "Bass Pluck" });
+    auto browser = openBrowser();
+    auto& library = browser->getPatchLibrary();
+
+    struct Case { const char* text; juce::StringArray rows; };
+    const Case cases[] {
+        { "bass", { "Bass Pluck", "Grit Bass" } },
+        { "PAD", { "Soft Pad" } },
+        { "fixture", { "Bass Pluck", "Grit Bass", "Soft Pad" } },
+        { "nothing like it", {} },
+        { "", { "Bass Pluck", "Grit Bass", "Soft Pad" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        library.getSearchBar().setText (c.text, true);
+        test::pumpMessagesFor (10);
+        EXPECT_EQ (rowNames (library.getPatchList()), c.rows);
+    }
+}
+
+TEST_F (BrowserFixture, ASecondBrowserOpensWhereTheFirstWasLeft)
+{
+    makeLibrary ({ "Grit Bass", "Soft Pad" });
+    ASSERT_EQ (env.manager->guiProperties, nullptr);
+    {
+        auto first = openBrowser();
+        first->getPatchLibrary().getSearchBar().setText ("pad", true);
+        test::pumpMessagesFor (10);
+        first->showSaveMenu();
+    }
+
+    ASSERT_NE (env.manager->guiProperties, nullptr);
+    auto second = openBrowser();
+    EXPECT_TRUE (second->isSaveMenuVisible());
+    EXPECT_EQ (second->getPatchLibrary().getSearchBar().getText(), "pad");
+    EXPECT_EQ (rowNames (second->getPatchLibrary().getPatchList()), (juce::StringArray { "Soft Pad" }));
+
+    second->hideSaveMenu();
+    EXPECT_FALSE ((bool) second->getGuiProperties()[ids::saveMenuVisible]);
+    EXPECT_FALSE ((bool) second->getGuiProperties()[ids::addCollectionVisible]);
+}
+
+TEST_F (BrowserFixture, FillingSortingAndFilteringNeverRewriteAPatchFile)
+{
+    makeLibrary ({ "Grit Bass", "Soft Pad", "Bass Pluck" });
+    const auto files = env.factory.findChildFiles (juce::File::findFiles, false, "*.xml");
+    juce::StringArray before;
+    for (const auto& f : files)
+        before.add (f.loadFileAsString());
+
+    {
+        auto browser = openBrowser();
+        auto& library = browser->getPatchLibrary();
+        library.getSearchBar().setText ("bass", true);
+        test::pumpMessagesFor (10);
+        library.getSearchBar().setText ({}, true);
+        test::pumpMessagesFor (10);
+        library.getPatchList().refresh();
+        library.getPatchList().loadRow (0);
+    }
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE (files[i].getFileName().toStdString());
+        EXPECT_EQ (files[i].loadFileAsString(), before[i]);
+    }
+}
+
+TEST_F (BrowserFixture, InitPatchLoadsTheFactoryInitAndReportsWhenItIsMissing)
+{
+    makeLibrary ({ "Init", "Grit Bass" });
+    auto browser = openBrowser();
+    browser->getPatchLibrary().getPatchList().loadRow (0);
+    ASSERT_EQ (currentName(), "Grit Bass");
+
+    EXPECT_TRUE (browser->loadInitPatch());
+    EXPECT_EQ (currentName(), "Init");
+
+    env.factory.getChildFile ("Init.xml").deleteFile();
+    EXPECT_FALSE (browser->loadInitPatch());
+}
+
+TEST_F (BrowserFixture, ClosingCallsTheOwnersCallbackOrHidesTheBrowser)
+{
+    makeLibrary ({ "Init" });
+    auto browser = openBrowser();
+    browser->setVisible (true);
+
+    browser->getBottomBar().closeButton.triggerClick();
+    test::pumpMessagesFor (10);
+    EXPECT_FALSE (browser->isVisible());
+
+    int closes = 0;
+    browser->onClose = [&closes] { ++closes; };
+    browser->setVisible (true);
+    browser->getBottomBar().closeButton.triggerClick();
+    test::pumpMessagesFor (10);
+    EXPECT_EQ (closes, 1);
+    EXPECT_TRUE (browser->isVisible());
+}
+
+} // namespace
+} // namespace korvane::upb
+
+namespace korvane::upb
+{
+namespace
+{
+TEST_F (BrowserFixture, NotesShowInFullOnHoverAlsoWhenTheFirstLineFits)
+{
+    makeLibrary ({ "Init" });
+    auto browser = openBrowser();
+    auto& display = browser->getMetadataDisplay();
+
+    const juce::String notes ("Short.\nA second line that the display has no room for, and a third\nline too.");
+    juce::ValueTree entry (ids::patchEntry);
+    entry.setProperty (ids::name, "Long Notes", nullptr).setProperty (ids::notes, notes, nullptr);
+    display.patchSelected (entry);
+
+    EXPECT_EQ (display.getTooltip(), notes);
+    EXPECT_EQ (display.getPatchName(), "Long Notes");
+}
+} // namespace
+} // namespace korvane::upb

@@ -47,7 +47,7 @@ struct LargeLibrary
     juce::UndoManager undo;
     juce::AudioProcessorValueTreeState state { processor, &undo, "parameter_data", {} };
     std::unique_ptr<korvane::upb::PatchManager> manager
-        = std::make_unique<korvane::upb::PatchManager> (state, korvane::upb::PatchFolders::getPropertiesFile());
+        = std::make_unique<korvane::upb::PatchManager> (state, korvane::upb::PatchFolders::getPropertiesFile (processor.getName()));
 };
 
 /** Opening the browser over the library: every panel built, the list filled and sorted. */

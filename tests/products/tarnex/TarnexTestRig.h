@@ -13,7 +13,7 @@ namespace tarnex::test
 {
 
 /** An engine block owning Tarnex destinations, recording what their callbacks deliver. */
-class XModTestBlock final : public Tarnex_XModdedProcessor
+class XModTestBlock final : public Tarnex::Tarnex_XModdedProcessor
 {
 public:
     XModTestBlock (juce::AudioProcessorValueTreeState& state, korvane::ohm::mppi::TimeUnit& unit, float rate)
@@ -22,12 +22,12 @@ public:
     }
 
     /** Binds a new destination of this type to `id`; its deliveries go to lastValues[index]. */
-    Tarn_XModParameter& addDestination (const juce::String& id,
-                                        korvane::XModParameterType type = korvane::additiveModulation,
-                                        int numerator = 1, int denominator = 1)
+    Tarnex::Tarn_XModParameter& addDestination (const juce::String& id,
+                                                korvane::XModParameterType type = korvane::additiveModulation,
+                                                int numerator = 1, int denominator = 1)
     {
         const auto index = owned.size();
-        owned.push_back (std::make_unique<Tarn_XModParameter> (&getTimeUnit(), numerator, denominator, type));
+        owned.push_back (std::make_unique<Tarnex::Tarn_XModParameter> (&getTimeUnit(), numerator, denominator, type));
         lastValues.push_back (0.0f);
         deliveries.push_back (0);
 
@@ -40,7 +40,7 @@ public:
         return *owned.back();
     }
 
-    std::vector<std::unique_ptr<Tarn_XModParameter>> owned;
+    std::vector<std::unique_ptr<Tarnex::Tarn_XModParameter>> owned;
     std::vector<float> lastValues;
     std::vector<int> deliveries;
 };
@@ -50,7 +50,7 @@ inline juce::AudioProcessorValueTreeState::ParameterLayout
 makeDestinationLayout (korvane::ohm::mppi::TimeUnit& unit, const juce::StringArray& ids,
                        float lo = 0.0f, float hi = 100.0f, float start = 50.0f)
 {
-    Tarnex_XModProcessorParameterGenerator generator (&unit);
+    Tarnex::Tarnex_XModProcessorParameterGenerator generator (&unit);
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     for (const auto& id : ids)

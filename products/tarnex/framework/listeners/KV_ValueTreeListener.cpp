@@ -1,5 +1,8 @@
 #include "tarnex/framework/listeners/KV_ValueTreeListener.h"
 
+namespace Tarnex
+{
+
 KV_ValueTreeListener::~KV_ValueTreeListener()
 {
     watch (nullptr);
@@ -50,3 +53,5 @@ void KV_ValueTreeListener::valueTreeChildRemoved (juce::ValueTree& parent, juce:
     if (onChildRemoved)
         onChildRemoved (parent, child, index);
 }
+
+} // namespace Tarnex

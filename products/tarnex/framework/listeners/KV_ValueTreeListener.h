@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+namespace Tarnex
+{
+
 /** Tarnex's value-tree listener adaptor: assignable callbacks for property changes and child
     additions and removals, on a watched tree held through a shared pointer (the user settings
     are shared that way between the processor, the voices and the editor).
@@ -38,3 +41,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (KV_ValueTreeListener)
 };
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/framework/processing/AudioProcessorBase.h"
 
+namespace Tarnex
+{
+
 /** The module base of Tarnex's processor and of every engine block: the processing base with
     a pointer to the voices' shared scratch memory (16 buffers of 8192 floats, owned by the
     processor). Stages override setScratchBuffer to take their buffers at fixed indices. The
@@ -24,3 +27,5 @@ public:
 protected:
     float* scratchBuffer = nullptr;
 };
+
+} // namespace Tarnex

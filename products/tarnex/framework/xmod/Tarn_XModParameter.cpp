@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace Tarnex
+{
+
 korvane::ohm::dsp::Lfo::WfType Tarn_XModParameter::shapeForPosition (int position) noexcept
 {
     using Lfo = korvane::ohm::dsp::Lfo;
@@ -54,3 +57,5 @@ void Tarn_XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTr
                                },
                                shapeBinding->getParameterId());
 }
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/framework/xmod/XModParameter.h"
 
+namespace Tarnex
+{
+
 /** Tarnex's engine destinations: the cross-modulated binding whose LFO shape host parameter
     offers six shapes (Sine, Triangle, Ramp Up, Ramp Down, Square, Random), or the generator's
     ten on the delay times. */
@@ -20,3 +23,5 @@ public:
         names: six shapes, or the generator's ten (the delay times). */
     void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id) override;
 };
+
+} // namespace Tarnex

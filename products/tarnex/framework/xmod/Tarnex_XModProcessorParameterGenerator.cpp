@@ -2,6 +2,9 @@
 
 #include "core/parameters/ModulatorParameters.h"
 
+namespace Tarnex
+{
+
 using ParameterList = korvane::XModProcessorParameterGenerator::ParameterList;
 
 const juce::StringArray& Tarnex_XModProcessorParameterGenerator::shapeNames()
@@ -69,3 +72,5 @@ ParameterList Tarnex_XModProcessorParameterGenerator::createIntParameter (
     replaceLfoShapeParameter (list, id, name);
     return list;
 }
+
+} // namespace Tarnex

@@ -2,6 +2,9 @@
 
 #include "tarnex/framework/xmod/XModProcessorParameterGenerator.h"
 
+namespace Tarnex
+{
+
 /** The generator of Tarnex's layout: destinations as the framework generator makes them, with
     an LFO shape sub-parameter of six shapes (Sine, Triangle, Ramp Up, Ramp Down, Square,
     Random) in place of the ten. Message thread, while the layout is built. */
@@ -39,3 +42,5 @@ public:
 private:
     static void replaceLfoShapeParameter (ParameterList& list, const juce::String& id, const juce::String& name);
 };
+
+} // namespace Tarnex

@@ -1,5 +1,8 @@
 #include "tarnex/framework/xmod/Tarnex_XModdedProcessor.h"
 
+namespace Tarnex
+{
+
 Tarnex_XModdedProcessor::Tarnex_XModdedProcessor (juce::AudioProcessorValueTreeState* state, float rate,
                                                   korvane::ohm::mppi::TimeUnit& unit)
     : Tarnex_AudioProcessorBase (state, rate), timeUnit (&unit)
@@ -87,3 +90,5 @@ void Tarnex_XModdedProcessor::tempoChanged (float)
         destination->getEnvelope().updateTimebasedParameters();
     }
 }
+
+} // namespace Tarnex

@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+namespace Tarnex
+{
+
 /** The base of every Tarnex engine block with cross-modulated destinations.
 
     It registers the block's destinations (members of the derived block, held here by pointer)
@@ -81,3 +84,5 @@ inline void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
     // A new pass count lets every destination's modulators advance once more.
     passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
 }
+
+} // namespace Tarnex

@@ -15,6 +15,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" KORVANE_DATA_ROOT="$work/data"
+# The GL driver and JUCE's GL set-up keep a little memory to the end of the process, which a
+# sanitized build would report at exit; our own code's leaks are checked by the editor tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$HOME"
 settings="$KORVANE_DATA_ROOT/user/Korvane/Dunmoor/Dunmoor.settings"
 

@@ -81,8 +81,52 @@ TEST (TarnexResources, ImagesDecodeAndIconsParse)
         }
         else if (file.endsWithIgnoreCase (".svg"))
         {
-            EXPECT_NE (juce::Drawable::createFromImageData (data, static_cast<size_t> (size)), nullptr);
+            const auto icon = juce::Drawable::createFromImageData (data, static_cast<size_t> (size));
+            ASSERT_NE (icon, nullptr);
+            EXPECT_FALSE (icon->getDrawableBounds().isEmpty());
         }
+    }
+}
+
+TEST (TarnexResources, FontsAreTheEmbeddedFaces)
+{
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        const char* style;
+    };
+
+    const Case cases[] = {
+        { "OswaldBold_ttf", "Roboto Condensed", "Bold" },
+        { "OswaldRegular_ttf", "Roboto Condensed", "Regular" },
+        { "OswaldSemiBold_ttf", "Roboto Condensed", "Medium" },
+        { "SintonyBold_otf", "Open Sans", "Bold" },
+        { "SintonyBold_ttf", "Open Sans", "Bold" },
+        { "SintonyRegular_otf", "Open Sans", "Regular" },
+        { "SintonyRegular_ttf", "Open Sans", "Regular" },
+        { "digital7_italic_ttf", "DSEG7 Classic", "Italic" },
+        { "digital7_mono_italic_ttf", "DSEG7 Classic", "Italic" },
+        { "digital7_mono_ttf", "DSEG7 Classic", "Regular" },
+        { "digital7_ttf", "DSEG7 Classic", "Regular" },
+        { "OswaldBold_ttf2", "Roboto Condensed", "Bold" },
+        { "SintonyRegular_ttf2", "Open Sans", "Regular" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int size = 0;
+        const char* data = BinaryData::getNamedResource (c.name, size);
+        ASSERT_NE (data, nullptr);
+        const auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+        ASSERT_NE (face, nullptr);
+        EXPECT_EQ (face->getName(), c.family);
+        EXPECT_EQ (face->getStyle(), c.style);
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (juce::Font (face).withHeight (20.0f), "08", 0.0f, 0.0f);
+        EXPECT_FALSE (glyphs.getBoundingBox (0, -1, true).isEmpty()) << "the face draws digits";
     }
 }
 

@@ -88,6 +88,30 @@ TEST (TarnexResources, ImagesDecodeAndIconsParse)
     }
 }
 
+TEST (TarnexResources, IconsDeclareTheSizesTheEditorLaysOut)
+{
+    struct Case
+    {
+        const char* name;
+        const char* viewBox;
+    };
+
+    const Case cases[] = {
+        { "expand_svg", "0 0 50 50" }, { "retract_svg", "0 0 50 50" },
+        { "tuneon_svg", "0 0 48 50" }, { "tuneoff_svg", "0 0 48 50" }, { "tuneoffwide_svg", "0 0 48 50" },
+        { "tempo_svg", "0 0 35 50" }, { "undo_svg", "0 0 37 38" }, { "redo_svg", "0 0 37 38" },
+        { "kvlogoblack_svg", "0 0 200 76" }, { "settings_svg", "0 0 24 24" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto svg = juce::parseXML (resourceText (c.name));
+        ASSERT_NE (svg, nullptr);
+        EXPECT_EQ (svg->getStringAttribute ("viewBox"), c.viewBox);
+    }
+}
+
 TEST (TarnexResources, FontsAreTheEmbeddedFaces)
 {
     struct Case

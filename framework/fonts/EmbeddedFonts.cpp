@@ -25,6 +25,7 @@ namespace
         juce::Typeface::Ptr sintonyBold = make (KorvaneFontData::OpenSansBold_ttf, KorvaneFontData::OpenSansBold_ttfSize);
         juce::Typeface::Ptr oswaldRegular = make (KorvaneFontData::RobotoCondensedRegular_ttf, KorvaneFontData::RobotoCondensedRegular_ttfSize);
         juce::Typeface::Ptr oswaldBold = make (KorvaneFontData::RobotoCondensedBold_ttf, KorvaneFontData::RobotoCondensedBold_ttfSize);
+        juce::Typeface::Ptr digital7Italic = make (KorvaneFontData::DSEG7ClassicItalic_ttf, KorvaneFontData::DSEG7ClassicItalic_ttfSize);
     };
 
     JUCE_IMPLEMENT_SINGLETON (Faces)
@@ -45,6 +46,9 @@ juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font)
 
     if (name == oswald)
         return bold ? faces().oswaldBold : faces().oswaldRegular;
+
+    if (name == digital7Italic)
+        return faces().digital7Italic;
 
     return nullptr;
 }

@@ -6,13 +6,15 @@ namespace korvane::fonts
 {
 
 /** The typeface names the editors ask for, and the embedded faces that stand for them:
-    "Sintony" is Open Sans (regular and bold), "Oswald" is Roboto Condensed (regular and bold).
+    "Sintony" is Open Sans (regular and bold), "Oswald" is Roboto Condensed (regular and bold),
+    "Digital-7 Italic" is DSEG7 Classic Italic (one face for every style).
 
     Every face is made once per process, on first use, and shared; the functions may be called
     from any thread. They never touch the file system.
 */
 inline constexpr const char* sintony = "Sintony";
 inline constexpr const char* oswald = "Oswald";
+inline constexpr const char* digital7Italic = "Digital-7 Italic";
 
 /** The embedded face for the font's typeface name and style (a style containing "Bold" picks
     the bold face), or null when the name is not one of the embedded ones. */

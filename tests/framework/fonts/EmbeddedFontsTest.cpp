@@ -43,6 +43,8 @@ TEST_F (EmbeddedFontsTest, TheEditorsNamesResolveToTheEmbeddedFaces)
         { "Sintony", juce::Font::plain, KORVANE_FONT_DIR_OPEN_SANS "/OpenSans-Regular.ttf", "Open Sans", "Regular" },
         { "Sintony", juce::Font::bold, KORVANE_FONT_DIR_OPEN_SANS "/OpenSans-Bold.ttf", "Open Sans", "Bold" },
         { "Oswald", juce::Font::plain, KORVANE_FONT_DIR_ROBOTO "/RobotoCondensed-Regular.ttf", "Roboto Condensed", "Regular" },
+        { "Digital-7 Italic", juce::Font::plain, KORVANE_FONT_DIR_DSEG "/DSEG7Classic-Italic.ttf", "DSEG7 Classic", "Italic" },
+        { "Digital-7 Italic", juce::Font::bold, KORVANE_FONT_DIR_DSEG "/DSEG7Classic-Italic.ttf", "DSEG7 Classic", "Italic" },
     };
 
     for (const auto& c : cases)

@@ -81,8 +81,76 @@ TEST (TarnexResources, ImagesDecodeAndIconsParse)
         }
         else if (file.endsWithIgnoreCase (".svg"))
         {
-            EXPECT_NE (juce::Drawable::createFromImageData (data, static_cast<size_t> (size)), nullptr);
+            const auto icon = juce::Drawable::createFromImageData (data, static_cast<size_t> (size));
+            ASSERT_NE (icon, nullptr);
+            EXPECT_FALSE (icon->getDrawableBounds().isEmpty());
         }
+    }
+}
+
+TEST (TarnexResources, IconsDeclareTheSizesTheEditorLaysOut)
+{
+    struct Case
+    {
+        const char* name;
+        const char* viewBox;
+    };
+
+    const Case cases[] = {
+        { "expand_svg", "0 0 50 50" }, { "retract_svg", "0 0 50 50" },
+        { "tuneon_svg", "0 0 48 50" }, { "tuneoff_svg", "0 0 48 50" }, { "tuneoffwide_svg", "0 0 48 50" },
+        { "tempo_svg", "0 0 35 50" }, { "undo_svg", "0 0 37 38" }, { "redo_svg", "0 0 37 38" },
+        { "kvlogoblack_svg", "0 0 200 76" }, { "settings_svg", "0 0 24 24" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto svg = juce::parseXML (resourceText (c.name));
+        ASSERT_NE (svg, nullptr);
+        EXPECT_EQ (svg->getStringAttribute ("viewBox"), c.viewBox);
+    }
+}
+
+TEST (TarnexResources, FontsAreTheEmbeddedFaces)
+{
+    struct Case
+    {
+        const char* name;
+        const char* family;
+        const char* style;
+    };
+
+    const Case cases[] = {
+        { "OswaldBold_ttf", "Roboto Condensed", "Bold" },
+        { "OswaldRegular_ttf", "Roboto Condensed", "Regular" },
+        { "OswaldSemiBold_ttf", "Roboto Condensed", "Medium" },
+        { "SintonyBold_otf", "Open Sans", "Bold" },
+        { "SintonyBold_ttf", "Open Sans", "Bold" },
+        { "SintonyRegular_otf", "Open Sans", "Regular" },
+        { "SintonyRegular_ttf", "Open Sans", "Regular" },
+        { "digital7_italic_ttf", "DSEG7 Classic", "Italic" },
+        { "digital7_mono_italic_ttf", "DSEG7 Classic", "Italic" },
+        { "digital7_mono_ttf", "DSEG7 Classic", "Regular" },
+        { "digital7_ttf", "DSEG7 Classic", "Regular" },
+        { "OswaldBold_ttf2", "Roboto Condensed", "Bold" },
+        { "SintonyRegular_ttf2", "Open Sans", "Regular" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int size = 0;
+        const char* data = BinaryData::getNamedResource (c.name, size);
+        ASSERT_NE (data, nullptr);
+        const auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+        ASSERT_NE (face, nullptr);
+        EXPECT_EQ (face->getName(), c.family);
+        EXPECT_EQ (face->getStyle(), c.style);
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (juce::Font (face).withHeight (20.0f), "08", 0.0f, 0.0f);
+        EXPECT_FALSE (glyphs.getBoundingBox (0, -1, true).isEmpty()) << "the face draws digits";
     }
 }
 

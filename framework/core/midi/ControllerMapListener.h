@@ -66,6 +66,20 @@ protected:
     /** Builds the bindings the audio thread reads from the map and publishes them. */
     virtual void rebuildSnapshot() = 0;
 
+    /** The owner's last construction step: from here on the map's changes reach the snapshot. */
+    void followMap()
+    {
+        map.addListener (this);
+        rebuildSnapshot();
+    }
+
+    /** The owner's first destruction step, while its own part still exists for the callbacks. */
+    void stopFollowingMap()
+    {
+        map.removeListener (this);
+        stopTimer();
+    }
+
     void setLearning (bool shouldLearn)
     {
         // Controllers left over from an earlier session must not bind anything.

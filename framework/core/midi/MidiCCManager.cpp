@@ -76,14 +76,12 @@ MidiCCManager::MidiCCManager (juce::AudioProcessorValueTreeState& parametersToUs
       productName (product)
 {
     setLearnParameter (initialLearnParameter);
-    map.addListener (this);
-    rebuildSnapshot();
+    followMap();
 }
 
 MidiCCManager::~MidiCCManager()
 {
-    map.removeListener (this);
-    stopTimer();
+    stopFollowingMap();
     cancelPendingUpdate();
 }
 

@@ -39,14 +39,12 @@ MidiCCManager::MidiCCManager (juce::AudioProcessorValueTreeState& state, const j
         setLearnParameter (initialParameter);
 
     map.setProperty (learnProperty, false, nullptr);
-    map.addListener (this);
-    rebuildSnapshot();
+    followMap();
 }
 
 MidiCCManager::~MidiCCManager()
 {
-    map.removeListener (this);
-    stopTimer();
+    stopFollowingMap();
     cancelPendingUpdate();
 }
 

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# The three builds and ccache's cache take about 5.3 GB; say what there is before starting.
-echo "The builds need about 5.3 GB of disk; free here:"
+# The three builds and ccache's cache take about 9.4 GB; say what there is before starting.
+echo "The builds need about 9.4 GB of disk; free here:"
 df -h . | tail -1
 
 export CCACHE_SLOPPINESS=time_macros CCACHE_NOHASHDIR=true

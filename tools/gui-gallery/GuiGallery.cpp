@@ -27,6 +27,7 @@
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
+#include "TarnexAlertPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -442,5 +443,6 @@ int main (int argc, char** argv)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

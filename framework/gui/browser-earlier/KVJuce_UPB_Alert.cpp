@@ -150,10 +150,10 @@ void KVJuce_UPB_Alert::resized()
         button2.changeWidthToFitText();
 
         // Long texts would run the first button into the second: then the pair is centred
-        // with the same gap between them, and no wider than the box.
+        // with the gap the short ones have between them, and no wider than the box.
         const auto gap = button2.getX() - (box.getX() + (int) ((float) box.getWidth() * 0.4625f));
 
-        if (button1.getRight() + gap > button2.getX())
+        if (button1.getRight() + gap / 2 > button2.getX())
         {
             const auto half = juce::jmax (0, (box.getWidth() - gap) / 2 - 10);
             button1.setSize (juce::jmin (half, button1.getWidth()), button1.getHeight());

@@ -64,9 +64,11 @@ void KVJuce_UPB_Alert::show()
     if (isClosed || isDismissed())
         return;
 
-    enterModalState (true, nullptr, false);
+    // Focus only once there is a window to take it: an owner not on screen yet has none.
+    const auto onScreen = getParentComponent() != nullptr && getParentComponent()->isShowing();
+    enterModalState (onScreen, nullptr, false);
     setVisible (true);
-    toFront (true);
+    toFront (onScreen);
 }
 
 void KVJuce_UPB_Alert::hide()

@@ -6,6 +6,8 @@
 
 #include "support/MessagePump.h"
 
+#include <thread>
+
 namespace korvane::test
 {
 namespace
@@ -38,7 +40,8 @@ TEST_F (NotificationFixture, StartsHiddenAndAnyThreadMayShowItThroughItsUpdate)
     EXPECT_FALSE (n->isOpaque());
     EXPECT_EQ (n->fadeOutMs, 2000);
 
-    juce::Thread::launch ([&] { n->triggerAsyncUpdate(); });
+    std::thread other ([&] { n->triggerAsyncUpdate(); });
+    other.join();
     EXPECT_TRUE (pumpMessagesUntil ([&] { return n->isVisible(); }));
 }
 

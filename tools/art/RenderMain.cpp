@@ -1,7 +1,10 @@
 // korvane-art: renders every image a product's manifest lists into a folder of PNG files, ready
 // for korvane-pack, and optionally a contact sheet and a panel preview for review.
 //   korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]
-// The output folder is replaced whole, and only when every image rendered.
+//               [--folder-images <folder>]
+// Entries with the option "place=folder" (images a product reads as plain files, not from its
+// container) go to the folder-images folder when one is given. Each output folder is replaced
+// whole, and only when every image rendered.
 
 #include "art/ArtManifest.h"
 #include "art/ContactSheet.h"
@@ -75,11 +78,13 @@ int main (int argc, char** argv)
     const int fontIndex = args.indexOf ("--segment-font");
     const int sheetIndex = args.indexOf ("--contact-sheet");
     const int previewIndex = args.indexOf ("--preview");
+    const int folderIndex = args.indexOf ("--folder-images");
 
     if (args.size() < 4 || fontIndex < 2 || fontIndex + 1 >= args.size() || (sheetIndex >= 0 && sheetIndex + 1 >= args.size())
-        || (previewIndex >= 0 && previewIndex + 1 >= args.size()))
+        || (previewIndex >= 0 && previewIndex + 1 >= args.size()) || (folderIndex >= 0 && folderIndex + 1 >= args.size()))
     {
-        std::cerr << "usage: korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]\n";
+        std::cerr << "usage: korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]"
+                     " [--folder-images <folder>]\n";
         return 2;
     }
 
@@ -107,6 +112,10 @@ int main (int argc, char** argv)
     const auto staged = output.getSiblingFile (output.getFileName() + ".partial");
     staged.deleteRecursively();
 
+    const auto folderOutput = folderIndex >= 0 ? cwd.getChildFile (args[folderIndex + 1]) : juce::File();
+    const auto folderStaged = folderIndex >= 0 ? folderOutput.getSiblingFile (folderOutput.getFileName() + ".partial") : staged;
+    folderStaged.deleteRecursively();
+
     ValueTexts texts (product->makeParameters);
     const RenderContext context { manifest, texts };
     std::vector<std::pair<const ArtEntry*, juce::Image>> rendered;
@@ -132,7 +141,9 @@ int main (int argc, char** argv)
         if (image.getWidth() != entry.frameWidth || image.getHeight() != entry.imageHeight())
             return fail (entry.name + ": the recipe drew the wrong size");
 
-        if (auto result = writePng (image, staged.getChildFile (entry.name)); result.failed())
+        const auto& folder = entry.option ("place") == "folder" ? folderStaged : staged;
+
+        if (auto result = writePng (image, folder.getChildFile (entry.name)); result.failed())
             return fail (result.getErrorMessage());
 
         rendered.emplace_back (&entry, image);
@@ -140,6 +151,13 @@ int main (int argc, char** argv)
 
     if (auto result = replaceFolder (staged, output); result.failed())
         return fail (result.getErrorMessage());
+
+    if (folderIndex >= 0)
+    {
+        folderStaged.createDirectory(); // a manifest with no folder images still leaves the folder
+        if (auto result = replaceFolder (folderStaged, folderOutput); result.failed())
+            return fail (result.getErrorMessage());
+    }
 
     if (sheetIndex >= 0)
         if (auto result = writePng (makeContactSheet (rendered), cwd.getChildFile (args[sheetIndex + 1])); result.failed())

@@ -13,8 +13,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -32,6 +36,46 @@ namespace
             return juce::Result::fail ("Cannot write " + file.getFullPathName());
 
         return juce::Result::ok();
+    }
+
+    using PngJobs = std::vector<std::pair<juce::Image, juce::File>>;
+
+    /** Encodes and writes the images on a few threads: compressing big strips is most of the
+        tool's time. The folders are made first, on this thread. */
+    juce::Result writeAll (const PngJobs& jobs)
+    {
+        for (const auto& job : jobs)
+            if (! job.second.getParentDirectory().createDirectory())
+                return juce::Result::fail ("Cannot create " + job.second.getParentDirectory().getFullPathName());
+
+        std::atomic<size_t> next { 0 };
+        std::mutex lock;
+        juce::String error;
+
+        auto work = [&]
+        {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+            {
+                if (auto result = writePng (jobs[i].first, jobs[i].second); result.failed())
+                {
+                    const std::lock_guard<std::mutex> hold (lock);
+                    if (error.isEmpty())
+                        error = result.getErrorMessage();
+                }
+            }
+        };
+
+        std::vector<std::thread> helpers;
+
+        for (unsigned i = 1; i < std::clamp (std::thread::hardware_concurrency(), 1u, 4u); ++i)
+            helpers.emplace_back (work);
+
+        work();
+
+        for (auto& t : helpers)
+            t.join();
+
+        return error.isEmpty() ? juce::Result::ok() : juce::Result::fail (error);
     }
 
     /** Only a folder of rendered images may be replaced: nothing but PNG files below it. */
@@ -119,6 +163,7 @@ int main (int argc, char** argv)
     ValueTexts texts (product->makeParameters);
     const RenderContext context { manifest, texts };
     std::vector<std::pair<const ArtEntry*, juce::Image>> rendered;
+    PngJobs files;
 
     for (const auto& entry : manifest.entries())
     {
@@ -142,12 +187,12 @@ int main (int argc, char** argv)
             return fail (entry.name + ": the recipe drew the wrong size");
 
         const auto& folder = entry.option ("place") == "folder" ? folderStaged : staged;
-
-        if (auto result = writePng (image, folder.getChildFile (entry.name)); result.failed())
-            return fail (result.getErrorMessage());
-
+        files.emplace_back (image, folder.getChildFile (entry.name));
         rendered.emplace_back (&entry, image);
     }
+
+    if (auto result = writeAll (files); result.failed())
+        return fail (result.getErrorMessage());
 
     if (auto result = replaceFolder (staged, output); result.failed())
         return fail (result.getErrorMessage());
@@ -159,9 +204,10 @@ int main (int argc, char** argv)
             return fail (result.getErrorMessage());
     }
 
+    PngJobs reviews;
+
     if (sheetIndex >= 0)
-        if (auto result = writePng (makeContactSheet (rendered), cwd.getChildFile (args[sheetIndex + 1])); result.failed())
-            return fail (result.getErrorMessage());
+        reviews.emplace_back (makeContactSheet (rendered), cwd.getChildFile (args[sheetIndex + 1]));
 
     if (previewIndex >= 0 && product->panelPreview != nullptr)
     {
@@ -173,9 +219,11 @@ int main (int argc, char** argv)
             return juce::Image();
         });
 
-        if (auto result = writePng (preview, cwd.getChildFile (args[previewIndex + 1])); result.failed())
-            return fail (result.getErrorMessage());
+        reviews.emplace_back (preview, cwd.getChildFile (args[previewIndex + 1]));
     }
+
+    if (auto result = writeAll (reviews); result.failed())
+        return fail (result.getErrorMessage());
 
     std::cout << "Rendered " << rendered.size() << " images into " << output.getFullPathName() << "\n";
     return 0;

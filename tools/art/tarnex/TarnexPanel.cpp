@@ -136,7 +136,8 @@ namespace
         {
             const float r = c.image.contains ("big") ? bigKnobRadius : knobRadius;
             knobScale (g, centre, r);
-            label (g, c.label, { centre.x - 60.0f, centre.y + r + 19.0f, 120.0f, 17.0f });
+            // In the gap the scale leaves below the knob.
+            label (g, c.label, { centre.x - 60.0f, centre.y + r + 11.0f, 120.0f, 17.0f });
             return;
         }
 

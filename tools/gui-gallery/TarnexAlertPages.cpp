@@ -6,6 +6,9 @@
 #include "gui/browser-earlier/KVJuce_UPB_Alert.h"
 #include "gui/browser-earlier/KVJuce_UPB_AlertManager.h"
 #include "tarnex/alerts/KV_Alert_LF.h"
+#include "tarnex/container/DataContainer.h"
+
+#include <iostream>
 
 #include <memory>
 #include <vector>
@@ -19,11 +22,18 @@ constexpr int editorWidth = 2579, editorHeight = 1495;
 constexpr float shownScale = 0.3f;
 constexpr int ownerWidth = (int) (editorWidth * shownScale), ownerHeight = (int) (editorHeight * shownScale), gap = 30, captionHeight = 34;
 
-/** Stands in for the instrument below the alert: dark panels with a few lit knobs. */
+/** The instrument below the alert: Tarnex's panel background from the built container, or,
+    without it, dark panels with a few lit knobs. */
 struct StandInEditor : juce::Component
 {
     void paint (juce::Graphics& g) override
     {
+        if (background.isValid())
+        {
+            g.drawImage (background, getLocalBounds().toFloat());
+            return;
+        }
+
         g.fillAll (juce::Colour (0xff1b1c1e));
         const auto margin = 50.0f, panelWidth = ((float) getWidth() - 5.0f * margin) / 4.0f;
 
@@ -43,6 +53,8 @@ struct StandInEditor : juce::Component
             }
         }
     }
+
+    juce::Image background;
 };
 
 /** A library job held at a given progress until the page is drawn. */
@@ -78,8 +90,9 @@ struct Sheet : juce::Component
 /** One cell of the sheet: an editor stand-in with its own alert manager. */
 struct Cell
 {
-    Cell (Sheet& sheet, int index, const juce::String& caption, Tarnex::KV_Alert_LF& look)
+    Cell (Sheet& sheet, int index, const juce::String& caption, Tarnex::KV_Alert_LF& look, const juce::Image& background)
     {
+        editor.background = background;
         const auto x = gap + (index % 3) * (ownerWidth + gap);
         const auto y = gap + (index / 3) * (ownerHeight + captionHeight + gap);
         editor.setLookAndFeel (&look);
@@ -122,31 +135,37 @@ int renderTarnexAlertPages (const juce::File& folder, const std::function<bool (
     });
     juce::LookAndFeel::setDefaultLookAndFeel (&look); // resolves the embedded faces by name
 
+    Tarnex::KV_DataContainer art { juce::File (TARNEX_DATA_CONTAINER) };
+    const auto background = art.getImage ("3D/tarnex-backgrounds/tarnex-keyboard-background.png");
+
+    if (! background.isValid())
+        std::cerr << "Tarnex's art container is missing: the alerts are drawn over a stand-in\n";
+
     Sheet sheet;
     sheet.setSize (3 * ownerWidth + 4 * gap, 2 * (ownerHeight + captionHeight) + 3 * gap);
     int failures = 0;
 
     {
-        Cell warning (sheet, 0, "One answer", look);
+        Cell warning (sheet, 0, "One answer", look, background);
         warning.manager->createAndShowAlert ({}, "Patch not found", "The file of \"Round Bass\" was moved or deleted. Rescan the patch folders to update the library.",
                                              "OK", {}, {}, false, false);
 
-        Cell question (sheet, 1, "Three answers", look);
+        Cell question (sheet, 1, "Three answers", look, background);
         question.manager->createAndShowAlert ({}, "Invalid patches", "3 files in the user folder are not Tarnex patches. Move them to the trash?",
                                               "OK", "OK & Hide", "Cancel", false, false);
 
-        Cell rename (sheet, 2, "Rename, with a text field", look);
+        Cell rename (sheet, 2, "Rename, with a text field", look, background);
         rename.manager->createAndShowAlert ({}, "Rename collection", "Enter a new name for \"User\":", "Confirm", "Cancel", {}, false, true);
         rename.manager->getNewestAlert()->addTextField ("Analogue Leads 2");
 
-        Cell progress (sheet, 3, "Progress, job running", look);
+        Cell progress (sheet, 3, "Progress, job running", look, background);
         HeldJob job (*progress.manager);
         job.launchThread();
 
-        Cell small (sheet, 4, "Font scale 0.5", look);
+        Cell small (sheet, 4, "Font scale 0.5", look, background);
         small.manager->createAndShowAlert ({}, "Saved", "\"Hollow Lead\" was saved to the user folder.", "OK", {}, {}, false, false);
 
-        Cell large (sheet, 5, "Font scale 1.5", look);
+        Cell large (sheet, 5, "Font scale 1.5", look, background);
         large.manager->createAndShowAlert ({}, "Delete patch?", "\"Slow Strings\" goes to the trash.", "Delete", "Cancel", {}, false, false);
 
         gallery::pumpMessages (1200); // the alerts show; the bar glides to the job's progress

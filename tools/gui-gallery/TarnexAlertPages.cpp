@@ -8,6 +8,8 @@
 #include "tarnex/alerts/KV_Alert_LF.h"
 #include "tarnex/container/DataContainer.h"
 
+#include <TarnexBinaryData.h>
+
 #include <iostream>
 
 #include <memory>
@@ -123,15 +125,11 @@ struct Cell
 
 int renderTarnexAlertPages (const juce::File& folder, const std::function<bool (juce::Component&, const juce::File&)>& save)
 {
-    // Tarnex's embedded resources cannot join Dunmoor's in this program (one namespace for
-    // both): the logo is read from Tarnex's resource folder.
-    juce::MemoryBlock logo;
-    juce::File (TARNEX_RESOURCE_SOURCE).getChildFile ("images/KV-logo-white-orange-dot.png").loadFileAsData (logo);
-    Tarnex::KV_Alert_LF look ([&logo] (const char* name)
+    Tarnex::KV_Alert_LF look ([] (const char* name)
     {
-        return juce::String (name) == Tarnex::KV_Alert_LF::logoResource && logo.getSize() > 0
-                 ? Resource { static_cast<const char*> (logo.getData()), (int) logo.getSize() }
-                 : Resource {};
+        int size = 0;
+        const auto* data = TarnexBinaryData::getNamedResource (name, size);
+        return Resource { data, size };
     });
     juce::LookAndFeel::setDefaultLookAndFeel (&look); // resolves the embedded faces by name
 

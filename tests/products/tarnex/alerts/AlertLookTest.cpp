@@ -1,6 +1,6 @@
 #include "tarnex/alerts/KV_Alert_LF.h"
 
-#include <BinaryData.h>
+#include <TarnexBinaryData.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace
 korvane::gui::Resource embedded (const char* name)
 {
     int size = 0;
-    const auto* data = BinaryData::getNamedResource (name, size);
+    const auto* data = TarnexBinaryData::getNamedResource (name, size);
     return { data, size };
 }
 

@@ -247,6 +247,48 @@ void LookAndFeel::drawRowSelection (juce::Graphics& g, bool isSelected, juce::Re
     g.fillRect (area.expanded (1));
 }
 
+void LookAndFeel::drawLabelBar (juce::Graphics& g, juce::Label& label, float barWidth, bool fitText, bool barOnly)
+{
+    const auto w = (float) label.getWidth();
+    const auto h = (float) label.getHeight();
+    g.setColour (getBaseColour().brighter (0.1f));
+    g.fillRoundedRectangle (0.0f, 0.15f * h, juce::jmax (0.0f, juce::jmin (w - 10.0f, barWidth)), 0.7f * h, 0.15f * h);
+
+    if (barOnly)
+        return;
+
+    auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+
+    if (fitText)
+        area.removeFromTop (static_cast<int> (0.15f * h));
+
+    const auto font = label.getFont();
+    auto text = label.getText();
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.setFont (font);
+
+    if (fitText)
+    {
+        const auto lines = juce::jmax (1, static_cast<int> ((float) area.getHeight() / juce::jmax (1.0f, font.getHeight())));
+        g.drawFittedText (text, area, label.getJustificationType(), lines, 1.0f);
+    }
+    else
+    {
+        if (font.getStringWidthFloat (text) > (float) area.getWidth())
+        {
+            auto fits = 0;
+            while (fits < text.length() && font.getStringWidthFloat (text.substring (0, fits + 1)) <= (float) area.getWidth())
+                ++fits;
+            text = text.substring (0, juce::jmax (0, fits - 3)) + "...";
+        }
+
+        g.drawText (text, area, label.getJustificationType(), false);
+    }
+
+    g.setColour (label.findColour (juce::Label::outlineColourId));
+    g.drawRect (label.getLocalBounds(), 1);
+}
+
 void LookAndFeel::drawCounterField (juce::Graphics& g, juce::TextEditor& editor, juce::Rectangle<int> area, bool drawText,
                                     const juce::String& text, int count)
 {

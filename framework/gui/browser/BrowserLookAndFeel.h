@@ -40,6 +40,9 @@ public:
     virtual void drawNameValueRow (bool alternate, juce::Graphics&, int width, int height, const juce::String& name,
                                    const juce::String& value, bool isHighlighted);
     virtual void drawRowSelection (juce::Graphics&, bool isSelected, juce::Rectangle<int> area);
+    /** A value label: a rounded bar barWidth wide behind the text (fitted over several lines
+        with fitText; cut with "..." otherwise), or the bar alone with barOnly. */
+    virtual void drawLabelBar (juce::Graphics&, juce::Label&, float barWidth, bool fitText, bool barOnly);
     /** A text field's ground, its placeholder while drawText is set, and "count/limit" when count > 0. */
     virtual void drawCounterField (juce::Graphics&, juce::TextEditor&, juce::Rectangle<int> area, bool drawText,
                                    const juce::String& text, int count);

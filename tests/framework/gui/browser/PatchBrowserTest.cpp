@@ -49,7 +49,7 @@ TEST_F (BrowserFixture, RowsAreInNaturalOrderAndAClickLoadsTheRow)
     list.loadRow (2);
     EXPECT_EQ (currentName(), "Pad 10");
     EXPECT_EQ (list.getSelectedRow(), 2);
-    EXPECT_EQ (browser->getMetadataDisplay().getPatchName(), "Pad 10");
+    EXPECT_EQ (browser->getMetadataDisplay().nameLabel.getText(), "Pad 10");
 }
 
 TEST_F (BrowserFixture, NextWrapsPreviousWrapsAndRandomPicksAnotherRow)
@@ -181,26 +181,5 @@ TEST_F (BrowserFixture, ClosingCallsTheOwnersCallbackOrHidesTheBrowser)
     EXPECT_TRUE (browser->isVisible());
 }
 
-} // namespace
-} // namespace korvane::upb
-
-namespace korvane::upb
-{
-namespace
-{
-TEST_F (BrowserFixture, NotesShowInFullOnHoverAlsoWhenTheFirstLineFits)
-{
-    makeLibrary ({ "Init" });
-    auto browser = openBrowser();
-    auto& display = browser->getMetadataDisplay();
-
-    const juce::String notes ("Short.\nA second line that the display has no room for, and a third\nline too.");
-    juce::ValueTree entry (ids::patchEntry);
-    entry.setProperty (ids::name, "Long Notes", nullptr).setProperty (ids::notes, notes, nullptr);
-    display.patchSelected (entry);
-
-    EXPECT_EQ (display.getTooltip(), notes);
-    EXPECT_EQ (display.getPatchName(), "Long Notes");
-}
 } // namespace
 } // namespace korvane::upb

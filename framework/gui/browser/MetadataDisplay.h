@@ -17,7 +17,7 @@ namespace korvane::upb
     while the mouse is over them. Message thread. */
 class MetadataDisplay : public GUI_Base,
                         public juce::Component,
-                        private MDL_Manager::Listener
+                        public MDL_Manager::Listener
 {
 public:
     using GUI_Base::lookAndFeel; // not the component's own

@@ -29,7 +29,7 @@ class PatchManager;
     offers a menu (export, rename) on its selected row. Message thread. */
 class PatchLibrary_List : public GUI_Base,
                           public juce::ListBox,
-                          private juce::ListBoxModel,
+                          public juce::ListBoxModel,
                           private MDL_Manager::Listener
 {
 public:
@@ -87,7 +87,6 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
 
-private:
     // juce::ListBoxModel
     int getNumRows() override { return items.isValid() ? items.getNumChildren() : 0; }
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool isSelected) override;
@@ -95,6 +94,7 @@ private:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     void selectedRowsChanged (int lastRowSelected) override;
 
+private:
     // MDL_Manager::Listener
     void patchSelected (juce::ValueTree& entry) override;
 

@@ -6,6 +6,10 @@ namespace korvane::upb
 TransformablePopup::~TransformablePopup()
 {
     *self = nullptr;
+
+    // An open menu's items act on its owner, which goes now.
+    if (showing)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void TransformablePopup::numberItems()
@@ -44,6 +48,7 @@ void TransformablePopup::showPopupMenu (std::function<void (int)> callback)
                              .withMinimumNumColumns (1)
                              .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
 
+    showing = true;
     menu.showMenuAsync (options, [weak = std::weak_ptr<TransformablePopup*> (self)] (int result)
     {
         if (const auto owner = weak.lock(); owner != nullptr && *owner != nullptr)
@@ -79,6 +84,8 @@ juce::PopupMenu::Item* TransformablePopup::findItem (const juce::String& text)
 
 void TransformablePopup::finish (int result)
 {
+    showing = false;
+
     if (resultCallback != nullptr)
         resultCallback (result);
 

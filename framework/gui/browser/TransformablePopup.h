@@ -40,6 +40,7 @@ private:
     void applyTicks();
     void finish (int result);
 
+    bool showing = false;
     // Cleared on destruction, so a menu still open then answers nobody.
     std::shared_ptr<TransformablePopup*> self = std::make_shared<TransformablePopup*> (this);
 };

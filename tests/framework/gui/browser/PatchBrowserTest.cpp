@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include "gui/alerts/AlertWithTextbox.h"
+
 namespace korvane::upb
 {
 namespace
@@ -179,6 +181,112 @@ TEST_F (BrowserFixture, ClosingCallsTheOwnersCallbackOrHidesTheBrowser)
     test::pumpMessagesFor (10);
     EXPECT_EQ (closes, 1);
     EXPECT_TRUE (browser->isVisible());
+}
+
+} // namespace
+} // namespace korvane::upb
+
+namespace korvane::upb
+{
+namespace
+{
+
+struct FlowFixture : test::BrowserFixture
+{
+    void SetUp() override
+    {
+        // A patch named like its own folder, so the name occurs twice in its path.
+        folderName = env.factory.getFileName();
+        makeLibrary ({ "Alpha", "Beta", folderName.toRawUTF8() });
+        browser = openBrowser();
+    }
+
+    juce::ValueTree entryNamed (const juce::String& name) { return env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, name); }
+
+    juce::String lastWarning()
+    {
+        auto* alert = topAlert<gui::AlertWithButtons> (*browser);
+        return alert != nullptr && alert->getTitle() == "WARNING" ? alert->getMessage() : juce::String();
+    }
+
+    juce::String folderName;
+    std::unique_ptr<test::Browser> browser;
+};
+
+TEST_F (FlowFixture, AHeartClickRewritesThePatchFileAndEveryCopyWithoutLoading)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    list.loadRow (0);
+    const auto file = env.factory.getChildFile ("Beta.xml");
+    const auto row = rowNames (list).indexOf ("Beta");
+
+    list.setFavourite (row, true);
+    EXPECT_EQ (currentName(), "Alpha");
+    EXPECT_TRUE (juce::ValueTree::fromXml (file.loadFileAsString()).getChildWithName (ids::metadata)[ids::favourite].toString() == "1");
+    EXPECT_TRUE ((bool) entryNamed ("Beta")[ids::favourite]);
+    EXPECT_TRUE ((bool) list.getRow (row)[ids::favourite]);
+
+    // A file that does not parse is left alone, and the heart stays as the entry is.
+    file.replaceWithText ("<patch><metadata");
+    list.setFavourite (row, false);
+    EXPECT_EQ (file.loadFileAsString(), "<patch><metadata");
+    EXPECT_TRUE ((bool) entryNamed ("Beta")[ids::favourite]);
+    EXPECT_TRUE (lastWarning().contains ("could not be read"));
+}
+
+TEST_F (FlowFixture, RenamingAPatchChangesOnlyItsFileName)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    const auto oldFile = env.factory.getChildFile (folderName + ".xml");
+    list.loadRow (rowNames (list).indexOf (folderName));
+    ASSERT_EQ (currentName(), folderName);
+
+    list.onRenamePatch = nullptr; // the list builds the path; the flow is called directly below
+    const auto newPath = env.factory.getChildFile ("Renamed.xml").getFullPathName();
+    browser->renamePatchFromList (oldFile.getFullPathName(), newPath);
+
+    EXPECT_FALSE (oldFile.exists());
+    EXPECT_TRUE (env.factory.getChildFile ("Renamed.xml").existsAsFile());
+    EXPECT_EQ (entryNamed ("Renamed")[ids::path].toString(), newPath);
+    EXPECT_EQ (currentName(), "Renamed");
+
+    // Refused: a name that is no single file name, and a name another file has.
+    struct Case { juce::String path; const char* warning; };
+    const Case refused[] {
+        { env.factory.getFullPathName() + "/A/B.xml", "invalid character" },
+        { env.factory.getChildFile ("..").getFullPathName() + "/Up.xml", "invalid character" },
+        { env.factory.getChildFile ("Alpha.xml").getFullPathName(), "already exists" },
+    };
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.path);
+        browser->renamePatchFromList (newPath, c.path);
+        EXPECT_TRUE (lastWarning().contains (c.warning)) << lastWarning();
+        EXPECT_TRUE (env.factory.getChildFile ("Renamed.xml").existsAsFile());
+        EXPECT_EQ (entryNamed ("Renamed")[ids::path].toString(), newPath);
+    }
+}
+
+TEST_F (FlowFixture, TheRowMenuRenamesInTheOldFilesFolder)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    list.loadRow (rowNames (list).indexOf (folderName));
+    juce::String newPath, oldPath;
+    list.onRenamePatch = [&] (const juce::String& n, const juce::String& o) { newPath = n; oldPath = o; };
+
+    ASSERT_NE (list.popup.findItem ("Delete Patch"), nullptr);
+    ASSERT_NE (list.popup.findItem ("Show Patch File"), nullptr);
+    list.popup.choose (list.popup.findItem ("Rename Patch")->itemID);
+    auto* alert = topAlert<gui::AlertWithTextbox> (*browser);
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getTitle(), "RENAME PATCH");
+    alert->getTextEditor().setText ("New");
+    alert->findButton ("Confirm")->triggerClick();
+    test::pumpMessagesFor (20);
+
+    EXPECT_EQ (oldPath, env.factory.getChildFile (folderName + ".xml").getFullPathName());
+    EXPECT_EQ (newPath, env.factory.getChildFile ("New.xml").getFullPathName());
 }
 
 } // namespace

@@ -176,13 +176,13 @@ void PatchLibrary::restoreListSelections (const juce::ValueTree& rowState)
             for (const auto& row : *rows)
             {
                 // Collection and category keep one row; types and timbres add to the selection.
-                list.selectRow ((int) row, false, ! isNumbered (column));
-                list.scrollToEnsureRowIsOnscreen ((int) row);
+                // Not scrolled before the list has its size: the view would keep that offset.
+                list.selectRow ((int) row, list.getHeight() == 0, ! isNumbered (column));
             }
 
             // Rows that are no longer there leave "ALL", never an empty column.
             if (list.getNumSelectedRows() == 0)
-                list.selectRow (0);
+                list.selectRow (0, true);
         }
 
         list.suppressStateSave = wasSuppressed;

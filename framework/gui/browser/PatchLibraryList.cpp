@@ -75,7 +75,8 @@ void PatchLibrary_List::setItems (const juce::StringArray& texts)
     refresh();
     // Cleared first, so that "ALL" is announced as selected even when row 0 was before.
     deselectAllRows();
-    selectRow (0);
+    selectRow (0, true);
+    getViewport()->setViewPosition (0, 0);
 }
 
 void PatchLibrary_List::addItem (const juce::String& text)

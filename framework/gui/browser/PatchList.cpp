@@ -145,7 +145,10 @@ void PatchList::showSelection()
     if (selectedRow >= 0)
     {
         listBox.selectRow (selectedRow, true, true);
-        listBox.scrollToEnsureRowIsOnscreen (selectedRow);
+
+        // Only once the list has its size: a view scrolled at height 0 keeps that offset.
+        if (listBox.getHeight() > 0)
+            listBox.scrollToEnsureRowIsOnscreen (selectedRow);
     }
     else
     {

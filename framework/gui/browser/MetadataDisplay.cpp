@@ -139,6 +139,15 @@ void MetadataDisplay::applyLookAndFeel()
 
     for (auto& tag : tagLabels)
         tag.setFont (lookAndFeel->getRegularFont());
+
+    // The labels measure their texts with it; the tags are laid out by those widths.
+    for (auto* label : { &nameLabel, &authorLabel, &notesLabel, &fullNotesLabel })
+        label->lookAndFeel = lookAndFeel;
+
+    for (auto& tag : tagLabels)
+        tag.lookAndFeel = lookAndFeel;
+
+    resized();
 }
 
 void MetadataDisplay::repaintLabels()

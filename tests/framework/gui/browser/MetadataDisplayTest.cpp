@@ -69,6 +69,12 @@ TEST_F (DisplayFixture, TagsFollowCategoryTheUnnumberedTypesThenTypesAndTimbres)
     for (size_t i = 1; i < 5; ++i)
         EXPECT_EQ (tags[i].getX(), tags[i - 1].getRight()) << i;
 
+    // A larger font lays the tags out again at their new widths.
+    const auto narrow = tags[0].getWidth();
+    browser->setFontScale (1.5f);
+    EXPECT_GT (tags[0].getWidth(), narrow);
+    browser->setFontScale (1.0f);
+
     // Tags that pass the right edge go out of sight; more than 20 are dropped.
     auto many = entry();
     for (int i = 0; i < 10; ++i)

@@ -103,7 +103,14 @@ public:
         logo.repaint();
     }
 
-    void setEditorTransform (const juce::AffineTransform& transform) { editorTransform = transform; }
+    /** Keeps the editor's scaling; the menus' item height is 50 units of it, times the font scale. */
+    void setEditorTransform (const juce::AffineTransform& transform)
+    {
+        editorTransform = transform;
+        auto x = 50.0f, y = 50.0f;
+        transform.transformPoint (x, y);
+        patchLibrary.setMenuItemHeight (y * getFontScale());
+    }
 
     /** Scales every font and the row heights; the header passes 1 + 0.1 x its font-size setting. */
     void setFontScale (float scale)

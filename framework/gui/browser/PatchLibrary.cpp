@@ -132,6 +132,14 @@ void PatchLibrary::setShowProgramChange (bool show)
     resized();
 }
 
+void PatchLibrary::setMenuItemHeight (float height)
+{
+    for (auto* list : tagLists)
+        list->popup.itemHeight = height;
+
+    patchList.popup.itemHeight = height;
+}
+
 std::vector<juce::ValueTree> PatchLibrary::libraryEntries() const
 {
     const auto& tree = library.getLibrary();

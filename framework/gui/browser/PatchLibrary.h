@@ -66,6 +66,9 @@ public:
     /** Refills every column from the library, keeping the selections of "GUIProperties". */
     void reload();
 
+    /** The item height of the lists' menus. */
+    void setMenuItemHeight (float height);
+
     /** A patch row's heart was clicked: the new flag and the row's entry. */
     std::function<void (bool favourite, juce::ValueTree entry)> onFavouriteChanged;
 

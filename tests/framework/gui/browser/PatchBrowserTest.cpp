@@ -78,6 +78,33 @@ TEST_F (BrowserFixture, NextWrapsPreviousWrapsAndRandomPicksAnotherRow)
     }
 }
 
+TEST_F (BrowserFixture, ThePatchListSortsFourWays)
+{
+    makeLibrary ({ test::FixturePatch ("Pad 10"), test::FixturePatch ("bass", {}, "Dunmoor", "2"), test::FixturePatch ("Pad 2", {}, "Dunmoor", "1"),
+                   test::FixturePatch ("Zap") });
+    env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, "Zap").setProperty (ids::favourite, true, nullptr);
+    auto browser = openBrowser();
+    auto& list = browser->getPatchLibrary().getPatchList();
+
+    // The browser properties' stored order applies at once: factory order by default.
+    EXPECT_EQ (rowNames (list), (juce::StringArray { "Pad 2", "bass", "Pad 10", "Zap" }));
+
+    struct Case { int type; juce::StringArray rows; };
+    const Case cases[] {
+        { 1, { "bass", "Pad 2", "Pad 10", "Zap" } },
+        { 2, { "Zap", "Pad 10", "Pad 2", "bass" } },
+        { 3, { "Zap", "bass", "Pad 2", "Pad 10" } },
+        { 4, { "Pad 2", "bass", "Pad 10", "Zap" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.type);
+        list.setSortType (c.type);
+        EXPECT_EQ (rowNames (list), c.rows);
+    }
+}
+
 TEST_F (BrowserFixture, TheSearchFiltersByNameAuthorOrCollection)
 {
     makeLibrary ({ "Grit Bass", "Soft Pad", "Bass Pluck" });

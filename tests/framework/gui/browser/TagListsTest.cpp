@@ -115,6 +115,24 @@ TEST_F (TagFixture, SelectionsAreKeptAndASecondBrowserRestoresThem)
     EXPECT_EQ (panel().getCategoryList().getSelectedTexts(), (juce::StringArray { "ALL" }));
 }
 
+TEST_F (TagFixture, NextOutsideTheFilterLoadsTheFirstRowAndRandomNeedsTwoRows)
+{
+    auto& list = panel().getPatchList();
+    list.loadRow (rowNames (list).indexOf ("Zed"));
+    click (panel().getCollectionList(), 1); // Dunmoor: Zed is filtered out
+    ASSERT_EQ (patches(), (juce::StringArray { "Both", "Deep" }));
+
+    list.selectNext();
+    EXPECT_EQ (currentName(), "Both");
+
+    click (panel().getCategoryList(), 1); // Bass: Deep alone
+    ASSERT_EQ (patches(), (juce::StringArray { "Deep" }));
+    list.selectRandom();
+    EXPECT_EQ (currentName(), "Both");
+    list.selectPrevious();
+    EXPECT_EQ (currentName(), "Deep");
+}
+
 TEST_F (TagFixture, TheArrowKeysMoveOneRowAndStopAtTheEnds)
 {
     auto& categories = panel().getCategoryList();

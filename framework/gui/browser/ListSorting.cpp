@@ -6,68 +6,57 @@ namespace korvane::upb::listSorting
 {
 namespace
 {
-    int natural (const juce::ValueTree& a, const juce::ValueTree& b, const juce::Identifier& key)
-    {
-        return a[key].toString().toLowerCase().compareNatural (b[key].toString().toLowerCase());
-    }
+    int natural (const Key& a, const Key& b) { return a.text.compareNatural (b.text); }
 
-    bool isAll (const juce::ValueTree& row, const juce::Identifier& key) { return row[key].toString() == ids::all.toString(); }
+    int ascending (int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 } // namespace
 
-int compare (int type, const juce::ValueTree& a, const juce::ValueTree& b, const juce::Identifier& key)
+Key::Key (const juce::ValueTree& row, const juce::Identifier& textKey)
+    : text (row[textKey].toString()),
+      isAll (text == ids::all.toString()),
+      favourite ((bool) row[ids::favourite]),
+      hasAlpha (row.hasProperty (ids::alpha)),
+      hasColOrder (row.hasProperty (ids::colOrder)),
+      alpha (hasAlpha ? (int) row[ids::alpha] : 0),
+      colOrder (hasColOrder ? (int) row[ids::colOrder] : 0)
+{
+    text = text.toLowerCase();
+}
+
+int compare (int type, const Key& a, const Key& b)
 {
     switch (type)
     {
         case aToZ:
         case zToA:
-            if (isAll (a, key) != isAll (b, key))
-                return isAll (a, key) ? -1 : 1;
-            return type == aToZ ? natural (a, b, key) : natural (b, a, key);
+            if (a.isAll != b.isAll)
+                return a.isAll ? -1 : 1;
+            return type == aToZ ? natural (a, b) : natural (b, a);
 
         case favourites:
-        {
-            const auto favA = (bool) a[ids::favourite];
-            const auto favB = (bool) b[ids::favourite];
-            if (favA == favB)
-                return natural (a, b, key);
-            return favA ? -1 : 1;
-        }
+            if (a.favourite != b.favourite)
+                return a.favourite ? -1 : 1;
+            return natural (a, b);
 
         case factoryOrder:
-        {
-            const auto hasA = a.hasProperty (ids::alpha);
-            const auto hasB = b.hasProperty (ids::alpha);
-            if (hasA != hasB)
-                return hasA ? -1 : 1;
-            if (! hasA)
-                return natural (a, b, key);
-            const auto alphaA = (int) a[ids::alpha];
-            const auto alphaB = (int) b[ids::alpha];
-            return alphaA < alphaB ? -1 : (alphaA > alphaB ? 1 : 0);
-        }
+            if (a.hasAlpha != b.hasAlpha)
+                return a.hasAlpha ? -1 : 1;
+            return a.hasAlpha ? ascending (a.alpha, b.alpha) : natural (a, b);
 
         default:
             return 0;
     }
 }
 
-int compareCollections (const juce::ValueTree& a, const juce::ValueTree& b)
+int compareCollections (const Key& a, const Key& b)
 {
-    const auto hasA = a.hasProperty (ids::colOrder);
-    const auto hasB = b.hasProperty (ids::colOrder);
+    if (a.hasColOrder != b.hasColOrder)
+        return a.hasColOrder ? -1 : 1;
 
-    if (hasA != hasB)
-        return hasA ? -1 : 1;
+    if (a.hasColOrder && a.colOrder != b.colOrder)
+        return ascending (a.colOrder, b.colOrder);
 
-    if (hasA)
-    {
-        const auto orderA = (int) a[ids::colOrder];
-        const auto orderB = (int) b[ids::colOrder];
-        if (orderA != orderB)
-            return orderA < orderB ? -1 : 1;
-    }
-
-    return natural (a, b, ids::listData);
+    return natural (a, b);
 }
 
 } // namespace korvane::upb::listSorting

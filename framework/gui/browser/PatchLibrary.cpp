@@ -177,7 +177,10 @@ void PatchLibrary::restoreListSelections (const juce::ValueTree& rowState)
         const auto wasSuppressed = list.suppressStateSave;
         list.suppressStateSave = true;
 
-        if (const auto* rows = rowState[stateKey (column)].getArray(); rows != nullptr && ! rows->isEmpty())
+        const auto* rows = rowState[stateKey (column)].getArray();
+
+        // A column that shows what is stored already is left as it is: no stage runs again.
+        if (rows != nullptr && ! rows->isEmpty() && juce::var (*rows) != juce::var (list.getSelectedRowIndices()))
         {
             list.deselectAllRows();
 

@@ -24,7 +24,8 @@ namespace
     {
         int compareElements (const juce::ValueTree& a, const juce::ValueTree& b) const
         {
-            return collections ? listSorting::compareCollections (a, b) : listSorting::compare (type, a, b, ids::listData);
+            const listSorting::Key keyA (a, ids::listData), keyB (b, ids::listData);
+            return collections ? listSorting::compareCollections (keyA, keyB) : listSorting::compare (type, keyA, keyB);
         }
 
         bool collections;

@@ -77,10 +77,21 @@ void PatchList::refresh()
     }
 
     if (listSorting::isKnown (sortType))
-        std::stable_sort (rows.begin(), rows.end(), [type = sortType] (const juce::ValueTree& a, const juce::ValueTree& b)
+    {
+        std::vector<std::pair<listSorting::Key, juce::ValueTree>> keyed;
+        keyed.reserve (rows.size());
+
+        for (auto& row : rows)
+            keyed.emplace_back (listSorting::Key (row, ids::name), std::move (row));
+
+        std::stable_sort (keyed.begin(), keyed.end(), [type = sortType] (const auto& a, const auto& b)
         {
-            return listSorting::compare (type, a, b, ids::name) < 0;
+            return listSorting::compare (type, a.first, b.first) < 0;
         });
+
+        for (size_t i = 0; i < keyed.size(); ++i)
+            rows[i] = std::move (keyed[i].second);
+    }
 
     marks.assign (rows.size(), false);
     dragAnchorRow = -1;

@@ -169,24 +169,18 @@ public:
         const auto path = entry[ids::path].toString();
         const auto file = PatchFolders::fileFromStoredPath (path);
 
-        if (path.isEmpty() || ! file.existsAsFile())
-            return false;
-
-        const auto xml = PatchFile::read (file);
-        auto patch = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
-
-        if (! patch.getChildWithName (ids::metadata).isValid())
+        switch (rewriteMetadata (file, edit))
         {
-            showWarning ("The patch file \"" + file.getFileName() + "\" could not be read. It was left as it is.");
-            return false;
-        }
-
-        edit (patch.getChildWithName (ids::metadata));
-
-        if (! PatchFile::write (patch, file))
-        {
-            showWarning ("The patch file \"" + file.getFileName() + "\" could not be written. Nothing was changed.");
-            return false;
+            case Rewrite::missing:
+                return false;
+            case Rewrite::unreadable:
+                showWarning ("The patch file \"" + file.getFileName() + "\" could not be read. It was left as it is.");
+                return false;
+            case Rewrite::unwritable:
+                showWarning ("The patch file \"" + file.getFileName() + "\" could not be written. Nothing was changed.");
+                return false;
+            case Rewrite::written:
+                break;
         }
 
         // The lists share the library's entries, so one edit reaches every list.
@@ -312,9 +306,12 @@ public:
             {
                 for (size_t i = 0; i < job->renamed.size() && ! alert.threadShouldExit(); ++i)
                 {
+                    // In place: the file keeps its name, whatever the patch is called.
                     const auto& entry = job->renamed[i];
-                    const auto folder = PatchFolders::fileFromStoredPath (entry[ids::path].toString()).getParentDirectory();
-                    job->written[i] = PatchManager::renameCollection (entry, folder.getFullPathName()) ? 1 : 0;
+                    const auto collection = entry[ids::collection];
+                    const auto result = rewriteMetadata (PatchFolders::fileFromStoredPath (entry[ids::path].toString()),
+                                                         [&collection] (juce::ValueTree metadata) { metadata.setProperty (ids::collection, collection, nullptr); });
+                    job->written[i] = result == Rewrite::written ? 1 : 0;
                     alert.setProgress ((double) (i + 1) / (double) job->renamed.size());
                 }
             },
@@ -401,6 +398,26 @@ public:
     }
 
 protected:
+    enum class Rewrite { missing, unreadable, unwritable, written };
+
+    /** Rewrites a patch file in place with the edit applied to its "metadata"; the old text
+        stays until the new one is complete. Touches nothing else, so any thread may call it. */
+    static Rewrite rewriteMetadata (const juce::File& file, const std::function<void (juce::ValueTree)>& edit)
+    {
+        if (file == juce::File() || ! file.existsAsFile())
+            return Rewrite::missing;
+
+        const auto xml = PatchFile::read (file);
+        auto patch = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+        auto metadata = patch.getChildWithName (ids::metadata);
+
+        if (! metadata.isValid())
+            return Rewrite::unreadable;
+
+        edit (metadata);
+        return PatchFile::write (patch, file) ? Rewrite::written : Rewrite::unwritable;
+    }
+
     static std::shared_ptr<juce::ValueTree> sharedGuiProperties (PatchManager& manager)
     {
         if (manager.guiProperties == nullptr || ! manager.guiProperties->isValid())

@@ -20,6 +20,22 @@ TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
     EXPECT_EQ (browser->getBottomBar().getBounds(), juce::Rectangle<int> (0, 450, 1000, 50));
     EXPECT_EQ (browser->getLogo().getBounds(), juce::Rectangle<int> (25, 0, 100, 50));
 
+    // The library band's columns: four tag lists, the patch list and, when shown, the slots.
+    auto& library = browser->getPatchLibrary();
+    const auto columnXs = [&library]
+    {
+        juce::StringArray xs;
+        for (auto* child : library.getChildren())
+            if (child->isVisible() && child->getY() == 0 && dynamic_cast<ListHeader*> (child) != nullptr)
+                xs.add (juce::String (child->getX()) + "+" + juce::String (child->getWidth()));
+        return xs.joinIntoString (" ");
+    };
+    EXPECT_EQ (columnXs(), "0+185 185+185 370+185 555+185 740+260");
+    EXPECT_EQ (library.getCollectionList().getBounds(), juce::Rectangle<int> (0, 35, 185, 315));
+    library.setShowProgramChange (true);
+    EXPECT_EQ (columnXs(), "0+151 151+151 302+151 453+151 604+226 830+166");
+    library.setShowProgramChange (false);
+
     // Every control of the bar shown in each mode lies inside it, none over another.
     auto& bar = browser->getBottomBar();
     for (auto mode : { &BottomBar::showBrowseControls, &BottomBar::showSaveControls, &BottomBar::showCloseOnly })

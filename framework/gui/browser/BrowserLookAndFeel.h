@@ -60,6 +60,11 @@ public:
                         int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
     juce::Font getPopupMenuFont() override { return getRegularFont(); }
+    /** Separators as a dark and a light line; a ticked item without icon shows an accent dot;
+        a disabled item at 30 % opacity, still highlighted when the mouse is over it. */
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override;
     juce::Font getLabelFont (juce::Label&) override { return getRegularFont(); }
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float startAngle, float endAngle, juce::Slider&) override;

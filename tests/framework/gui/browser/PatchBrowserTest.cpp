@@ -56,6 +56,39 @@ TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
     }
 }
 
+TEST_F (BrowserFixture, EveryControlOfTheTopAndMiddlePanelsLiesInsideItsPanelAndClearOfTheOthers)
+{
+    makeLibrary ({ tagged ("Long Name Of A Patch", "Dunmoor", "Keys", "Pad,Lead,", "Warm,") });
+    auto browser = openBrowser();
+    browser->getPatchLibrary().getPatchList().loadRow (0);
+
+    for (auto show : { false, true })
+    {
+        browser->getPatchLibrary().setShowProgramChange (show);
+
+        for (auto* panel : { static_cast<juce::Component*> (&browser->getMetadataDisplay()),
+                             static_cast<juce::Component*> (&browser->getPatchLibrary()) })
+        {
+            juce::Array<juce::Component*> placed;
+            for (auto* child : panel->getChildren())
+            {
+                // Out-of-sight tags are moved away on purpose; the white line lies over its column.
+                bool clicksHere = true, clicksInside = true;
+                child->getInterceptsMouseClicks (clicksHere, clicksInside);
+                if (! child->isVisible() || child->getBounds().isEmpty() || ! (clicksHere || clicksInside))
+                    continue;
+
+                SCOPED_TRACE (child->getBounds().toString().toStdString());
+                EXPECT_TRUE (panel->getLocalBounds().contains (child->getBounds()));
+                for (auto* other : placed)
+                    EXPECT_FALSE (other->getBounds().intersects (child->getBounds())) << other->getBounds().toString();
+                placed.add (child);
+            }
+            EXPECT_GT (placed.size(), 8);
+        }
+    }
+}
+
 TEST_F (BrowserFixture, RowsAreInNaturalOrderAndAClickLoadsTheRow)
 {
     makeLibrary ({ "Pad 10", "Bass", "Pad 2" });

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "velotone/settings/AudioSettingsDialogOwner.h"
+#include "velotone/settings/KV_AudioDeviceSelectorComponent.h"
+
+#include "gui/plugin/StandaloneHook.h"
+
+/** The content of the "Audio/MIDI Settings" dialog: the device selector with its channel row
+    in a scrolling viewport and, only when the holder's input could feed back into its
+    output, the "Feedback Loop:" label with the "Mute audio input" toggle bound to the holder's
+    mute value. Message thread. */
+class StandaloneSettingsComponent : public juce::Component
+{
+public:
+    static constexpr int dialogWidth = 500, dialogHeight = 400;
+
+    StandaloneSettingsComponent (korvane::gui::StandaloneHolder& owner, juce::AudioDeviceManager& deviceManager,
+                                 int maxInputChannels, int maxOutputChannels);
+
+    /** The largest channel counts the dialog offers: the holder's first channel layout (0
+        without one), replaced by the processor's main buses' default layouts where it has
+        such a bus. */
+    static std::pair<int, int> findMaximumChannels (korvane::gui::StandaloneHolder& holder);
+
+    /** Opens the dialog asynchronously for the holder, with the channel row at midiChannel
+        (0 = all, 1 ... 16): the selection is made with an asynchronous notification, and
+        each change of this dialog's row calls this dialog's callback. Returns the dialog's
+        channel row, which lives as long as the dialog. */
+    static juce::Component::SafePointer<juce::ComboBox> launchDialog (korvane::gui::StandaloneHolder& holder, int midiChannel,
+                                                                      AudioSettingsDialogOwner::ChannelCallback channelChosen);
+
+    KV_AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
+    juce::ComboBox& getMidiChannelSelector() noexcept { return deviceSelector.midiChannelSelector; }
+    juce::ToggleButton& getMuteInputToggle() noexcept { return muteInput; }
+    juce::Label& getFeedbackLabel() noexcept { return feedbackLabel; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    korvane::gui::StandaloneHolder& owner;
+    KV_AudioDeviceSelectorComponent deviceSelector;
+    juce::Label feedbackLabel { "Feedback Loop:", "Feedback Loop:" };
+    juce::ToggleButton muteInput { "Mute audio input" };
+    juce::Viewport viewport { "audioDeviceViewport" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandaloneSettingsComponent)
+};

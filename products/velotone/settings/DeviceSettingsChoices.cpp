@@ -28,7 +28,10 @@ void refill (juce::ComboBox& box, const juce::Array<DeviceSettingsChoices::Item>
             box.addItem (item.text, item.id);
     }
 
-    if (box.getSelectedId() != selectedId)
+    // JUCE writes the device's value even when it offers no such item.
+    if (selectedId == 0 && box.getText().isNotEmpty())
+        box.setText ({}, juce::dontSendNotification);
+    else if (box.getSelectedId() != selectedId)
         box.setSelectedId (selectedId, juce::dontSendNotification);
 
     box.onChange = std::move (handler);

@@ -48,6 +48,14 @@ KV_AudioDeviceSelectorComponent::KV_AudioDeviceSelectorComponent (juce::AudioDev
         if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == TRANS ("Bluetooth MIDI"))
             button->setVisible (false);
 
+    // An opaque list hides the "No MIDI inputs available" text that JUCE's list paints
+    // beneath its rows; a background a shade short of opaque lets it show.
+    if (auto* midiInputs = deviceSelector.getMidiInputSelectorListBox())
+    {
+        const auto background = midiInputs->findColour (juce::ListBox::backgroundColourId);
+        midiInputs->setColour (juce::ListBox::backgroundColourId, background.withAlpha (juce::jmin (background.getFloatAlpha(), 0.99f)));
+    }
+
     knownMidiDevices = listMidiDevices();
     deviceManager.addChangeListener (this);
     refreshDeviceChoices();

@@ -143,6 +143,15 @@ TEST (KV_AudioDeviceSelector, AddsTheChannelRowBelowJucesSelector)
         EXPECT_FALSE (button != nullptr && button->isVisible() && button->getButtonText().containsIgnoreCase ("Bluetooth"));
     }
 
+    // JUCE's list paints "(No MIDI inputs available)" beneath its rows: an opaque list hid it.
+    const auto* midiInputs = selector.getDeviceSelector().getMidiInputSelectorListBox();
+    EXPECT_FALSE (midiInputs->isOpaque());
+
+    if (juce::MidiInput::getAvailableDevices().isEmpty())
+    {
+        EXPECT_EQ (midiInputs->getHeight(), 2 * midiInputs->getRowHeight() + 2);
+    }
+
     pumpMessagesFor (20);
     EXPECT_EQ (changes, 0) << "building the selector must not report a channel change";
 }

@@ -1,5 +1,7 @@
 #include "velotone/settings/StandaloneSettingsComponent.h"
 
+#include "gui/plugin/AudioMidiSettingsWindow.h"
+
 StandaloneSettingsComponent::StandaloneSettingsComponent (korvane::gui::StandaloneHolder& holder, juce::AudioDeviceManager& manager,
                                                           int maxInputs, int maxOutputs)
     : owner (holder),
@@ -24,32 +26,10 @@ StandaloneSettingsComponent::StandaloneSettingsComponent (korvane::gui::Standalo
     addAndMakeVisible (viewport);
 }
 
-std::pair<int, int> StandaloneSettingsComponent::findMaximumChannels (korvane::gui::StandaloneHolder& holder)
-{
-    int inputs = 0, outputs = 0;
-
-    if (const auto layouts = holder.getChannelLayouts(); ! layouts.isEmpty())
-    {
-        inputs = juce::jmax (0, layouts.getReference (0).getMainInputChannels());
-        outputs = juce::jmax (0, layouts.getReference (0).getMainOutputChannels());
-    }
-
-    if (auto* processor = holder.getProcessor())
-    {
-        if (auto* bus = processor->getBus (true, 0))
-            inputs = juce::jmax (0, bus->getDefaultLayout().size());
-
-        if (auto* bus = processor->getBus (false, 0))
-            outputs = juce::jmax (0, bus->getDefaultLayout().size());
-    }
-
-    return { inputs, outputs };
-}
-
 juce::Component::SafePointer<juce::ComboBox> StandaloneSettingsComponent::launchDialog (
     korvane::gui::StandaloneHolder& holder, int midiChannel, AudioSettingsDialogOwner::ChannelCallback channelChosen)
 {
-    const auto [inputs, outputs] = findMaximumChannels (holder);
+    const auto [inputs, outputs] = korvane::gui::AudioMidiSettingsWindow::findMaximumChannels (holder);
     auto content = std::make_unique<StandaloneSettingsComponent> (holder, holder.getDeviceManager(), inputs, outputs);
     content->setSize (dialogWidth, dialogHeight);
 

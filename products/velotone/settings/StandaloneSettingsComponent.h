@@ -17,12 +17,8 @@ public:
     StandaloneSettingsComponent (korvane::gui::StandaloneHolder& owner, juce::AudioDeviceManager& deviceManager,
                                  int maxInputChannels, int maxOutputChannels);
 
-    /** The largest channel counts the dialog offers: the holder's first channel layout (0
-        without one), replaced by the processor's main buses' default layouts where it has
-        such a bus. */
-    static std::pair<int, int> findMaximumChannels (korvane::gui::StandaloneHolder& holder);
-
-    /** Opens the dialog asynchronously for the holder, with the channel row at midiChannel
+    /** Opens the dialog asynchronously for the holder (offering the channel counts of its
+        processor's main buses, or of its first channel layout), with the channel row at midiChannel
         (0 = all, 1 ... 16): the selection is made with an asynchronous notification, and
         each change of this dialog's row calls this dialog's callback. Returns the dialog's
         channel row, which lives as long as the dialog. */

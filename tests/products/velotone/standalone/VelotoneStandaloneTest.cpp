@@ -198,6 +198,15 @@ TEST_F (VelotoneAppFixture, StartsWithoutAnAudioDeviceAndSaysSo)
     EXPECT_LE (w.getOptionsButton().getHeight(), 0);
     EXPECT_EQ (w.findColour (juce::ResizableWindow::backgroundColourId), juce::Colour (0xFF000000));
 
+    // The window follows the editor's own size changes.
+    auto* editor = content->getEditor();
+    const auto border = w.getContentComponentBorder();
+    editor->setSize (editor->getWidth() + 40, editor->getHeight() + 20);
+    EXPECT_EQ (w.getWidth(), editor->getWidth() + border.getLeftAndRight());
+    EXPECT_EQ (w.getHeight(), editor->getHeight() + StandaloneFilterWindow::MainContentComponent::notificationHeight
+                                  + border.getTopAndBottom());
+    editor->setSize (editor->getWidth() - 40, editor->getHeight() - 20);
+
     // Without a stored position the window is centred.
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_LE (std::abs (w.getBounds().getCentreX() - area.getCentreX()), 1);
@@ -260,7 +269,9 @@ TEST_F (VelotoneAppFixture, KeepsItsSettingsAcrossARestart)
 
 TEST_F (VelotoneAppFixture, TheSettingsDialogStoresTheChosenChannelInTheProcessor)
 {
-    start();
+    // Without a device the bar above the editor says so and offers the settings.
+    start (false);
+    ASSERT_TRUE (window().getMainContent()->getNotificationArea().isVisible());
     EXPECT_EQ (AudioSettingsDialogOwner::find (processor()), static_cast<AudioSettingsDialogOwner*> (&holder()));
 
     // A processor that is not the program's own (a plug-in's) finds none.

@@ -68,8 +68,6 @@ void StandaloneSettingsComponent::resized()
 {
     const auto h = deviceSelector.getItemHeight();
     const auto width = getWidth(), height = getHeight();
-    viewport.setBounds (0, 0, width, height);
-
     auto top = 0;
 
     if (owner.hasFeedbackRisk())
@@ -78,6 +76,7 @@ void StandaloneSettingsComponent::resized()
         top = juce::jmin (height, h) + juce::jmin (height - juce::jmin (height, h), h >> 1);
     }
 
-    deviceSelector.setBounds (0, top, viewport.getMaximumVisibleWidth() > 0 ? viewport.getMaximumVisibleWidth() : width,
-                              juce::jmax (0, height - top));
+    // The viewport keeps what it shows at its own top, so it starts below the toggle.
+    viewport.setBounds (0, top, width, height - top);
+    deviceSelector.setBounds (0, 0, viewport.getMaximumVisibleWidth(), viewport.getMaximumVisibleHeight());
 }

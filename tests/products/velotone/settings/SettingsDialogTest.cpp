@@ -225,10 +225,10 @@ TEST (StandaloneSettingsComponent, ShowsTheMuteToggleOnlyWithAFeedbackRisk)
         holder.getMuteInputValue() = true;
         EXPECT_TRUE (content.getMuteInputToggle().getToggleState());
 
-        if (! risk)
-        {
-            EXPECT_EQ (content.getDeviceSelector().getY(), 0);
-        }
+        // The selector starts at the top, or 36 pixels down below the toggle.
+        const auto selectorTop = content.getLocalPoint (&content.getDeviceSelector(), juce::Point<int>()).y;
+        EXPECT_EQ (selectorTop, risk ? 36 : 0);
+        EXPECT_GE (selectorTop, risk ? content.getMuteInputToggle().getBottom() : 0);
     }
 }
 

@@ -162,9 +162,9 @@ juce::PopupMenu StandaloneFilterWindow::createOptionsMenu()
 
 void StandaloneFilterWindow::buttonClicked (juce::Button*)
 {
-    createOptionsMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition().withStandardItemHeight (getHeight() / 35),
-                        juce::ModalCallbackFunction::forComponent (
-                            +[] (int result, StandaloneFilterWindow* window) { window->menuCallback (result); }, this));
+    const auto options = juce::PopupMenu::Options().withMousePosition().withStandardItemHeight (getHeight() / 35);
+    createOptionsMenu().showMenuAsync (options, juce::ModalCallbackFunction::forComponent (
+                                                    +[] (int result, StandaloneFilterWindow* window) { window->menuCallback (result); }, this));
 }
 
 void StandaloneFilterWindow::menuCallback (int result)

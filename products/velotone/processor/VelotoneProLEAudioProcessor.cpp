@@ -1,7 +1,6 @@
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
 #include "velotone/engine/LibraryLayout.h"
-#include "velotone/processor/GenericEditorWithKeyboard.h"
 #include "velotone/processor/LibraryFolder.h"
 #include "velotone/processor/StateIds.h"
 
@@ -126,11 +125,6 @@ void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     engine->playback().process (buffer, midi);
     midi.clear();
-}
-
-juce::AudioProcessorEditor* VelotoneProLEAudioProcessor::createEditor()
-{
-    return new GenericEditorWithKeyboard (*this, keyboardState);
 }
 
 juce::String VelotoneProLEAudioProcessor::getLayerInstrument (const juce::String& layer) const

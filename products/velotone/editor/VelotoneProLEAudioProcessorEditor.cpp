@@ -104,6 +104,7 @@ VelotoneProLEAudioProcessorEditor::VelotoneProLEAudioProcessorEditor (VelotonePr
 
 VelotoneProLEAudioProcessorEditor::~VelotoneProLEAudioProcessorEditor()
 {
+    loadingTimer.stopTimer();
     storeSize();
 
     if (imagesLoaded)
@@ -222,6 +223,9 @@ void VelotoneProLEAudioProcessorEditor::buildPage (juce::Rectangle<int> userArea
     audioProcessor.patchInfo.addListener (this);
     showCurrentPatch();
 
+    if (audioProcessor.isLoadingPatch())
+        followLoading();
+
     for (auto* label : { &layerAInstrumentLabel, &layerBInstrumentLabel })
         label->setColour (juce::Label::textColourId, juce::Colour (instrumentTextColour));
 
@@ -271,8 +275,42 @@ void VelotoneProLEAudioProcessorEditor::showCurrentPatch()
     }
 
     patchBox->setText (audioProcessor.engine->getPatchName(), juce::dontSendNotification);
+    showLayerNames();
+}
+
+void VelotoneProLEAudioProcessorEditor::showLayerNames()
+{
+    const auto& info = audioProcessor.patchInfo;
+
+    if (info.hasProperty (stateIds::name))
+    {
+        layerAInstrumentLabel.setText (info.getProperty (stateIds::layerAInstrument, "Error").toString(), juce::dontSendNotification);
+        layerBInstrumentLabel.setText (info.getProperty (stateIds::layerBInstrument, "Error").toString(), juce::dontSendNotification);
+        return;
+    }
+
     layerAInstrumentLabel.setText (audioProcessor.getLayerInstrument ("A"), juce::dontSendNotification);
     layerBInstrumentLabel.setText (audioProcessor.getLayerInstrument ("B"), juce::dontSendNotification);
+}
+
+void VelotoneProLEAudioProcessorEditor::followLoading()
+{
+    constexpr int intervalMs = 50;
+
+    loadingTimer.callback = [this]
+    {
+        if (! audioProcessor.isLoadingPatch())
+        {
+            showLayerNames();
+            return true;
+        }
+
+        const auto percent = juce::String (juce::roundToInt (audioProcessor.getPatchLoadProgress() * 100.0f)) + " %";
+        layerAInstrumentLabel.setText ("Loading " + percent, juce::dontSendNotification);
+        layerBInstrumentLabel.setText ({}, juce::dontSendNotification);
+        return false;
+    };
+    loadingTimer.startTimer (intervalMs);
 }
 
 void VelotoneProLEAudioProcessorEditor::openSettingsDialog()
@@ -448,5 +486,6 @@ void VelotoneProLEAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
         library = recorded->second;
     }
 
-    audioProcessor.loadPatch (name, library);
+    audioProcessor.loadPatchInBackground (name, library);
+    followLoading();
 }

@@ -7,6 +7,8 @@
 #include "velotone/editor/PatchBrowserComboBox.h"
 #include "velotone/kvl/CPTFile.h"
 
+#include "core/listeners/Timer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -62,6 +64,8 @@ private:
     void openContainer (const juce::File& file);
     void buildPage (juce::Rectangle<int> userArea);
     void showCurrentPatch();
+    void showLayerNames();
+    void followLoading();
     void showSupportWindow();
     void openSettingsDialog();
     void layOutPage();
@@ -116,6 +120,7 @@ private:
 
     KVJuce_VLP_ContactSupportWindow supportWindow;
     KVJuce_VLP_DefaultLookAndFeel lookAndFeel;
+    korvane::Timer loadingTimer; // shows a background load's progress in the instrument labels
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelotoneProLEAudioProcessorEditor)
 };

@@ -81,8 +81,10 @@ TEST_F (EditorTree, EveryControlIsBoundInsideTheWindowAndClearOfTheOthers)
                 for (auto* other : controls)
                 {
                     if (other != c)
+                    {
                         EXPECT_FALSE (drawnArea (c).intersects (drawnArea (other))) << "overlaps " << other->getName() << " "
                                                                                     << drawnArea (other).toString();
+                    }
                 }
             }
 

@@ -47,19 +47,18 @@ bool FilmStripImage::hitTest (int x, int y)
 
 float TickRing::tickWidth (int width) const noexcept
 {
-    return juce::jmax (0.1f, static_cast<float> (width * static_cast<double> (widthProportion)));
+    return juce::jmax (0.1f, static_cast<float> (width * static_cast<double> (ring.tickWidth)));
 }
 
 juce::Point<float> TickRing::centre (int width, int height) const noexcept
 {
-    const auto x = centreOnWholePixel ? static_cast<float> (width / 2)
-                                      : static_cast<float> (width * static_cast<double> (centreXProportion));
-    return { x, static_cast<float> (height * static_cast<double> (centreYProportion)) };
+    const auto x = ring.centreOnWholePixel ? static_cast<float> (width / 2) : static_cast<float> (width * static_cast<double> (ring.centreX));
+    return { x, static_cast<float> (height * static_cast<double> (ring.centreY)) };
 }
 
 float TickRing::radius (int width) const noexcept
 {
-    return static_cast<float> (width * static_cast<double> (radiusProportion));
+    return static_cast<float> (width * static_cast<double> (ring.radius));
 }
 
 void TickRing::draw (juce::Graphics& g, int width, int height) const
@@ -69,7 +68,7 @@ void TickRing::draw (juce::Graphics& g, int width, int height) const
     const auto r = radius (width);
     const juce::PathStrokeType stroke (tickWidth (width), juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
-    for (float angle = firstAngle; angle <= lastAngle; angle += angleStep)
+    for (float angle = ring.firstAngle; angle <= velotone::KnobRing::lastAngle; angle += ring.angleStep)
     {
         juce::Path tick;
         tick.startNewSubPath (c);
@@ -80,9 +79,9 @@ void TickRing::draw (juce::Graphics& g, int width, int height) const
 
 namespace velotone::tickRings
 {
-const TickRing silver { 0.015f, true, 0.5f, 0.485f, 0.31f, 120.0f, 30.0f };
-const TickRing pan { 0.02f, false, 0.495f, 0.43f, 0.46f, 120.0f, 30.0f };
-const TickRing tune { 0.02f, false, 0.495f, 0.42f, 0.46f, 120.0f, 25.0f };
+const TickRing silver { knobRings::silver };
+const TickRing pan { knobRings::pan };
+const TickRing tune { knobRings::tune };
 } // namespace velotone::tickRings
 
 void KVJuce_VLP_TuneKnob::mouseDrag (const juce::MouseEvent& e)

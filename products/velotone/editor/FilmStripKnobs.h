@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velotone/editor/PageLayout.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A rotary knob whose face is one frame of a film strip: many frames of the same knob
@@ -41,25 +43,17 @@ private:
     Face face;
 };
 
-/** Where a knob kind draws its ring of tick marks, in proportions of the knob's size. */
+/** A knob kind's ring of tick marks, drawn in the graphics context's current colour. */
 struct TickRing
 {
-    float widthProportion;
-    bool centreOnWholePixel; ///< the centre's x is the integer half of the width
-    float centreXProportion;
-    float centreYProportion;
-    float radiusProportion;
-    float firstAngle;
-    float angleStep;
-
-    static constexpr float lastAngle = 420.0f;
+    velotone::KnobRing ring;
 
     float tickWidth (int width) const noexcept;
     juce::Point<float> centre (int width, int height) const noexcept;
     float radius (int width) const noexcept;
     void draw (juce::Graphics& g, int width, int height) const;
     /** The knob face the ring surrounds: the ring's own circle. */
-    FilmStripImage::Face face() const noexcept { return { centreXProportion, centreYProportion, radiusProportion }; }
+    FilmStripImage::Face face() const noexcept { return { ring.centreX, ring.centreY, ring.radius }; }
 };
 
 /** A film-strip knob with a ring of tick marks behind its face. */

@@ -1,6 +1,7 @@
 #include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
 
 #include "velotone/editor/EditorSize.h"
+#include "velotone/editor/PageLayout.h"
 #include "velotone/kvl/Exception.h"
 #include "velotone/processor/StateIds.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
@@ -349,72 +350,44 @@ void VelotoneProLEAudioProcessorEditor::resized()
 
 void VelotoneProLEAudioProcessorEditor::layOutPage()
 {
-    const double W = getWidth();
-    const double H = getHeight();
-    const auto u = static_cast<float> (W * 0.03);
-    const auto a = static_cast<float> (u * 1.746);
-    const auto k = static_cast<float> (W * 0.06);
-    const auto s = static_cast<float> (W * 0.12);
-    const auto lw = static_cast<float> (W * 0.145);
-    const auto lh = static_cast<float> (H * 0.05);
+    const auto page = velotone::layOutPage (getWidth(), getHeight());
 
-    const auto place = [] (juce::Component& c, double width, double height, int x, int y, bool centre)
+    // Each size is set before its position.
+    const auto place = [] (juce::Component& c, juce::Rectangle<int> r)
     {
-        c.setSize (truncated (width), truncated (height));
-
-        if (centre)
-            c.setCentrePosition (x, y);
-        else
-            c.setTopLeftPosition (x, y);
+        c.setSize (r.getWidth(), r.getHeight());
+        c.setTopLeftPosition (r.getPosition());
     };
-    const auto at = [&] (juce::Component& c, double width, double height, double x, double y)
-    { place (c, width, height, truncated (W * x), truncated (H * y), false); };
-    const auto centred = [&] (juce::Component& c, double width, double height, double x, double y)
-    { place (c, width, height, truncated (W * x), truncated (H * y), true); };
 
-    at (layerAInstrumentLabel, lw, lh, 0.0275, 0.097);
-    at (layerBInstrumentLabel, lw, lh, 0.175, 0.097);
-    centred (*previousPatchButton, u * 0.7, u * 0.7, 0.806, 0.24);
-    centred (*nextPatchButton, u * 0.7, u * 0.7, 0.8375, 0.24);
-    centred (*layerAReverseButton, u * 0.9, a * 0.9, 0.1265, 0.27);
-    centred (*layerBReverseButton, u * 0.9, a * 0.9, 0.2175, 0.27);
-    centred (*layerAPanKnob, k, k * 1.25, 0.062, 0.28);
-    centred (*layerBPanKnob, k, k * 1.25, 0.284, 0.28);
-    centred (*layerATuneKnob, k, k * 1.25, 0.062, 0.51);
-    centred (*layerBTuneKnob, k, k * 1.25, 0.284, 0.51);
-    centred (*masterGainKnob, s, s, 0.062, 0.79);
-    centred (*ampAttackKnob, s, s, 0.1725, 0.79);
-    centred (*ampReleaseKnob, s, s, 0.284, 0.79);
-    centred (*balanceKnob, s, s, 0.172, 0.485);
-
-    const auto keyWidth = truncated (static_cast<float> (W * 0.584) / 21.0f);
-    at (*keyboard, keyWidth * 21, H * 0.505, 0.3635, 0.4955);
-    at (*patchBox, W * 0.32, H * 0.1, 0.46, 0.202);
-
-    const auto besideKeyboard = (keyboard->getRight() + getWidth()) / 2;
-    place (*settingsButton, u * 0.8, a * 0.8, besideKeyboard, truncated (H * 0.68), true);
-    place (*upgradeButton, u * 0.8, a * 0.8, besideKeyboard, truncated (H * 0.815), true);
-
-    const auto underButton = [&] (juce::Label& label, const juce::Component& button)
-    { place (label, lw * 0.6, lh, truncated (button.getWidth() * 0.5 + button.getX()), button.getBottom(), true); };
-    underButton (settingsLabel, *settingsButton);
-    underButton (upgradeLabel, *upgradeButton);
+    place (layerAInstrumentLabel, page.layerAInstrumentLabel);
+    place (layerBInstrumentLabel, page.layerBInstrumentLabel);
+    place (*previousPatchButton, page.previousPatchButton);
+    place (*nextPatchButton, page.nextPatchButton);
+    place (*layerAReverseButton, page.layerAReverseButton);
+    place (*layerBReverseButton, page.layerBReverseButton);
+    place (*layerAPanKnob, page.layerAPanKnob);
+    place (*layerBPanKnob, page.layerBPanKnob);
+    place (*layerATuneKnob, page.layerATuneKnob);
+    place (*layerBTuneKnob, page.layerBTuneKnob);
+    place (*masterGainKnob, page.masterGainKnob);
+    place (*ampAttackKnob, page.ampAttackKnob);
+    place (*ampReleaseKnob, page.ampReleaseKnob);
+    place (*balanceKnob, page.balanceKnob);
+    place (*keyboard, page.keyboard);
+    place (*patchBox, page.patchBox);
+    place (*settingsButton, page.settingsButton);
+    place (settingsLabel, page.settingsLabel);
+    place (*upgradeButton, page.upgradeButton);
+    place (upgradeLabel, page.upgradeLabel);
 
     const auto font = getEditorFont();
-    layerAInstrumentLabel.setFont (font.withHeight (static_cast<float> (H * 0.035)));
-    layerBInstrumentLabel.setFont (font.withHeight (static_cast<float> (H * 0.035)));
-    settingsLabel.setFont (font.withHeight (static_cast<float> (H * 0.025)));
-    upgradeLabel.setFont (font.withHeight (static_cast<float> (H * 0.025)));
+    layerAInstrumentLabel.setFont (font.withHeight (page.instrumentFontHeight));
+    layerBInstrumentLabel.setFont (font.withHeight (page.instrumentFontHeight));
+    settingsLabel.setFont (font.withHeight (page.buttonFontHeight));
+    upgradeLabel.setFont (font.withHeight (page.buttonFontHeight));
 
-    if (logo != nullptr)
-    {
-        const auto b = static_cast<float> (upgradeButton->getWidth());
-        const juce::Rectangle<float> area (static_cast<float> (upgradeButton->getX() - b * 0.2), static_cast<float> (H * 0.925),
-                                           static_cast<float> (b * 1.4), static_cast<float> (H * 0.05));
-
-        if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
-            logo->setTransformToFit (area, juce::RectanglePlacement::centred);
-    }
+    if (logo != nullptr && ! page.logoArea.isEmpty())
+        logo->setTransformToFit (page.logoArea, juce::RectanglePlacement::fillDestination);
 }
 
 void VelotoneProLEAudioProcessorEditor::storeSize()

@@ -27,7 +27,7 @@ StandaloneSettingsComponent::StandaloneSettingsComponent (korvane::gui::Standalo
 }
 
 juce::Component::SafePointer<juce::ComboBox> StandaloneSettingsComponent::launchDialog (
-    korvane::gui::StandaloneHolder& holder, int midiChannel, AudioSettingsDialogOwner::ChannelCallback channelChosen)
+    korvane::gui::StandaloneHolder& holder, int midiChannel, ChannelCallback channelChosen)
 {
     const auto [inputs, outputs] = korvane::gui::AudioMidiSettingsWindow::findMaximumChannels (holder);
     auto content = std::make_unique<StandaloneSettingsComponent> (holder, holder.getDeviceManager(), inputs, outputs);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "velotone/settings/AudioSettingsDialogOwner.h"
 #include "velotone/settings/KV_AudioDeviceSelectorComponent.h"
 
 #include "gui/plugin/StandaloneHook.h"
+
+#include <functional>
 
 /** The content of the "Audio/MIDI Settings" dialog: the device selector with its channel row
     in a scrolling viewport and, only when the holder's input could feed back into its
@@ -14,6 +15,10 @@ class StandaloneSettingsComponent : public juce::Component
 public:
     static constexpr int dialogWidth = 500, dialogHeight = 400;
 
+    /** Gets the channel row's item id (1 = all channels, 2 ... 17 = channels 1 to 16) each
+        time the user changes it. */
+    using ChannelCallback = std::function<void (int itemId)>;
+
     StandaloneSettingsComponent (korvane::gui::StandaloneHolder& owner, juce::AudioDeviceManager& deviceManager,
                                  int maxInputChannels, int maxOutputChannels);
 
@@ -23,7 +28,7 @@ public:
         each change of this dialog's row calls this dialog's callback. Returns the dialog's
         channel row, which lives as long as the dialog. */
     static juce::Component::SafePointer<juce::ComboBox> launchDialog (korvane::gui::StandaloneHolder& holder, int midiChannel,
-                                                                      AudioSettingsDialogOwner::ChannelCallback channelChosen);
+                                                                      ChannelCallback channelChosen);
 
     KV_AudioDeviceSelectorComponent& getDeviceSelector() noexcept { return deviceSelector; }
     juce::ComboBox& getMidiChannelSelector() noexcept { return deviceSelector.midiChannelSelector; }

@@ -14,5 +14,9 @@ public:
 
     explicit PluginStandalone (korvane::StandaloneOptions options = makeOptions());
 
+    /** Also lets the editor's settings button reach the main window's holder. */
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+
     std::unique_ptr<korvane::StandaloneFilterWindow> createWindow() override;
 };

@@ -14,6 +14,11 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     setConstrainer (nullptr);
     setResizable (false, false);
 
+    placeOnScreen();
+}
+
+void StandaloneFilterWindow::placeOnScreen()
+{
     if (const auto stored = getStoredPosition())
         setTopLeftPosition (placeOnADisplay (getBounds().withPosition (*stored), juce::Desktop::getInstance().getDisplays()));
     else

@@ -24,6 +24,10 @@ public:
         user areas, else kept inside the main display's user area. */
     static juce::Point<int> placeOnADisplay (juce::Rectangle<int> bounds, const juce::Displays& displays);
 
+    /** At the stored position (see placeOnADisplay), or centred without one; again after the
+        title bar changes, which changes the window's size. */
+    void placeOnScreen();
+
     void menuCallback (int result) override;
     void showAudioSettings() override;
     void resized() override;

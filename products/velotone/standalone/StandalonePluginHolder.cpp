@@ -1,5 +1,6 @@
 #include "velotone/standalone/StandalonePluginHolder.h"
 
+#include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
 namespace
@@ -42,9 +43,7 @@ void StandalonePluginHolder::showAudioSettingsDialogForProcessor()
 
     showAudioSettingsDialog (velotone->midiChannel.load(), [velotone] (int itemId)
     {
-        velotone->midiChannelChanged.store (1);
-        velotone->midiChannel.store (KV_AudioDeviceSelectorComponent::channelForItemId (itemId));
-        velotone->midiChannelChanged.store (0);
+        VelotoneProLEAudioProcessorEditor::storeMidiChannel (*velotone, itemId);
     });
 }
 

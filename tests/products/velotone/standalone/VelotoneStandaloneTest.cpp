@@ -5,6 +5,7 @@
 #include "standalone/StandaloneSettingsFile.h"
 #include "support/MessagePump.h"
 #include "support/ScopedDataRoot.h"
+#include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 #include "velotone/standalone/PluginStandalone.h"
 
@@ -198,19 +199,20 @@ TEST_F (VelotoneAppFixture, StartsWithoutAnAudioDeviceAndSaysSo)
     EXPECT_LE (w.getOptionsButton().getHeight(), 0);
     EXPECT_EQ (w.findColour (juce::ResizableWindow::backgroundColourId), juce::Colour (0xFF000000));
 
-    // The window follows the editor's own size changes.
-    auto* editor = content->getEditor();
-    const auto border = w.getContentComponentBorder();
-    editor->setSize (editor->getWidth() + 40, editor->getHeight() + 20);
-    EXPECT_EQ (w.getWidth(), editor->getWidth() + border.getLeftAndRight());
-    EXPECT_EQ (w.getHeight(), editor->getHeight() + StandaloneFilterWindow::MainContentComponent::notificationHeight
-                                  + border.getTopAndBottom());
-    editor->setSize (editor->getWidth() - 40, editor->getHeight() - 20);
-
     // Without a stored position the window is centred.
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_LE (std::abs (w.getBounds().getCentreX() - area.getCentreX()), 1);
     EXPECT_LE (std::abs (w.getBounds().getCentreY() - area.getCentreY()), 1);
+
+    // The window follows the editor's own size changes.
+    auto* editor = content->getEditor();
+    const auto border = w.getContentComponentBorder();
+    const auto windowWidth = w.getWidth();
+    editor->setSize (editor->getWidth() + 40, editor->getHeight() + 20);
+    EXPECT_GT (w.getWidth(), windowWidth);
+    EXPECT_EQ (w.getWidth(), editor->getWidth() + border.getLeftAndRight());
+    EXPECT_EQ (w.getHeight(), editor->getHeight() + StandaloneFilterWindow::MainContentComponent::notificationHeight
+                                  + border.getTopAndBottom());
 }
 
 TEST_F (VelotoneAppFixture, PlaysFromTheOnScreenKeyboardWhenADeviceExists)
@@ -267,26 +269,40 @@ TEST_F (VelotoneAppFixture, KeepsItsSettingsAcrossARestart)
     EXPECT_EQ (window().getPosition(), position);
 }
 
-TEST_F (VelotoneAppFixture, TheSettingsDialogStoresTheChosenChannelInTheProcessor)
+TEST_F (VelotoneAppFixture, TheEditorsSettingsButtonOpensTheMainWindowsDialog)
 {
-    // Without a device the bar above the editor says so and offers the settings.
-    start (false);
-    ASSERT_TRUE (window().getMainContent()->getNotificationArea().isVisible());
-    EXPECT_EQ (AudioSettingsDialogOwner::find (processor()), static_cast<AudioSettingsDialogOwner*> (&holder()));
+    start();
+    ASSERT_TRUE (VelotoneProLEAudioProcessorEditor::settingsDialogOpener != nullptr);
+    EXPECT_NE (dynamic_cast<VelotoneProLEAudioProcessorEditor*> (window().getMainContent()->getEditor()), nullptr);
 
-    // A processor that is not the program's own (a plug-in's) finds none.
-    VelotoneProLEAudioProcessor plugin;
-    EXPECT_EQ (AudioSettingsDialogOwner::find (plugin), nullptr);
-
-    window().getMainContent()->getNotificationArea().getSettingsButton().triggerClick();
+    // What the editor's button does: the processor's channel, and a callback that stores a
+    // choice in that processor.
+    auto& velotone = processor();
+    VelotoneProLEAudioProcessorEditor::settingsDialogOpener (
+        velotone.midiChannel.load(), [&velotone] (int id) { VelotoneProLEAudioProcessorEditor::storeMidiChannel (velotone, id); });
     ASSERT_TRUE (pumpMessagesUntil ([this] { return holder().midiChannelBox != nullptr; }));
     auto& box = *holder().midiChannelBox.getComponent();
     EXPECT_EQ (box.getText(), "ALL");
 
     box.setSelectedId (17);
     pumpMessagesFor (20);
-    EXPECT_EQ (processor().midiChannel.load(), 16);
-    EXPECT_EQ (processor().midiChannelChanged.load(), 0);
+    EXPECT_EQ (velotone.midiChannel.load(), 16);
+    EXPECT_EQ (velotone.midiChannelChanged.load(), 0);
+
+    stop();
+    EXPECT_TRUE (VelotoneProLEAudioProcessorEditor::settingsDialogOpener == nullptr) << "a plug-in in this process would find no window";
+}
+
+TEST_F (VelotoneAppFixture, TheBarShownWithoutADeviceOpensTheDialogForTheProcessor)
+{
+    start (false);
+    ASSERT_TRUE (window().getMainContent()->getNotificationArea().isVisible());
+    processor().midiChannel = 5;
+
+    window().getMainContent()->getNotificationArea().getSettingsButton().triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return holder().midiChannelBox != nullptr; }));
+    auto& box = *holder().midiChannelBox.getComponent();
+    EXPECT_EQ (box.getText(), "5");
 
     box.setSelectedId (1);
     pumpMessagesFor (20);

@@ -232,6 +232,22 @@ TEST (StandaloneSettingsComponent, ShowsTheMuteToggleOnlyWithAFeedbackRisk)
     }
 }
 
+TEST (StandaloneSettingsComponent, ScrollsWhenTheRowsDoNotFit)
+{
+    DialogHolder holder;
+    StandaloneSettingsComponent content (holder, holder.getDeviceManager(), 0, 2);
+
+    for (auto height : { StandaloneSettingsComponent::dialogHeight, 120 })
+    {
+        SCOPED_TRACE (height);
+        content.setSize (StandaloneSettingsComponent::dialogWidth, height);
+        const auto rows = content.getDeviceSelector().getHeight();
+        EXPECT_EQ (content.getViewport().getVerticalScrollBar().isVisible(), rows > height) << rows << " pixels of rows";
+    }
+
+    EXPECT_TRUE (content.getViewport().getVerticalScrollBar().isVisible());
+}
+
 /** Dialogs the test opens, closed when it ends. */
 struct DialogFixture : ::testing::Test
 {

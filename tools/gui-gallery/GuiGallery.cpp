@@ -28,6 +28,7 @@
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
 #include "TarnexAlertPages.h"
+#include "VelotoneSettingsPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -444,5 +445,6 @@ int main (int argc, char** argv)
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderVelotoneSettingsPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

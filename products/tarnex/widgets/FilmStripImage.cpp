@@ -8,7 +8,8 @@ namespace Tarnex
 {
 
 FilmStripImage::FilmStripImage (juce::Image image, int frameCount)
-    : numFrames (juce::jmax (1, frameCount)),
+    : korvane::gui::MidiMappable_GUI_Base (static_cast<juce::Component&> (*this)),
+      numFrames (juce::jmax (1, frameCount)),
       strip (std::move (image)),
       frameWidth ((float) strip.getWidth()),
       frameHeight ((float) strip.getHeight() / (float) numFrames)
@@ -32,6 +33,10 @@ void FilmStripImage::paint (juce::Graphics& g)
         const auto sourceY = (int) ((float) getFrameIndex() * frameHeight);
         g.drawImage (strip, 0, 0, getWidth(), getHeight(), 0, sourceY, (int) frameWidth, (int) frameHeight);
     }
+
+    if (isLearning())
+        if (const auto overlay = LearnOverlayAreas::forFilmStrip (getSliderStyle(), (float) getWidth(), (float) getHeight()))
+            drawMidiLearnOverlay (g, overlay->bounds, overlay->fontHeight);
 }
 
 } // namespace Tarnex

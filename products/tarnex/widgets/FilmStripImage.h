@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Tarnex
@@ -7,8 +9,10 @@ namespace Tarnex
 
 /** A slider drawn as one frame of a film strip (frames stacked vertically), the frame
     following the value's proportion of the range; the frame is stretched over the component.
-    A null strip draws nothing. Message thread. */
-class FilmStripImage : public juce::Slider
+    A null strip draws nothing; while MIDI learn is on, the learn overlay lies on top.
+    Message thread. */
+class FilmStripImage : public juce::Slider,
+                       public korvane::gui::MidiMappable_GUI_Base
 {
 public:
     FilmStripImage (juce::Image strip, int frameCount);

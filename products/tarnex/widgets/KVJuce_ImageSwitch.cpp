@@ -4,7 +4,8 @@ namespace Tarnex
 {
 
 KVJuce_ImageSwitch::KVJuce_ImageSwitch (juce::Image onImage, juce::Image offImage)
-    : on (std::move (onImage)), off (std::move (offImage))
+    : korvane::gui::MidiMappable_GUI_Base (static_cast<juce::Component&> (*this)),
+      on (std::move (onImage)), off (std::move (offImage))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Tarnex
@@ -8,7 +10,8 @@ namespace Tarnex
 /** An on/off switch drawn entirely by its look-and-feel (the switch look-and-feels, which
     hold their own pictures); the images kept here are the owner's record of the pair. Only
     its inner part responds to the mouse: a border of a tenth of its width is dead. */
-class KVJuce_ImageSwitch : public juce::ToggleButton
+class KVJuce_ImageSwitch : public juce::ToggleButton,
+                           public korvane::gui::MidiMappable_GUI_Base
 {
 public:
     KVJuce_ImageSwitch (juce::Image onImage, juce::Image offImage);

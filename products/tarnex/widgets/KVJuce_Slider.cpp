@@ -5,6 +5,7 @@ namespace Tarnex
 
 KVJuce_Slider::KVJuce_Slider (juce::Image knob, int frames, juce::Image thumb, juce::Image glowImage, juce::Image light)
     : juce::Slider (RotaryVerticalDrag, NoTextBox),
+      korvane::gui::MidiMappable_GUI_Base (static_cast<juce::Component&> (*this)),
       korvane::gui::TooltipClient (static_cast<juce::Component&> (*this)),
       knobImage (std::move (knob)),
       knobFrameCount (juce::jmax (1, frames)),

@@ -2,6 +2,7 @@
 
 #include "gui/shared/StepSnapping.h"
 #include "gui/shared/TooltipClient.h"
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
 #include "tarnex/framework/listeners/AsyncAudioParameterListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,6 +20,7 @@ namespace Tarnex
     of presses and wheel moves. Message thread. */
 class KVJuce_Slider : public juce::Slider,
                       public juce::ValueTree::Listener,
+                      public korvane::gui::MidiMappable_GUI_Base,
                       public korvane::gui::TooltipClient
 {
 public:

@@ -1,6 +1,6 @@
 #include "tarnex/widgets/LearnOverlayAreas.h"
 
-namespace Tarnex::LearnOverlay
+namespace Tarnex::LearnOverlayAreas
 {
 namespace
 {
@@ -91,4 +91,4 @@ Area forCapFader (float w, float h, float sliderTop)
     return { { 0.0f, 0.6f * sliderTop, w, juce::jmax (0.0f, h - 1.2f * sliderTop) }, 0.9f * w };
 }
 
-} // namespace Tarnex::LearnOverlay
+} // namespace Tarnex::LearnOverlayAreas

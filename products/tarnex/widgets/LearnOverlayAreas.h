@@ -6,7 +6,7 @@
 
 /** Where each widget draws its MIDI-learn overlay, and at which font height, for a component
     of width w and height h. Pure geometry, shared by the widgets and their look-and-feels. */
-namespace Tarnex::LearnOverlay
+namespace Tarnex::LearnOverlayAreas
 {
 
 struct Area
@@ -38,4 +38,4 @@ juce::Rectangle<float> atLeastMinimum (juce::Rectangle<float> area);
 
 inline constexpr float minimumSide = 72.0f;
 
-} // namespace Tarnex::LearnOverlay
+} // namespace Tarnex::LearnOverlayAreas

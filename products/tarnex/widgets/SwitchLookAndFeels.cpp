@@ -1,5 +1,6 @@
 #include "tarnex/widgets/SwitchLookAndFeels.h"
 
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
 #include "tarnex/widgets/ImageNames.h"
 #include "tarnex/widgets/LearnOverlayAreas.h"
 #include "tarnex/widgets/WidgetImages.h"
@@ -20,6 +21,12 @@ void SwitchLookAndFeelBase::drawToggleButton (juce::Graphics& g, juce::ToggleBut
 
     if (const auto& image = button.getToggleState() ? onImage : offImage; image.isValid())
         g.drawImage (image, button.getLocalBounds().toFloat());
+
+    if (auto* mappable = dynamic_cast<korvane::gui::MidiMappable_GUI_Base*> (&button); mappable != nullptr && mappable->isLearning())
+    {
+        const auto overlay = LearnOverlayAreas::forImageSwitch ((float) button.getWidth(), (float) button.getHeight());
+        mappable->drawMidiLearnOverlay (g, overlay.bounds, overlay.fontHeight);
+    }
 }
 
 WaveformToggleButtonLookAndFeel::WaveformToggleButtonLookAndFeel (int type)

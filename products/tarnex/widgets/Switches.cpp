@@ -12,7 +12,7 @@ void toggleSwitch (juce::Slider& slider)
 }
 
 Tarn_HorizontalSwitch::Tarn_HorizontalSwitch()
-    : FilmStripImage (loadWidgetImage (ImageNames::horizontalSwitch), 2)
+    : KV_FilmStripComponentWrapper (loadWidgetImage (ImageNames::horizontalSwitch), 2)
 {
     setSliderStyle (LinearHorizontal);
     setSliderSnapsToMousePosition (true);
@@ -25,7 +25,7 @@ void Tarn_HorizontalSwitch::mouseExit (const juce::MouseEvent&)  { setMouseCurso
 void Tarn_HorizontalSwitch::mouseDown (const juce::MouseEvent&)  { toggleSwitch (*this); }
 
 Tarn_VerticalSwitch::Tarn_VerticalSwitch (int positionCount)
-    : FilmStripImage (loadWidgetImage (positionCount == 2 ? ImageNames::verticalSwitch2 : ImageNames::verticalSwitch3), positionCount),
+    : KV_FilmStripComponentWrapper (loadWidgetImage (positionCount == 2 ? ImageNames::verticalSwitch2 : ImageNames::verticalSwitch3), positionCount),
       positions (positionCount)
 {
     setSliderStyle (LinearVertical);

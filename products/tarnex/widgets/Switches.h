@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tarnex/widgets/FilmStripImage.h"
+#include "tarnex/widgets/KV_FilmStripComponentWrapper.h"
 
 namespace Tarnex
 {
 
 /** The two-way horizontal switch: a press flips it between 0 and 1 (listeners are told
     asynchronously); drags and releases do nothing. */
-class Tarn_HorizontalSwitch : public FilmStripImage
+class Tarn_HorizontalSwitch : public KV_FilmStripComponentWrapper
 {
 public:
     Tarn_HorizontalSwitch();
@@ -26,7 +26,7 @@ private:
 /** The vertical switch of two or three positions, whose range comes from its parameter. With
     two, a press flips it between 0 and 1 and drags do nothing; with three, it behaves as a
     slider that jumps to the pressed position (dragging only while enabled). */
-class Tarn_VerticalSwitch : public FilmStripImage
+class Tarn_VerticalSwitch : public KV_FilmStripComponentWrapper
 {
 public:
     explicit Tarn_VerticalSwitch (int positionCount);

@@ -30,6 +30,12 @@ void Tarnex_Filmstrip_LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, i
 
     SliderLayers::drawStripFrame (g, knob->getKnobImage(), knob->getKnobFrameCount(),
                                   knobFrameIndex (knob->getKnobFrameCount(), sliderPos), slider.getLocalBounds().toFloat());
+
+    if (knob->isLearning())
+    {
+        const auto overlay = LearnOverlayAreas::forKnob ((float) slider.getWidth(), (float) slider.getHeight());
+        knob->drawMidiLearnOverlay (g, overlay.bounds, overlay.fontHeight);
+    }
 }
 
 void Tarnex_Filmstrip_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
@@ -52,6 +58,12 @@ void Tarnex_Filmstrip_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, i
     const auto proportion = span > 0.0 ? (slider.getValue() - slider.getMinimum()) / span : 0.0;
     SliderLayers::drawStripFrame (g, fader->getKnobImage(), fader->getKnobFrameCount(),
                                   knobFrameIndex (fader->getKnobFrameCount(), proportion), slider.getLocalBounds().toFloat());
+
+    if (fader->isLearning())
+    {
+        const auto overlay = LearnOverlayAreas::forFilmStripFader (style, (float) slider.getWidth(), (float) slider.getHeight());
+        fader->drawMidiLearnOverlay (g, overlay.bounds, overlay.fontHeight);
+    }
 }
 
 } // namespace Tarnex

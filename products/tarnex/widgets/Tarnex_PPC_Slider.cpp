@@ -8,6 +8,7 @@ namespace Tarnex
 {
 
 Tarnex_PPC_Slider::Tarnex_PPC_Slider()
+    : korvane::gui::MidiMappable_GUI_Base (static_cast<juce::Component&> (*this))
 {
     const auto strip = loadWidgetImage (ImageNames::ppcButton);
     upImage = stripFrame (strip, 0, 2);
@@ -42,6 +43,12 @@ void Tarnex_PPC_Slider::paint (juce::Graphics& g)
 {
     if (const auto& image = pressed ? downImage : upImage; image.isValid())
         g.drawImage (image, getLocalBounds().toFloat());
+
+    if (isLearning())
+    {
+        const auto overlay = LearnOverlayAreas::forPitchControl ((float) getWidth(), (float) getHeight());
+        drawMidiLearnOverlay (g, overlay.bounds, overlay.fontHeight);
+    }
 }
 
 } // namespace Tarnex

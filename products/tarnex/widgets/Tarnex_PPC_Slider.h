@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
 #include "tarnex/widgets/KV_CustomComponent.h"
 
 namespace Tarnex
@@ -7,7 +8,8 @@ namespace Tarnex
 
 /** The spring-loaded pitch control: held, an upward drag raises the value (250 pixels cover
     the range); released, it returns to the spring-back value. Listeners are told at once. */
-class Tarnex_PPC_Slider : public KV_CustomComponent
+class Tarnex_PPC_Slider : public KV_CustomComponent,
+                          public korvane::gui::MidiMappable_GUI_Base
 {
 public:
     static constexpr float rangePerPixel = 0.004f;

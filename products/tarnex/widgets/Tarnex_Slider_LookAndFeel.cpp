@@ -25,7 +25,9 @@ void Tarnex_Slider_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
                                                   float minSliderPos, float maxSliderPos,
                                                   juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    if (dynamic_cast<KVJuce_Slider*> (&slider) == nullptr)
+    auto* fader = dynamic_cast<KVJuce_Slider*> (&slider);
+
+    if (fader == nullptr)
     {
         juce::LookAndFeel_V4::drawLinearSlider (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
@@ -33,6 +35,12 @@ void Tarnex_Slider_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
 
     drawLinearSliderBackground (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
     drawLinearSliderThumb (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
+
+    if (fader->isLearning())
+    {
+        const auto overlay = LearnOverlayAreas::forCapFader ((float) slider.getWidth(), (float) slider.getHeight(), (float) y);
+        fader->drawMidiLearnOverlay (g, overlay.bounds, overlay.fontHeight);
+    }
 }
 
 void Tarnex_Slider_LookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,

@@ -1,5 +1,11 @@
 #include "WidgetTestArt.h"
 
+#include "products/tarnex/framework/gui/TarnexGuiRig.h"
+#include "tarnex/widgets/FilmStripImage.h"
+#include "tarnex/widgets/KVJuce_ImageSwitch.h"
+#include "tarnex/widgets/SwitchLookAndFeels.h"
+#include "tarnex/widgets/Tarnex_PPC_Slider.h"
+
 #include "tarnex/widgets/KVJuce_Slider.h"
 #include "tarnex/widgets/LearnOverlayAreas.h"
 #include "tarnex/widgets/Tarnex_Filmstrip_LookAndFeel.h"
@@ -154,7 +160,7 @@ TEST (SliderLookAndFeelTest, TheFaderScaleFillsItsColumn)
 
 TEST (LearnOverlayTest, EachWidgetsOverlayArea)
 {
-    using namespace Tarnex::LearnOverlay;
+    using namespace Tarnex::LearnOverlayAreas;
     using R = juce::Rectangle<float>;
 
     const struct { const char* name; Area area; R bounds; float font; } cases[] = {
@@ -181,6 +187,67 @@ TEST (LearnOverlayTest, EachWidgetsOverlayArea)
     ASSERT_TRUE (strip.has_value());
     EXPECT_EQ (strip->bounds, R (15, 4, 20, 12));
     EXPECT_FALSE (forFilmStrip (juce::Slider::IncDecButtons, 50, 20).has_value());
+}
+
+TEST (LearnOverlayTest, EveryMappableWidgetDimsItsOverlayAreaWhileLearning)
+{
+    TarnexGuiRig rig;
+    Tarnex::Tarnex_Filmstrip_LookAndFeel filmstrip;
+    Tarnex::Tarnex_Slider_LookAndFeel faders;
+    Tarnex::Tarnex_RockerSwitchLookAndFeel rocker;
+
+    Tarnex::KVJuce_Slider knob (makeStrip (knobTag, 127, 20, 20, true), makeStrip (glowTag, 100, 10, 10));
+    knob.setSize (100, 100);
+    Tarnex::KVJuce_Slider fader (makeStrip (capTag, 1, 40, 30), makeStrip (channelTag, 100, 6, 10), {});
+    fader.setSliderStyle (juce::Slider::LinearVertical);
+    fader.setSize (40, 394);
+    Tarnex::KVJuce_ImageSwitch toggle ({}, {});
+    toggle.setSize (50, 50);
+    Tarnex::FilmStripImage strip ({}, 2);
+    strip.setSliderStyle (juce::Slider::LinearVertical);
+    strip.setSize (40, 100);
+    Tarnex::Tarnex_PPC_Slider pitch;
+    pitch.setSize (50, 100);
+
+    knob.setLookAndFeel (&filmstrip);
+    fader.setLookAndFeel (&faders);
+    toggle.setLookAndFeel (&rocker);
+
+    const auto dimmed = [] (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha() > 100 && image.getPixelAt (x, y).getBrightness() < 0.5f; };
+
+    // Each widget: a point just inside an edge of its overlay and one just outside it.
+    const struct { const char* name; juce::Component* c; korvane::gui::MidiMappable_GUI_Base* m; juce::Point<int> in, out; } cases[] = {
+        { "knob: 72 x 72 centred", &knob, &knob, { 15, 50 }, { 13, 50 } },
+        { "cap fader", &fader, &fader, { 20, 10 }, { 20, 8 } },
+        { "switch", &toggle, &toggle, { 11, 25 }, { 9, 25 } },
+        { "film strip", &strip, &strip, { 20, 41 }, { 20, 39 } },
+        { "pitch control", &pitch, &pitch, { 6, 50 }, { 4, 50 } },
+    };
+
+    for (const auto& c : cases)
+        c.m->setMidiCCManager (*rig.ccManager);
+
+    rig.ccManager->getMappingTree().setProperty ("learn", true, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto image = render (*c.c);
+        EXPECT_TRUE (dimmed (image, c.in.x, c.in.y));
+        EXPECT_FALSE (dimmed (image, c.out.x, c.out.y));
+    }
+
+    rig.ccManager->getMappingTree().setProperty ("learn", false, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (dimmed (render (*c.c), c.in.x, c.in.y)) << "no overlay once learning ends";
+    }
+
+    knob.setLookAndFeel (nullptr);
+    fader.setLookAndFeel (nullptr);
+    toggle.setLookAndFeel (nullptr);
 }
 
 } // namespace

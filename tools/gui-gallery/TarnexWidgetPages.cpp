@@ -1,7 +1,8 @@
 #include "TarnexWidgetPages.h"
 
+#include "GallerySupport.h"
+
 #include "core/parameters/SilentProcessor.h"
-#include "core/platform/ShellFolders.h"
 #include "fonts/EmbeddedFonts.h"
 #include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/processor/DataPaths.h"
@@ -19,7 +20,6 @@
 #include "tarnex/widgets/Tarnex_Slider_LookAndFeel.h"
 #include "tarnex/widgets/WidgetImages.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -31,32 +31,18 @@ using namespace Tarnex;
 const juce::Colour face { 0xff2c2826 }, well { 0xff151312 }, ivory { 0xffe9e2d7 }, accent { 0xffff7a1f };
 
 /** Tarnex's built images in a temporary data folder for as long as the page is drawn. */
-class TarnexDataRoot
+class TarnexDataRoot : private gallery::ScopedDataFolder
 {
 public:
-    TarnexDataRoot()
+    TarnexDataRoot() : ScopedDataFolder ("tarnex-gallery")
     {
-        folder.createDirectory();
-        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
         const auto container = Paths::dataContainerFile();
         container.getParentDirectory().createDirectory();
         installed = juce::File (TARNEX_DATA_CONTAINER).copyFileTo (container);
         juce::File (TARNEX_FOLDER_IMAGES).copyDirectoryTo (Paths::imageFolder());
     }
 
-    ~TarnexDataRoot()
-    {
-        unsetenv (korvane::ShellFolders::rootVariable);
-        folder.deleteRecursively();
-    }
-
-    TarnexDataRoot (const TarnexDataRoot&) = delete;
-    TarnexDataRoot& operator= (const TarnexDataRoot&) = delete;
-
     bool installed = false;
-
-private:
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tarnex-gallery", "") };
 };
 
 struct Processor : korvane::SilentProcessor

@@ -263,6 +263,12 @@ int renderTarnexWidgetPages (const juce::File& folder, const std::function<bool 
     Tarnex_SyncSwitchLookAndFeel sync;
     Tarnex_RetriggerSwitchLookAndFeel retrigger;
     Tarnex_SquarePushSwitchLookAndFeel squarePush;
+    {
+        // As the sequencer panel sets it: inverted, so the lit quarter shows while on.
+        const auto strip = loadWidgetImage (ImageNames::squarePushButton);
+        squarePush.inverted = true;
+        squarePush.setImages (stripFrame (strip, 1, 4), stripFrame (strip, 0, 4));
+    }
     FXOnOffSwitchLookAndFeel fxOnOff;
     FXLockSwitchLookAndFeel fxLock;
     std::vector<std::unique_ptr<WaveformToggleButtonLookAndFeel>> waveforms;
@@ -272,7 +278,7 @@ int renderTarnexWidgetPages (const juce::File& folder, const std::function<bool 
     struct SwitchCase { const char* caption; juce::LookAndFeel* lf; int size; };
     const SwitchCase switchCases[] = {
         { "rocker", &rocker, 100 }, { "inverted rocker", &invertedRocker, 100 }, { "on/off rocker", &onOffRocker, 100 },
-        { "square push", &squarePush, 100 }, { "sync", &sync, 70 }, { "retrigger", &retrigger, 70 },
+        { "square push, inverted", &squarePush, 100 }, { "sync", &sync, 70 }, { "retrigger", &retrigger, 70 },
         { "effect on", &fxOnOff, 31 }, { "effect lock", &fxLock, 39 },
     };
     x = 70;

@@ -94,7 +94,7 @@ struct Board : juce::Component
                 g.setColour (ivory.withAlpha (0.8f));
                 g.setFont (korvane::fonts::makeFont (korvane::fonts::sintony, 21.0f));
                 const auto w = juce::jmax (c->getWidth() + 60, 170);
-                g.drawFittedText (caption, c->getBounds().getCentreX() - w / 2, c->getBottom() + 8, w, 50, juce::Justification::centredTop, 2);
+                g.drawFittedText (caption, c->getBounds().getCentreX() - w / 2, c->getBottom() + 8, w, 50, juce::Justification::centredTop, 2, 1.0f);
             }
         }
     }

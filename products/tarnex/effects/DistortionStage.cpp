@@ -169,21 +169,14 @@ inline bool inside (int sample, int m) noexcept { return sample >= 0 && sample <
 
 inline float lane1 (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
 
-/** Runs step<true> at the edges of a block of m samples, where some stage of a pass that
-    lags `lag` steps behind its input has no sample of the block, and step<false> between. */
+/** Step t of a pass over a block of m samples: step<true> at the block's edges, where some
+    stage of the pass has no sample of the block, step<false> between. */
 template <typename Pass>
-void runSteps (Pass& pass, int m, int lag) noexcept
+inline void stepOf (Pass& pass, int t, int m) noexcept
 {
-    const int steady = std::max (lag, m);
-    int t = 0;
-
-    for (; t < std::min (lag, m + lag); ++t)
-        pass.template step<true> (t);
-
-    for (; t < steady; ++t)
+    if (t >= Pass::lag && t < m)
         pass.template step<false> (t);
-
-    for (; t < m + lag; ++t)
+    else
         pass.template step<true> (t);
 }
 
@@ -572,17 +565,40 @@ void KV_DistortionStage::processStereo (float* const* channels, float* const* wo
     UpsamplingPass up { channels, work, m, factor, static_cast<float> (factor), k,
                         KV_SvfWavefront::load (oversampler[0].upSections()),
                         KV_SvfWavefront::load (oversampler[1].upSections()), BiquadLanes (preLow, preHigh) };
-    runSteps (up, m, UpsamplingPass::lag);
-    up.left.store (oversampler[0].upSections());
-    up.right.store (oversampler[1].upSections());
-    up.shelves.store (preLow, preHigh);
-
-    shape (work, 2, m, oversampledOffset, oversampledTotal, g0, g1);
-
     DownsamplingPass down { work, channels, m, factor, k, BiquadLanes (postLow, postHigh), OnePoleLanes (toneFilter),
                             KV_SvfWavefront::load (oversampler[0].downSections()),
                             KV_SvfWavefront::load (oversampler[1].downSections()) };
-    runSteps (down, m, DownsamplingPass::lag);
+
+    // The down-sampling pass runs a chunk behind the up-sampling pass, in the same loop, so that
+    // their recursions overlap; the shaper takes each chunk the up-sampling pass finished.
+    constexpr int chunk = 8;
+    constexpr int delay = chunk + UpsamplingPass::lag;
+    const int upSteps = m + UpsamplingPass::lag, downSteps = m + DownsamplingPass::lag;
+
+    for (int start = 0; start < downSteps + delay; start += chunk)
+    {
+        for (int t = start; t < start + chunk; ++t)
+        {
+            if (t < upSteps)
+                stepOf (up, t, m);
+
+            if (const int u = t - delay; u >= 0 && u < downSteps)
+                stepOf (down, u, m);
+        }
+
+        const int first = std::max (0, start - UpsamplingPass::lag);
+        const int last = std::min (m, start + chunk - UpsamplingPass::lag);
+
+        if (last > first)
+        {
+            float* const piece[] = { work[0] + first, work[1] + first };
+            shape (piece, 2, last - first, oversampledOffset + first, oversampledTotal, g0, g1);
+        }
+    }
+
+    up.left.store (oversampler[0].upSections());
+    up.right.store (oversampler[1].upSections());
+    up.shelves.store (preLow, preHigh);
     down.left.store (oversampler[0].downSections());
     down.right.store (oversampler[1].downSections());
     down.shelves.store (postLow, postHigh);

@@ -1,5 +1,7 @@
 #include "ReferenceRenders.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -162,6 +164,62 @@ bool writingRequested (const char* flag)
 {
     const auto* value = std::getenv (flag);
     return value != nullptr && std::strcmp (value, "1") == 0;
+}
+
+void expectEveryCaseMatches (const juce::File& file, const std::vector<Case>& cases, std::initializer_list<double> rates)
+{
+    const auto keyFor = [] (const Case& c, double rate) { return c.name + " @ " + juce::String (static_cast<int> (rate)); };
+
+    if (writingRequested ("KORVANE_WRITE_GOLDEN_RENDERS"))
+    {
+        std::map<juce::String, Summary> references;
+
+        for (const auto& c : cases)
+            for (const auto rate : rates)
+            {
+                const auto rendered = c.render (rate);
+                references[keyFor (c, rate)] = summarise (rendered, static_cast<int> (rendered.size() / 2));
+            }
+
+        ASSERT_TRUE (write (file, references));
+        GTEST_SKIP() << "references written to " << file.getFullPathName();
+    }
+
+    const auto references = read (file);
+    ASSERT_FALSE (references.empty()) << "no reference renders in " << file.getFullPathName();
+
+    std::map<std::uint64_t, juce::String> seen;
+
+    for (const auto& c : cases)
+        for (const auto rate : rates)
+        {
+            const auto key = keyFor (c, rate);
+            SCOPED_TRACE (key);
+            const auto found = references.find (key);
+            ASSERT_NE (found, references.end()) << "no reference for this case";
+
+            const auto rendered = c.render (rate);
+            const auto actual = summarise (rendered, static_cast<int> (rendered.size() / 2));
+            ASSERT_EQ (actual.frames, found->second.frames);
+
+            // A silent render would compare equal to a silent reference and prove nothing.
+            float peak = 0.0f;
+
+            for (const auto x : rendered)
+                peak = std::max (peak, std::abs (x));
+
+            EXPECT_GT (peak, 1.0e-3f) << "the case is silent";
+
+            // Every case must exercise something the others do not.
+            const auto [other, isNew] = seen.emplace (hashOf (rendered.data(), rendered.size()), key);
+            EXPECT_TRUE (isNew) << "renders the same as " << other->second;
+
+            const auto d = compare (found->second, actual);
+            EXPECT_TRUE (withinTolerance (d, c.tolerance)) << describe (d, rate);
+
+            if (! d.bitExact())
+                ::testing::Test::RecordProperty (key.toStdString(), std::to_string (d.residualDb) + " dB");
+        }
 }
 
 } // namespace korvane::test::ReferenceRenders

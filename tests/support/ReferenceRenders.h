@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +70,20 @@ namespace ReferenceRenders
 
     /** True when the environment variable `flag` is "1": the test then stores new references. */
     bool writingRequested (const char* flag);
+
+    /** One row of a product's table: its name, its tolerance and how to render it at a rate
+        (interleaved stereo). */
+    struct Case
+    {
+        juce::String name;
+        Tolerance tolerance;
+        std::function<std::vector<float> (double rate)> render;
+    };
+
+    /** The reference test of a table: with KORVANE_WRITE_GOLDEN_RENDERS=1 it stores every
+        case at every rate in `file` and skips; otherwise each render must be audible, differ
+        from every other and stay within its tolerance of its stored reference. */
+    void expectEveryCaseMatches (const juce::File& file, const std::vector<Case>& cases, std::initializer_list<double> rates);
 }
 
 } // namespace korvane::test

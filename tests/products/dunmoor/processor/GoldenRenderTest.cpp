@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 
 using namespace dunmoor_test;
 
@@ -108,8 +107,6 @@ const std::vector<Case>& cases()
     return table;
 }
 
-constexpr double rates[] = { 44100.0, 48000.0 };
-
 //==============================================================================
 struct Render
 {
@@ -171,19 +168,9 @@ Render render (const Case& c, double sampleRate)
 }
 
 //==============================================================================
-juce::String keyFor (const Case& c, double rate)
-{
-    return juce::String (c.name) + " @ " + juce::String (static_cast<int> (rate));
-}
-
 juce::File referenceFile()
 {
     return juce::File (DUNMOOR_GOLDEN_RENDERS);
-}
-
-ReferenceRenders::Summary summarise (const Render& r)
-{
-    return ReferenceRenders::summarise (r.samples, r.frames);
 }
 
 //==============================================================================
@@ -195,44 +182,12 @@ protected:
 
 TEST_F (GoldenRenderTest, EveryPatchSoundsAsItsReference)
 {
-    if (ReferenceRenders::writingRequested ("KORVANE_WRITE_GOLDEN_RENDERS"))
-    {
-        std::map<juce::String, ReferenceRenders::Summary> references;
-        for (const auto& c : cases())
-            for (const auto rate : rates)
-                references[keyFor (c, rate)] = summarise (render (c, rate));
-        ASSERT_TRUE (ReferenceRenders::write (referenceFile(), references));
-        GTEST_SKIP() << "references written to " << referenceFile().getFullPathName();
-    }
+    std::vector<ReferenceRenders::Case> table;
 
-    const auto references = ReferenceRenders::read (referenceFile());
-    ASSERT_FALSE (references.empty()) << "no reference renders in " << referenceFile().getFullPathName();
-
-    std::map<std::uint64_t, juce::String> seen;
     for (const auto& c : cases())
-        for (const auto rate : rates)
-        {
-            const auto key = keyFor (c, rate);
-            SCOPED_TRACE (key);
-            const auto found = references.find (key);
-            ASSERT_NE (found, references.end()) << "no reference for this case";
+        table.push_back ({ c.name, c.tolerance, [&c] (double rate) { return render (c, rate).samples; } });
 
-            const auto rendered = render (c, rate);
-            const auto actual = summarise (rendered);
-            ASSERT_EQ (actual.frames, found->second.frames);
-
-            // A silent render would compare equal to a silent reference and prove nothing.
-            const auto peak = std::abs (*std::max_element (rendered.samples.begin(), rendered.samples.end(),
-                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
-            EXPECT_GT (peak, 1.0e-3f) << "the case is silent";
-
-            // Every case must exercise something the others do not.
-            const auto [other, isNew] = seen.emplace (hashOf (rendered.samples.data(), rendered.samples.size()), key);
-            EXPECT_TRUE (isNew) << "renders the same as " << other->second;
-
-            const auto d = ReferenceRenders::compare (found->second, actual);
-            EXPECT_TRUE (ReferenceRenders::withinTolerance (d, c.tolerance)) << ReferenceRenders::describe (d, rate);
-        }
+    ReferenceRenders::expectEveryCaseMatches (referenceFile(), table, { 44100.0, 48000.0 });
 }
 
 TEST_F (GoldenRenderTest, RendersRepeatWithTheSameSeed)

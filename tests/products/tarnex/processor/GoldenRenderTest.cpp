@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace
@@ -65,8 +64,6 @@ const std::vector<Case>& cases()
     return table;
 }
 
-constexpr double rates[] = { 44100.0, 48000.0 };
-
 juce::File factoryFolder()
 {
     return juce::File (TARNEX_FACTORY_SOURCE);
@@ -75,11 +72,6 @@ juce::File factoryFolder()
 juce::File referenceFile()
 {
     return juce::File (TARNEX_GOLDEN_RENDERS);
-}
-
-juce::String keyFor (const Case& c, double rate)
-{
-    return juce::String (c.name) + " @ " + juce::String (static_cast<int> (rate));
 }
 
 void setPlain (Tarnex::TarnexAudioProcessor& processor, const juce::String& id, float value)
@@ -141,57 +133,14 @@ std::vector<float> render (const Case& c, double sampleRate)
     return samples;
 }
 
-ReferenceRenders::Summary summarise (const std::vector<float>& samples)
-{
-    return ReferenceRenders::summarise (samples, static_cast<int> (samples.size() / 2));
-}
-
 TEST (TarnexGoldenRender, EveryCaseSoundsAsItsReference)
 {
-    if (ReferenceRenders::writingRequested ("KORVANE_WRITE_GOLDEN_RENDERS"))
-    {
-        std::map<juce::String, ReferenceRenders::Summary> references;
-
-        for (const auto& c : cases())
-            for (const auto rate : rates)
-                references[keyFor (c, rate)] = summarise (render (c, rate));
-
-        ASSERT_TRUE (ReferenceRenders::write (referenceFile(), references));
-        GTEST_SKIP() << "references written to " << referenceFile().getFullPathName();
-    }
-
-    const auto references = ReferenceRenders::read (referenceFile());
-    ASSERT_FALSE (references.empty()) << "no reference renders in " << referenceFile().getFullPathName();
-
-    std::map<std::uint64_t, juce::String> seen;
+    std::vector<ReferenceRenders::Case> table;
 
     for (const auto& c : cases())
-        for (const auto rate : rates)
-        {
-            const auto key = keyFor (c, rate);
-            SCOPED_TRACE (key);
-            const auto found = references.find (key);
-            ASSERT_NE (found, references.end()) << "no reference for this case";
+        table.push_back ({ c.name, c.tolerance, [&c] (double rate) { return render (c, rate); } });
 
-            const auto rendered = render (c, rate);
-            const auto actual = summarise (rendered);
-            ASSERT_EQ (actual.frames, found->second.frames);
-
-            // A silent render would compare equal to a silent reference and prove nothing.
-            const auto peak = std::abs (*std::max_element (rendered.begin(), rendered.end(),
-                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
-            EXPECT_GT (peak, 1.0e-3f) << "the case is silent";
-
-            // Every case must exercise something the others do not.
-            const auto [other, isNew] = seen.emplace (ReferenceRenders::hashOf (rendered.data(), rendered.size()), key);
-            EXPECT_TRUE (isNew) << "renders the same as " << other->second;
-
-            const auto d = ReferenceRenders::compare (found->second, actual);
-            EXPECT_TRUE (ReferenceRenders::withinTolerance (d, c.tolerance)) << ReferenceRenders::describe (d, rate);
-
-            if (! d.bitExact())
-                RecordProperty (key.toStdString(), std::to_string (d.residualDb) + " dB");
-        }
+    ReferenceRenders::expectEveryCaseMatches (referenceFile(), table, { 44100.0, 48000.0 });
 }
 
 TEST (TarnexGoldenRender, RendersRepeat)

@@ -8,6 +8,7 @@
 #include "core/xmod/XModProcessorParameterGenerator.h"
 #include "gui/alerts/AlertManager.h"
 #include "gui/alerts/AlertWithTextbox.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/forms/Image_Keyboard.h"
 #include "gui/forms/MacroDraggable.h"
 #include "gui/forms/Macro_Display.h"
@@ -26,6 +27,8 @@
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
+#include "TarnexAlertPages.h"
+#include "VelotoneSettingsPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -305,7 +308,7 @@ int renderAlerts (const juce::File& folder)
         gui::AlertManager manager;
         manager.setParentComponent (&parent);
         juce::WaitableEvent release;
-        manager.showAlertWithThread ("Rescanning patch folders", [&] (gui::AlertWithThread& alert)
+        showAlertWithThread (manager, "Rescanning patch folders", [&] (gui::AlertWithThread& alert)
         {
             alert.setProgress (0.5);
             release.wait (3000);
@@ -441,5 +444,7 @@ int main (int argc, char** argv)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderVelotoneSettingsPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

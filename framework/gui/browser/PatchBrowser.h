@@ -389,6 +389,9 @@ public:
         else
             edit (entry);
 
+        if (saveMenu.saveFields[ids::path].toString() == path)
+            edit (saveMenu.saveFields);
+
         if (file == patchManager.getCurrentPatchFile())
             if (auto metadata = patchManager.getCurrentPatch().getChildWithName (ids::metadata); metadata.isValid())
                 edit (metadata);

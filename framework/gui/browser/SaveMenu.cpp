@@ -185,10 +185,14 @@ void SaveMenu::initAutoFillComponent (AutoFillComponent& autoFill, TextBar& bar,
     addAndMakeVisible (autoFill.button);
     autoFill.button.setPointsDown (true);
     autoFill.popup.target = this;
-    autoFill.button.onClick = [this, &autoFill, &bar, key] { showAutoFill (autoFill, bar, key); };
+    autoFill.button.onClick = [this, &autoFill, &bar, key]
+    {
+        prepareAutoFill (autoFill, bar, key);
+        autoFill.popup.showPopupMenu (autoFill.popup.resultCallback);
+    };
 }
 
-void SaveMenu::showAutoFill (AutoFillComponent& autoFill, TextBar& bar, const juce::Identifier& key)
+void SaveMenu::prepareAutoFill (AutoFillComponent& autoFill, TextBar& bar, const juce::Identifier& key)
 {
     autoFill.values.clear();
     autoFill.popup.menu.clear();
@@ -212,7 +216,7 @@ void SaveMenu::showAutoFill (AutoFillComponent& autoFill, TextBar& bar, const ju
         autoFill.popup.menu.addItem ((int) i + 1, autoFill.values[i], true, false);
 
     juce::Component::SafePointer<TextBar> safeBar (&bar);
-    autoFill.popup.showPopupMenu ([&autoFill, safeBar] (int result)
+    autoFill.popup.resultCallback = ([&autoFill, safeBar] (int result)
     {
         if (safeBar == nullptr || result <= 0 || (size_t) result > autoFill.values.size())
             return;

@@ -80,6 +80,10 @@ public:
         TransformablePopup popup;
     };
 
+    /** Fills an auto-fill menu with the values of the key found in the user's patches, each
+        once and in library order; the factory's own patches are left out. */
+    void prepareAutoFill (AutoFillComponent&, TextBar&, const juce::Identifier& key);
+
     struct AddNewComp
     {
         AddNewComp();
@@ -156,7 +160,6 @@ private:
     void initTextBar (TextBar&, const juce::String& placeholder, int limit, std::function<void()> onChange);
     void initAddNewComp (AddNewComp&, SaveMenu_List&, const juce::String& placeholder);
     void initAutoFillComponent (AutoFillComponent&, TextBar&, const juce::Identifier& key);
-    void showAutoFill (AutoFillComponent&, TextBar&, const juce::Identifier& key);
     void addTag (AddNewComp&, SaveMenu_List&);
     void restoreState (const juce::ValueTree& state);
     void restoreListSelection (bool additive, const juce::Identifier& key, SaveMenu_List&);

@@ -480,6 +480,13 @@ public:
             return;
         }
 
+        // A comma would split the name wherever tags are read as lists.
+        if (newName.containsChar (','))
+        {
+            showWarning ("Invalid collection name. Please do not use commas.");
+            return;
+        }
+
         if (newName == oldName)
             return;
 

@@ -271,5 +271,15 @@ TEST_F (SaveFlows, FavouriteAndFactoryOrderReachTheFileAndEveryCopy)
     EXPECT_TRUE ((bool) fields()[ids::favourite]);
 }
 
+TEST_F (SaveFlows, ACollectionNameWithACommaIsRefusedBeforeAnythingIsWritten)
+{
+    const auto before = env.factory.getChildFile ("Alpha.xml").loadFileAsString();
+    browser->startCollectionRename ("Mine,Yours", "Dunmoor");
+    EXPECT_EQ (topMessage(), "Invalid collection name. Please do not use commas.");
+    test::pumpMessagesFor (50);
+    EXPECT_EQ (env.factory.getChildFile ("Alpha.xml").loadFileAsString(), before);
+    EXPECT_EQ (env.manager->getLibrary().getLibrary().getChildWithProperty (ids::collection, "Mine,Yours").isValid(), false);
+}
+
 } // namespace
 } // namespace korvane::upb

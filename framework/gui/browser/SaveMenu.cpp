@@ -296,6 +296,16 @@ void SaveMenu::writeSelectedTags (SaveMenu_List& list, const juce::String& prefi
             saveFields.setProperty (prefix + juce::String (next++), item[ids::listData], nullptr);
 }
 
+void SaveMenu::showTexts (const juce::ValueTree& source)
+{
+    nameBar.setText (source[ids::name].toString(), true);
+    authorBar.setText (source[ids::author].toString(), true);
+    notesBar.setText (source[ids::notes].toString(), true);
+
+    for (size_t i = 0; i < macroBars.size(); ++i)
+        macroBars[i].setText (source[ids::macroLabels[i]].toString(), true);
+}
+
 void SaveMenu::clearTextFields()
 {
     for (auto* bar : { &nameBar, &authorBar, &notesBar })
@@ -340,12 +350,7 @@ void SaveMenu::loadFieldsFromEntry (const juce::ValueTree& entry)
     if (entry[ids::path].toString() == patchManager.getInitPatchFile().getFullPathName())
         return;
 
-    nameBar.setText (entry[ids::name].toString(), true);
-    authorBar.setText (entry[ids::author].toString(), true);
-    notesBar.setText (entry[ids::notes].toString(), true);
-
-    for (size_t i = 0; i < macroBars.size(); ++i)
-        macroBars[i].setText (entry[ids::macroLabels[i]].toString(), true);
+    showTexts (entry);
 
     for (const auto& key : { ids::name, ids::path, ids::author, ids::collection, ids::category, ids::favourite })
         saveFields.setProperty (key, entry[key], nullptr);
@@ -399,12 +404,7 @@ void SaveMenu::restoreState (const juce::ValueTree& state)
     if (! state.isValid())
         return;
 
-    nameBar.setText (state[ids::name].toString(), true);
-    authorBar.setText (state[ids::author].toString(), true);
-    notesBar.setText (state[ids::notes].toString(), true);
-
-    for (size_t i = 0; i < macroBars.size(); ++i)
-        macroBars[i].setText (state[ids::macroLabels[i]].toString(), true);
+    showTexts (state);
 }
 
 void SaveMenu::restoreListSelection (bool additive, const juce::Identifier& key, SaveMenu_List& list)

@@ -162,6 +162,8 @@ private:
     void initAutoFillComponent (AutoFillComponent&, TextBar&, const juce::Identifier& key);
     void addTag (AddNewComp&, SaveMenu_List&);
     void restoreState (const juce::ValueTree& state);
+    /** The seven fields take the tree's texts, each change announced. */
+    void showTexts (const juce::ValueTree& source);
     void restoreListSelection (bool additive, const juce::Identifier& key, SaveMenu_List&);
     void writeSelectedTags (SaveMenu_List&, const juce::String& prefix, const juce::ValueTree& changed);
     int countMacroRows() const;

@@ -2,6 +2,7 @@
 
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/ListSorting.h"
+#include "gui/browser/TagListLook.h"
 #include "upb/Identifiers.h"
 #include "upb/MDL_Manager.h"
 #include "upb/PatchManager.h"
@@ -150,20 +151,13 @@ juce::ValueTree SaveMenu_List::findItem (const juce::String& text) const
 
 void SaveMenu_List::applyLookAndFeel()
 {
-    if (lookAndFeel == nullptr)
-        return;
-
-    setRowHeight (lookAndFeel->getRowHeight());
-    setColour (juce::ListBox::backgroundColourId, lookAndFeel->getDarkColour());
-    updateContent();
-    repaint();
+    tagListLook::apply (*this, lookAndFeel);
 }
 
 void SaveMenu_List::resized()
 {
     juce::ListBox::resized();
-    const auto thickness = static_cast<int> (0.025f * (float) getWidth());
-    getViewport()->setScrollBarThickness (thickness > 0 ? thickness : getLookAndFeel().getDefaultScrollbarWidth());
+    tagListLook::sizeScrollBar (*this);
 }
 
 bool SaveMenu_List::keyPressed (const juce::KeyPress& key)

@@ -1,13 +1,14 @@
 #include "art/Product.h"
 
 #include "art/dunmoor/DunmoorArt.h"
+#include "art/velotone/VelotoneArt.h"
 
 namespace korvane::art
 {
 
 const ProductArt* findProduct (const juce::String& name)
 {
-    static const ProductArt* const products[] { &dunmoorArt() };
+    static const ProductArt* const products[] { &dunmoorArt(), &velotoneArt() };
 
     for (const auto* p : products)
         if (name == p->name)

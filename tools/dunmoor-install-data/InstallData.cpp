@@ -6,6 +6,7 @@
 #include "core/container/CPTFile.h"
 #include "core/container/Exception.h"
 #include "core/platform/ShellFolders.h"
+#include "install-data/InstallFile.h"
 
 #include <iostream>
 
@@ -35,9 +36,8 @@ namespace
         return juce::Result::ok();
     }
 
-    /** Copies the container next to its place and renames it over the old one, so a running
-        editor opens either the old file or the new one, never half of one. A source that is
-        not a readable container is refused. */
+    /** Puts the container in place whole; a source that is not a readable container is
+        refused. */
     juce::Result installContainer (const juce::File& source, const juce::File& target)
     {
         try

@@ -26,6 +26,7 @@
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
+#include "VelotoneEditorPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -441,5 +442,6 @@ int main (int argc, char** argv)
          + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderVelotoneEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

@@ -1,0 +1,103 @@
+#include "VelotoneEditorPages.h"
+#include "GallerySupport.h"
+
+#include "core/platform/ShellFolders.h"
+#include "velotone-library/FactoryLibrary.h"
+#include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
+#include "velotone/processor/LibraryFolder.h"
+#include "velotone/processor/VelotoneProLEAudioProcessor.h"
+
+#include <iostream>
+
+namespace
+{
+/** A data folder of its own for as long as the pages are drawn: the factory library made
+    from the SoundFont, and the built images when asked for. */
+class VelotoneDataRoot
+{
+public:
+    explicit VelotoneDataRoot (bool withImages)
+    {
+        folder.createDirectory();
+        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
+
+        try
+        {
+            const velotone::tools::SoundFont soundFont (juce::File (VELOTONE_SOUNDFONT));
+            velotone::tools::LibraryWriter writer;
+            velotone::tools::buildFactoryLibrary (soundFont, writer);
+            libraryInstalled = writer.writeTo (velotone::getLibraryFolder().getChildFile ("Library.cpt3")).wasOk();
+        }
+        catch (const std::exception& e)
+        {
+            std::cerr << "velotone pages: no factory library: " << e.what() << "\n";
+        }
+
+        if (withImages)
+        {
+            const auto target = VelotoneProLEAudioProcessorEditor::getImagesContainerPath();
+            target.getParentDirectory().createDirectory();
+            imagesInstalled = juce::File (VELOTONE_DATA_CONTAINER).copyFileTo (target);
+        }
+    }
+
+    ~VelotoneDataRoot()
+    {
+        unsetenv (korvane::ShellFolders::rootVariable);
+        folder.deleteRecursively();
+    }
+
+    VelotoneDataRoot (const VelotoneDataRoot&) = delete;
+    VelotoneDataRoot& operator= (const VelotoneDataRoot&) = delete;
+
+    bool libraryInstalled = false;
+    bool imagesInstalled = false;
+
+private:
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velotone-gallery", "") };
+};
+
+int renderPage (const juce::File& file, const SaveVelotonePage& save, const std::function<void (VelotoneProLEAudioProcessor&)>& arrange)
+{
+    juce::ImageCache::releaseUnusedImages(); // pictures are cached by the path they were extracted to
+    VelotoneProLEAudioProcessor processor;
+    arrange (processor);
+
+    VelotoneProLEAudioProcessorEditor editor (processor);
+    editor.setSize (1152, 360); // the default for a 1920-pixel screen, whatever this screen is
+    gallery::pumpMessages (200);
+    const auto saved = save (editor, file);
+    processor.editorBeingDeleted (&editor);
+    return saved ? 0 : 1;
+}
+} // namespace
+
+int renderVelotoneEditorPages (const juce::File& folder, const SaveVelotonePage& save)
+{
+    int failures = 0;
+
+    {
+        const VelotoneDataRoot dataRoot (true);
+
+        if (! dataRoot.imagesInstalled || ! dataRoot.libraryInstalled)
+            std::cerr << "velotone pages: images or library missing; the page will show it\n";
+
+        failures += renderPage (folder.getChildFile ("velotone-editor.png"), save, [] (VelotoneProLEAudioProcessor& processor)
+        {
+            if (! processor.loadPatch ("Piano & Strings", "Library"))
+                std::cerr << "velotone pages: the two-layer patch did not load\n";
+
+            // A pressed key and a reversed layer, so both states show.
+            processor.parameters.getParameter ("LayerBSampleReverse")->setValueNotifyingHost (1.0f);
+            processor.keyboardState.noteOn (1, 60, 1.0f);
+            processor.keyboardState.noteOn (1, 64, 1.0f);
+        });
+    }
+
+    {
+        const VelotoneDataRoot dataRoot (false);
+        failures += renderPage (folder.getChildFile ("velotone-support.png"), save, [] (VelotoneProLEAudioProcessor&) {});
+    }
+
+    return failures;
+}

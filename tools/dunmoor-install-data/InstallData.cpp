@@ -49,16 +49,7 @@ namespace
             return juce::Result::fail (source.getFullPathName() + " is not a data container: " + e.message);
         }
 
-        juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
-
-        if (! source.copyFileTo (staged.getFile()) || staged.getFile().getSize() != source.getSize())
-            return juce::Result::fail ("Cannot write " + staged.getFile().getFullPathName());
-
-        if (! staged.overwriteTargetFileWithTemporary())
-            return juce::Result::fail ("Cannot replace " + target.getFullPathName());
-
-        std::cout << "Installed " << target.getFullPathName() << "\n";
-        return juce::Result::ok();
+        return korvane::tools::installFile (source, target);
     }
 }
 

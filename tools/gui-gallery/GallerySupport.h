@@ -28,6 +28,31 @@ inline void pumpMessages (int ms)
     }
 }
 
+/** A fresh temporary folder that every product's data folders point into for the life of the
+    object, deleted afterwards, so nothing touches the real settings. */
+class TemporaryDataRoot
+{
+public:
+    explicit TemporaryDataRoot (const juce::String& name)
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, ""))
+    {
+        folder.createDirectory();
+        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryDataRoot()
+    {
+        unsetenv (korvane::ShellFolders::rootVariable);
+        folder.deleteRecursively();
+    }
+
+    TemporaryDataRoot (const TemporaryDataRoot&) = delete;
+    TemporaryDataRoot& operator= (const TemporaryDataRoot&) = delete;
+
+private:
+    juce::File folder;
+};
+
 /** The built container (and, when asked, the factory patches) installed in a temporary data
     folder for as long as the pages are drawn, so they show what an installed instrument shows
     and nothing touches the real settings. */
@@ -36,8 +61,6 @@ class DataRoot
 public:
     explicit DataRoot (bool withFactoryPatches = false)
     {
-        folder.createDirectory();
-        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
         const auto product = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData, "Dunmoor", true);
         installed = juce::File (DUNMOOR_DATA_CONTAINER).copyFileTo (product.getChildFile ("data.cpt5"));
 
@@ -51,19 +74,10 @@ public:
         }
     }
 
-    ~DataRoot()
-    {
-        unsetenv (korvane::ShellFolders::rootVariable);
-        folder.deleteRecursively();
-    }
-
-    DataRoot (const DataRoot&) = delete;
-    DataRoot& operator= (const DataRoot&) = delete;
-
     bool installed = false;
 
 private:
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dunmoor-gallery", "") };
+    TemporaryDataRoot root { "dunmoor-gallery" }; // made before the constructor's body runs
 };
 
 } // namespace gallery

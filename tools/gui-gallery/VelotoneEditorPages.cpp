@@ -1,7 +1,6 @@
 #include "VelotoneEditorPages.h"
 #include "GallerySupport.h"
 
-#include "core/platform/ShellFolders.h"
 #include "velotone-library/FactoryLibrary.h"
 #include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
 #include "velotone/processor/LibraryFolder.h"
@@ -18,9 +17,6 @@ class VelotoneDataRoot
 public:
     explicit VelotoneDataRoot (bool withImages)
     {
-        folder.createDirectory();
-        setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
-
         try
         {
             const velotone::tools::SoundFont soundFont (juce::File (VELOTONE_SOUNDFONT));
@@ -41,20 +37,11 @@ public:
         }
     }
 
-    ~VelotoneDataRoot()
-    {
-        unsetenv (korvane::ShellFolders::rootVariable);
-        folder.deleteRecursively();
-    }
-
-    VelotoneDataRoot (const VelotoneDataRoot&) = delete;
-    VelotoneDataRoot& operator= (const VelotoneDataRoot&) = delete;
-
     bool libraryInstalled = false;
     bool imagesInstalled = false;
 
 private:
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("velotone-gallery", "") };
+    gallery::TemporaryDataRoot root { "velotone-gallery" }; // made before the constructor's body runs
 };
 
 int renderPage (const juce::File& file, const SaveVelotonePage& save, const std::function<void (VelotoneProLEAudioProcessor&)>& arrange)

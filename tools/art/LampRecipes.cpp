@@ -49,7 +49,7 @@ juce::Image drawPadlock (const ArtEntry& e, const RenderContext&)
 
     return drawFrames (e, [&] (juce::Graphics& g, int frame, juce::Rectangle<float>)
     {
-        const bool locked = frame == 1;
+        const bool locked = frame == 1 || e.option ("state") == "locked";
         const auto body = juce::Rectangle<float> (1.5f, h * 0.45f, w - 3.0f, h * 0.55f - 1.5f);
         const float shackleW = body.getWidth() * 0.62f;
         const float lift = locked ? 0.0f : h * 0.14f;

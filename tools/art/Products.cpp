@@ -1,6 +1,7 @@
 #include "art/Product.h"
 
 #include "art/dunmoor/DunmoorArt.h"
+#include "art/tarnex/TarnexArt.h"
 #include "art/velotone/VelotoneArt.h"
 
 namespace korvane::art
@@ -8,7 +9,7 @@ namespace korvane::art
 
 const ProductArt* findProduct (const juce::String& name)
 {
-    static const ProductArt* const products[] { &dunmoorArt(), &velotoneArt() };
+    static const ProductArt* const products[] { &dunmoorArt(), &tarnexArt(), &velotoneArt() };
 
     for (const auto* p : products)
         if (name == p->name)

@@ -1,7 +1,10 @@
 // korvane-art: renders every image a product's manifest lists into a folder of PNG files, ready
 // for korvane-pack, and optionally a contact sheet and a panel preview for review.
 //   korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]
-// The output folder is replaced whole, and only when every image rendered.
+//               [--folder-images <folder>]
+// Entries with the option "place=folder" (images a product reads as plain files, not from its
+// container) go to the folder-images folder when one is given. Each output folder is replaced
+// whole, and only when every image rendered.
 
 #include "art/ArtManifest.h"
 #include "art/ContactSheet.h"
@@ -10,8 +13,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -29,6 +36,46 @@ namespace
             return juce::Result::fail ("Cannot write " + file.getFullPathName());
 
         return juce::Result::ok();
+    }
+
+    using PngJobs = std::vector<std::pair<juce::Image, juce::File>>;
+
+    /** Encodes and writes the images on a few threads: compressing big strips is most of the
+        tool's time. The folders are made first, on this thread. */
+    juce::Result writeAll (const PngJobs& jobs)
+    {
+        for (const auto& job : jobs)
+            if (! job.second.getParentDirectory().createDirectory())
+                return juce::Result::fail ("Cannot create " + job.second.getParentDirectory().getFullPathName());
+
+        std::atomic<size_t> next { 0 };
+        std::mutex lock;
+        juce::String error;
+
+        auto work = [&]
+        {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+            {
+                if (auto result = writePng (jobs[i].first, jobs[i].second); result.failed())
+                {
+                    const std::lock_guard<std::mutex> hold (lock);
+                    if (error.isEmpty())
+                        error = result.getErrorMessage();
+                }
+            }
+        };
+
+        std::vector<std::thread> helpers;
+
+        for (unsigned i = 1; i < std::clamp (std::thread::hardware_concurrency(), 1u, 4u); ++i)
+            helpers.emplace_back (work);
+
+        work();
+
+        for (auto& t : helpers)
+            t.join();
+
+        return error.isEmpty() ? juce::Result::ok() : juce::Result::fail (error);
     }
 
     /** Only a folder of rendered images may be replaced: nothing but PNG files below it. */
@@ -75,11 +122,13 @@ int main (int argc, char** argv)
     const int fontIndex = args.indexOf ("--segment-font");
     const int sheetIndex = args.indexOf ("--contact-sheet");
     const int previewIndex = args.indexOf ("--preview");
+    const int folderIndex = args.indexOf ("--folder-images");
 
     if (args.size() < 4 || fontIndex < 2 || fontIndex + 1 >= args.size() || (sheetIndex >= 0 && sheetIndex + 1 >= args.size())
-        || (previewIndex >= 0 && previewIndex + 1 >= args.size()))
+        || (previewIndex >= 0 && previewIndex + 1 >= args.size()) || (folderIndex >= 0 && folderIndex + 1 >= args.size()))
     {
-        std::cerr << "usage: korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]\n";
+        std::cerr << "usage: korvane-art <manifest> <output folder> --segment-font <ttf> [--contact-sheet <png>] [--preview <png>]"
+                     " [--folder-images <folder>]\n";
         return 2;
     }
 
@@ -107,9 +156,14 @@ int main (int argc, char** argv)
     const auto staged = output.getSiblingFile (output.getFileName() + ".partial");
     staged.deleteRecursively();
 
+    const auto folderOutput = folderIndex >= 0 ? cwd.getChildFile (args[folderIndex + 1]) : juce::File();
+    const auto folderStaged = folderIndex >= 0 ? folderOutput.getSiblingFile (folderOutput.getFileName() + ".partial") : staged;
+    folderStaged.deleteRecursively();
+
     ValueTexts texts (product->makeParameters);
     const RenderContext context { manifest, texts };
     std::vector<std::pair<const ArtEntry*, juce::Image>> rendered;
+    PngJobs files;
 
     for (const auto& entry : manifest.entries())
     {
@@ -132,18 +186,28 @@ int main (int argc, char** argv)
         if (image.getWidth() != entry.frameWidth || image.getHeight() != entry.imageHeight())
             return fail (entry.name + ": the recipe drew the wrong size");
 
-        if (auto result = writePng (image, staged.getChildFile (entry.name)); result.failed())
-            return fail (result.getErrorMessage());
-
+        const auto& folder = entry.option ("place") == "folder" ? folderStaged : staged;
+        files.emplace_back (image, folder.getChildFile (entry.name));
         rendered.emplace_back (&entry, image);
     }
+
+    if (auto result = writeAll (files); result.failed())
+        return fail (result.getErrorMessage());
 
     if (auto result = replaceFolder (staged, output); result.failed())
         return fail (result.getErrorMessage());
 
-    if (sheetIndex >= 0)
-        if (auto result = writePng (makeContactSheet (rendered), cwd.getChildFile (args[sheetIndex + 1])); result.failed())
+    if (folderIndex >= 0)
+    {
+        folderStaged.createDirectory(); // a manifest with no folder images still leaves the folder
+        if (auto result = replaceFolder (folderStaged, folderOutput); result.failed())
             return fail (result.getErrorMessage());
+    }
+
+    PngJobs reviews;
+
+    if (sheetIndex >= 0)
+        reviews.emplace_back (makeContactSheet (rendered), cwd.getChildFile (args[sheetIndex + 1]));
 
     if (previewIndex >= 0 && product->panelPreview != nullptr)
     {
@@ -155,9 +219,11 @@ int main (int argc, char** argv)
             return juce::Image();
         });
 
-        if (auto result = writePng (preview, cwd.getChildFile (args[previewIndex + 1])); result.failed())
-            return fail (result.getErrorMessage());
+        reviews.emplace_back (preview, cwd.getChildFile (args[previewIndex + 1]));
     }
+
+    if (auto result = writeAll (reviews); result.failed())
+        return fail (result.getErrorMessage());
 
     std::cout << "Rendered " << rendered.size() << " images into " << output.getFullPathName() << "\n";
     return 0;

@@ -1,7 +1,5 @@
 #include "art/ValueTexts.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 namespace korvane::art
 {
 
@@ -57,10 +55,22 @@ juce::Result ValueTexts::get (const juce::String& spec, juce::StringArray& out) 
         out = juce::StringArray::fromTokens (spec.fromFirstOccurrenceOf (":", false, false), ",", {});
         out.trim();
     }
-    else if (kind == "notes" && args.size() == 1)
+    else if (kind == "notes" && (args.size() == 1 || args.size() == 2))
     {
-        for (int n = args[0].getIntValue(); n < 128; ++n)
-            out.add (juce::MidiMessage::getMidiNoteName (n, true, true, 3));
+        // Past note 127 too: a strip may show a range that ends one above the MIDI notes.
+        static const char* const names[] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+        const int middleCOctave = args.size() == 2 ? args[1].getIntValue() : 3;
+
+        for (int n = juce::jmax (0, args[0].getIntValue()); n < 132; ++n)
+            out.add (juce::String (names[n % 12]) + juce::String (n / 12 + middleCOctave - 5));
+    }
+    else if (kind == "keys" && args.size() == 1)
+    {
+        out.add ("OFF");
+
+        for (const auto& word : juce::StringArray::fromTokens (args[0], ",", {}))
+            for (const auto* key : { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" })
+                out.add (juce::String (key) + " " + word.trim());
     }
     else if (kind == "octaves" && args.size() == 1)
     {

@@ -21,7 +21,8 @@ using MakeParameters = std::unique_ptr<ParameterSource> (*)();
         param:<ID>            the parameter's own text for each whole value of its range
         numbers:<from>:<to>   whole numbers; the option "suffix" is appended ("%")
         list:<a>,<b>,...      the given words
-        notes:<first>         note names from MIDI note <first> on (middle C is C3)
+        notes:<first>[:<o>]   note names from MIDI note <first> on (middle C is C<o>, C3 unless given)
+        keys:<a>,<b>,...      "OFF", then each of the twelve keys with <a>, then with <b>, ...
         octaves:<first>       "OCT <n>" from n = first on
         scales                "OFF", then a key and scale for each of 48 values
 

@@ -3,10 +3,8 @@
 // the packed images as "data.cpt5".
 // Usage: dunmoor-install-data [factory source folder] [data container]
 
-#include "core/container/CPTFile.h"
-#include "core/container/Exception.h"
 #include "core/platform/ShellFolders.h"
-#include "install-data/InstallFile.h"
+#include "install-support/InstallSupport.h"
 
 #include <iostream>
 
@@ -14,42 +12,13 @@ namespace
 {
     juce::Result installPatches (const juce::File& source, const juce::File& target)
     {
-        if (! source.isDirectory())
-            return juce::Result::fail ("No factory folder at " + source.getFullPathName());
-
-        if (! target.createDirectory())
-            return juce::Result::fail ("Cannot create " + target.getFullPathName());
-
         int copied = 0;
+        auto result = korvane::install::installFiles (source, target, "*.xml", false, copied);
 
-        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*.xml", juce::File::findFiles))
-        {
-            const auto destination = target.getChildFile (entry.getFile().getFileName());
+        if (result.wasOk())
+            std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
 
-            if (! entry.getFile().copyFileTo (destination))
-                return juce::Result::fail ("Cannot write " + destination.getFullPathName());
-
-            ++copied;
-        }
-
-        std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
-        return juce::Result::ok();
-    }
-
-    /** Puts the container in place whole; a source that is not a readable container is
-        refused. */
-    juce::Result installContainer (const juce::File& source, const juce::File& target)
-    {
-        try
-        {
-            korvane::kvl::CPTFile check (source.getFullPathName());
-        }
-        catch (const korvane::kvl::Exception& e)
-        {
-            return juce::Result::fail (source.getFullPathName() + " is not a data container: " + e.message);
-        }
-
-        return korvane::tools::installFile (source, target);
+        return result;
     }
 }
 
@@ -64,7 +33,12 @@ int main (int argc, char* argv[])
     auto result = installPatches (patches, product.getChildFile ("Patches"));
 
     if (result.wasOk())
-        result = installContainer (container, product.getChildFile ("data.cpt5"));
+    {
+        result = korvane::install::installContainer (container, product.getChildFile ("data.cpt5"));
+
+        if (result.wasOk())
+            std::cout << "Installed " << product.getChildFile ("data.cpt5").getFullPathName() << "\n";
+    }
 
     if (result.failed())
     {

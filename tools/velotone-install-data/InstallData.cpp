@@ -5,7 +5,7 @@
 // Usage: velotone-install-data [images container] [README]
 
 #include "core/platform/ShellFolders.h"
-#include "install-data/InstallFile.h"
+#include "install-support/InstallSupport.h"
 #include "velotone/kvl/CPTFile.h"
 #include "velotone/kvl/Exception.h"
 
@@ -29,11 +29,16 @@ int main (int argc, char* argv[])
         result = juce::Result::fail (images.getFullPathName() + " is not an image container: " + e.message);
     }
 
-    if (result.wasOk())
-        result = korvane::tools::installFile (images, product.getChildFile ("Images").getChildFile ("Images.cpt3"));
+    // Each goes in whole, so a running editor opens the old file or the new one.
+    for (const auto& [source, target] : { std::pair { images, product.getChildFile ("Images").getChildFile ("Images.cpt3") },
+                                          { readme, product.getChildFile ("README.md") } })
+    {
+        if (result.wasOk())
+            result = korvane::install::installFile (source, target);
 
-    if (result.wasOk())
-        result = korvane::tools::installFile (readme, product.getChildFile ("README.md"));
+        if (result.wasOk())
+            std::cout << "Installed " << target.getFullPathName() << "\n";
+    }
 
     if (result.failed())
     {

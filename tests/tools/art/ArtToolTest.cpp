@@ -12,14 +12,15 @@ protected:
     ArtToolTest() { folder.createDirectory(); }
     ~ArtToolTest() override { folder.deleteRecursively(); }
 
-    juce::String run (const juce::String& manifestText, const juce::File& output, int& exitCode)
+    juce::String run (const juce::String& manifestText, const juce::File& output, int& exitCode, const juce::StringArray& extra = {})
     {
         const auto manifest = folder.getChildFile ("test.manifest");
         manifest.replaceWithText (manifestText);
 
         juce::ChildProcess tool;
-        const juce::StringArray args { KORVANE_ART_TOOL, manifest.getFullPathName(), output.getFullPathName(),
-                                       "--segment-font", KORVANE_SEGMENT_FONT_FILE };
+        juce::StringArray args { KORVANE_ART_TOOL, manifest.getFullPathName(), output.getFullPathName(),
+                                 "--segment-font", KORVANE_SEGMENT_FONT_FILE };
+        args.addArray (extra);
         EXPECT_TRUE (tool.start (args));
         const auto text = tool.readAllProcessOutput();
         EXPECT_TRUE (tool.waitForProcessToFinish (60000));
@@ -82,6 +83,21 @@ TEST_F (ArtToolTest, AFailedRenderLeavesThePreviousImagesInPlace)
         EXPECT_EQ (knob.getLastModificationTime(), before);
         EXPECT_FALSE (output.getChildFile ("a.png").exists());
     }
+}
+
+TEST_F (ArtToolTest, ImagesReadAsPlainFilesGoToTheirOwnFolder)
+{
+    const auto images = folder.getChildFile ("images"), plain = folder.getChildFile ("plain");
+    int code = -1;
+    const auto text = run ("@product tarnex\n"
+                           "Knobs/knob.png | 3 | 40 x 40 | tarnex-knob\n"
+                           "Waveforms/wave-on.png | 1 | 30 x 30 | icon-switch | wave=sine; state=on; place=folder\n",
+                           images, code, { "--folder-images", plain.getFullPathName() });
+    ASSERT_EQ (code, 0) << text;
+    EXPECT_TRUE (images.getChildFile ("Knobs/knob.png").existsAsFile());
+    EXPECT_FALSE (images.getChildFile ("Waveforms/wave-on.png").exists());
+    EXPECT_TRUE (plain.getChildFile ("Waveforms/wave-on.png").existsAsFile());
+    EXPECT_FALSE (plain.getChildFile ("Knobs/knob.png").exists());
 }
 
 TEST_F (ArtToolTest, RefusesToReplaceAFolderThatHoldsOtherFiles)

@@ -2,6 +2,7 @@
 #include "GallerySupport.h"
 
 #include "velotone-library/FactoryLibrary.h"
+#include "velotone/editor/EditorSize.h"
 #include "velotone/editor/VelotoneProLEAudioProcessorEditor.h"
 #include "velotone/processor/LibraryFolder.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
@@ -44,14 +45,15 @@ private:
     gallery::TemporaryDataRoot root { "velotone-gallery" }; // made before the constructor's body runs
 };
 
-int renderPage (const juce::File& file, const SaveVelotonePage& save, const std::function<void (VelotoneProLEAudioProcessor&)>& arrange)
+int renderPage (const juce::File& file, const SaveVelotonePage& save, const std::function<void (VelotoneProLEAudioProcessor&)>& arrange,
+                int width = 1152)
 {
     juce::ImageCache::releaseUnusedImages(); // pictures are cached by the path they were extracted to
     VelotoneProLEAudioProcessor processor;
     arrange (processor);
 
     VelotoneProLEAudioProcessorEditor editor (processor);
-    editor.setSize (1152, 360); // the default for a 1920-pixel screen, whatever this screen is
+    editor.setSize (width, velotone::editorSize::heightForWidth (width)); // 1152: the default for a 1920-pixel screen
     gallery::pumpMessages (200);
     const auto saved = save (editor, file);
     processor.editorBeingDeleted (&editor);
@@ -69,16 +71,21 @@ int renderVelotoneEditorPages (const juce::File& folder, const SaveVelotonePage&
         if (! dataRoot.imagesInstalled || ! dataRoot.libraryInstalled)
             std::cerr << "velotone pages: images or library missing; the page will show it\n";
 
-        failures += renderPage (folder.getChildFile ("velotone-editor.png"), save, [] (VelotoneProLEAudioProcessor& processor)
+        const auto twoLayers = [] (VelotoneProLEAudioProcessor& processor)
         {
             if (! processor.loadPatch ("Piano & Strings", "Library"))
                 std::cerr << "velotone pages: the two-layer patch did not load\n";
 
-            // A pressed key and a reversed layer, so both states show.
+            // Pressed keys and a reversed layer, so both states show.
             processor.parameters.getParameter ("LayerBSampleReverse")->setValueNotifyingHost (1.0f);
             processor.keyboardState.noteOn (1, 60, 1.0f);
             processor.keyboardState.noteOn (1, 64, 1.0f);
-        });
+        };
+
+        failures += renderPage (folder.getChildFile ("velotone-editor.png"), save, twoLayers);
+        // The smallest and the largest the limits allow on a 1920 x 1080 screen.
+        failures += renderPage (folder.getChildFile ("velotone-editor-smallest.png"), save, twoLayers, velotone::editorSize::minimumWidth);
+        failures += renderPage (folder.getChildFile ("velotone-editor-largest.png"), save, twoLayers, 1862);
     }
 
     {

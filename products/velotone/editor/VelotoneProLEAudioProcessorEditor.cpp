@@ -311,7 +311,9 @@ void VelotoneProLEAudioProcessorEditor::followLoading()
         layerBInstrumentLabel.setText ({}, juce::dontSendNotification);
         return false;
     };
-    loadingTimer.startTimer (intervalMs);
+
+    if (! loadingTimer.callback()) // shown at once, then followed
+        loadingTimer.startTimer (intervalMs);
 }
 
 void VelotoneProLEAudioProcessorEditor::openSettingsDialog()

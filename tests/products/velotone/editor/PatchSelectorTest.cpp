@@ -208,6 +208,23 @@ TEST_F (TwoLibraries, AChosenPatchLoadsFromTheLibraryThatHoldsItEvenWhenBothHold
     }
 }
 
+TEST_F (TwoLibraries, TheInstrumentNamesShowLoadingUntilThePatchIsReady)
+{
+    auto& processor = makeProcessor();
+    auto editor = openEditor (processor);
+    auto& box = *editor->getPatchBox();
+
+    box.setSelectedId (box.findItem ("Pair", "Library"), juce::sendNotificationSync);
+    EXPECT_TRUE (editor->getInstrumentLabel (false).getText().startsWith ("Loading")) << "until the message thread applies it";
+    EXPECT_EQ (processor.getLayerInstrument ("B"), "") << "the present sound plays meanwhile";
+
+    korvane::test::pumpMessagesUntil ([&] {
+        return editor->getInstrumentLabel (false).getText() == "01 Flute" && editor->getInstrumentLabel (true).getText() == "Stereo";
+    });
+    EXPECT_EQ (editor->getInstrumentLabel (false).getText(), "01 Flute");
+    EXPECT_EQ (editor->getInstrumentLabel (true).getText(), "Stereo");
+}
+
 TEST_F (TwoLibraries, AReopenedEditorShowsTheCurrentPatchAndItsInstruments)
 {
     auto& processor = makeProcessor();

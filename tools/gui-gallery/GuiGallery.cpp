@@ -8,6 +8,7 @@
 #include "core/xmod/XModProcessorParameterGenerator.h"
 #include "gui/alerts/AlertManager.h"
 #include "gui/alerts/AlertWithTextbox.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/forms/Image_Keyboard.h"
 #include "gui/forms/MacroDraggable.h"
 #include "gui/forms/Macro_Display.h"
@@ -26,6 +27,7 @@
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
+#include "TarnexAlertPages.h"
 #include "VelotoneEditorPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -306,7 +308,7 @@ int renderAlerts (const juce::File& folder)
         gui::AlertManager manager;
         manager.setParentComponent (&parent);
         juce::WaitableEvent release;
-        manager.showAlertWithThread ("Rescanning patch folders", [&] (gui::AlertWithThread& alert)
+        showAlertWithThread (manager, "Rescanning patch folders", [&] (gui::AlertWithThread& alert)
         {
             alert.setProgress (0.5);
             release.wait (3000);
@@ -443,5 +445,6 @@ int main (int argc, char** argv)
          + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderVelotoneEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

@@ -28,6 +28,7 @@
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
 #include "TarnexAlertPages.h"
+#include "VelotoneSettingsPages.h"
 #include "VelotoneEditorPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -446,5 +447,6 @@ int main (int argc, char** argv)
          + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderTarnexAlertPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
+         + renderVelotoneSettingsPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
          + renderVelotoneEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
 }

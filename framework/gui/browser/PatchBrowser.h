@@ -301,7 +301,7 @@ public:
         job->written.assign (job->renamed.size(), 0);
         guiSnapshot = guiProperties->createCopy();
 
-        alertManager.showAlertWithThread ("RENAMING...",
+        korvane::gui::showAlertWithThread (alertManager, "RENAMING...",
             [job] (korvane::gui::AlertWithThread& alert)
             {
                 for (size_t i = 0; i < job->renamed.size() && ! alert.threadShouldExit(); ++i)

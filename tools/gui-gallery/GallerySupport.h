@@ -1,6 +1,6 @@
 #pragma once
 
-// What the gallery's Dunmoor pages share: a message pump and a temporary data folder holding
+// What the gallery's product pages share: a message pump and a temporary data folder holding
 // the built art.
 
 #include "core/platform/ShellFolders.h"
@@ -28,38 +28,37 @@ inline void pumpMessages (int ms)
     }
 }
 
-/** A fresh temporary folder that every product's data folders point into for the life of the
-    object, deleted afterwards, so nothing touches the real settings. */
-class TemporaryDataRoot
+/** A temporary data folder that the products' data paths point at for the life of the object,
+    so the pages show what an installed instrument shows and nothing touches the real settings. */
+class ScopedDataFolder
 {
 public:
-    explicit TemporaryDataRoot (const juce::String& name)
+    explicit ScopedDataFolder (const char* name)
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, ""))
     {
         folder.createDirectory();
         setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
     }
 
-    ~TemporaryDataRoot()
+    ~ScopedDataFolder()
     {
         unsetenv (korvane::ShellFolders::rootVariable);
         folder.deleteRecursively();
     }
 
-    TemporaryDataRoot (const TemporaryDataRoot&) = delete;
-    TemporaryDataRoot& operator= (const TemporaryDataRoot&) = delete;
+    ScopedDataFolder (const ScopedDataFolder&) = delete;
+    ScopedDataFolder& operator= (const ScopedDataFolder&) = delete;
 
 private:
     juce::File folder;
 };
 
-/** The built container (and, when asked, the factory patches) installed in a temporary data
-    folder for as long as the pages are drawn, so they show what an installed instrument shows
-    and nothing touches the real settings. */
-class DataRoot
+/** Dunmoor's built container (and, when asked, the factory patches) installed in a temporary
+    data folder for as long as the pages are drawn. */
+class DataRoot : private ScopedDataFolder
 {
 public:
-    explicit DataRoot (bool withFactoryPatches = false)
+    explicit DataRoot (bool withFactoryPatches = false) : ScopedDataFolder ("dunmoor-gallery")
     {
         const auto product = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData, "Dunmoor", true);
         installed = juce::File (DUNMOOR_DATA_CONTAINER).copyFileTo (product.getChildFile ("data.cpt5"));
@@ -75,9 +74,6 @@ public:
     }
 
     bool installed = false;
-
-private:
-    TemporaryDataRoot root { "dunmoor-gallery" }; // made before the constructor's body runs
 };
 
 } // namespace gallery

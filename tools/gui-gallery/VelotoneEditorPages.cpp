@@ -13,10 +13,10 @@ namespace
 {
 /** A data folder of its own for as long as the pages are drawn: the factory library made
     from the SoundFont, and the built images when asked for. */
-class VelotoneDataRoot
+class VelotoneDataRoot : private gallery::ScopedDataFolder
 {
 public:
-    explicit VelotoneDataRoot (bool withImages)
+    explicit VelotoneDataRoot (bool withImages) : gallery::ScopedDataFolder ("velotone-gallery")
     {
         try
         {
@@ -40,9 +40,6 @@ public:
 
     bool libraryInstalled = false;
     bool imagesInstalled = false;
-
-private:
-    gallery::TemporaryDataRoot root { "velotone-gallery" }; // made before the constructor's body runs
 };
 
 /** The patch menu as it opens under the selector: the editor's picture with the menu's first

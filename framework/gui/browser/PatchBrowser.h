@@ -726,9 +726,16 @@ protected:
             return;
 
         patchFolders.add (folder);
+        rebuildLibraryFromFolders();
+    }
+
+    /** Reads every patch folder again and refills the lists. */
+    void rebuildLibraryFromFolders()
+    {
         juce::Array<juce::File> scratch;
         library->rebuildFromFolders (nullptr, scratch, patchManager.legacyFilter);
         patchLibrary.reload();
+        saveMenu.rebuildTagLists();
     }
 
     void wireSaveMenu()
@@ -741,6 +748,7 @@ protected:
                 doSaveAs();
         };
         bottomBar.clearBoxesButton.onClick = [this] { saveMenu.clearTextFields(); };
+        saveMenu.refreshButton.onClick = [this] { rebuildLibraryFromFolders(); };
     }
 
     void wireBottomBar()

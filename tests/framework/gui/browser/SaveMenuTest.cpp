@@ -341,5 +341,22 @@ TEST_F (SaveMenuFixture, AChosenFolderBecomesTheSaveFolderUnlessItIsARoot)
     }
 }
 
+TEST_F (SaveMenuFixture, ALastSaveFolderThatIsNoFolderIsNotTaken)
+{
+    makeLibrary ({ "Grit" });
+    const auto file = env.user.getChildFile ("note.txt");
+    test::writeTextFile (file, "x");
+    auto last = env.manager->getBrowserProperties()->getChildWithName (ids::lastDirectorySaved);
+
+    for (const auto& stored : { file.getFullPathName(), juce::String ("relative/folder"), env.user.getFullPathName() })
+    {
+        SCOPED_TRACE (stored);
+        last.setProperty ("state", stored, nullptr);
+        browser = openBrowser();
+        EXPECT_EQ (menu().saveFolder, stored == env.user.getFullPathName() ? env.user : juce::File());
+        browser.reset();
+    }
+}
+
 } // namespace
 } // namespace korvane::upb

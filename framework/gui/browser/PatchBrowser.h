@@ -653,7 +653,10 @@ protected:
         entry.setProperty (ids::selected, true, nullptr);
         patchLibrary.getPatchList().patchSelected (entry);
         patchLibrary.getCollectionList().setCurrentEntry (entry);
-        saveMenu.patchSelected (entry);
+        // Without a current patch the fields keep what the last menu left.
+        if (patchManager.getCurrentPatch().getChildWithName (ids::metadata).isValid())
+            saveMenu.patchSelected (entry);
+
         macroSection.patchSelected (entry);
         metadataDisplay.patchSelected (entry);
     }

@@ -358,5 +358,29 @@ TEST_F (SaveMenuFixture, ALastSaveFolderThatIsNoFolderIsNotTaken)
     }
 }
 
+TEST_F (SaveMenuFixture, AReopenedMenuShowsTheFieldsAndTagsLeftInTheLastOne)
+{
+    open ({ tagged ("A", "User", "Bass", "Lead,Pad,") });
+    type (menu().nameBar, "Draft");
+    type (menu().macroBars[1], "Wobble");
+    clickRow (menu().typeList, "Pad");
+    clickRow (menu().typeList, "Lead");
+
+    browser.reset();
+    browser = openBrowser();
+    EXPECT_EQ (menu().nameBar.getText(), "Draft");
+    EXPECT_EQ (menu().macroBars[1].getText(), "Wobble");
+    EXPECT_EQ (menu().saveFields[ids::macroLabel2].toString(), "Wobble");
+    EXPECT_EQ (menu().typeList.getNumSelectedRows(), 2);
+    EXPECT_EQ (tags ("types")[0], "Lead");
+    EXPECT_EQ (tags ("types")[1], "Pad");
+
+    // With a current patch, the menu opens on it.
+    env.manager->getLibrary().setSelectedPatch (env.factory.getChildFile ("A.xml").getFullPathName(), true);
+    browser.reset();
+    browser = openBrowser();
+    EXPECT_EQ (menu().nameBar.getText(), "A");
+}
+
 } // namespace
 } // namespace korvane::upb

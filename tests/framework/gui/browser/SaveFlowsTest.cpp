@@ -271,6 +271,26 @@ TEST_F (SaveFlows, FavouriteAndFactoryOrderReachTheFileAndEveryCopy)
     EXPECT_TRUE ((bool) fields()[ids::favourite]);
 }
 
+TEST_F (SaveFlows, TheInitPatchStartsFromEmptyFields)
+{
+    EXPECT_FALSE (browser->loadInitPatch());
+    EXPECT_TRUE (topMessage().startsWith ("Could not find Init patch in the factory directory."));
+    closeAlerts();
+
+    test::writeFixturePatch (env.factory, test::FixturePatch ("Init"));
+    select ("Beta");
+    ASSERT_TRUE (fields().hasProperty (ids::alpha));
+
+    EXPECT_TRUE (browser->loadInitPatch());
+    test::pumpMessagesFor (5);
+    EXPECT_EQ (currentName(), "Init");
+    EXPECT_EQ (menu().nameBar.getText(), "");
+    EXPECT_EQ (fields()[ids::name].toString(), "");
+    EXPECT_FALSE (fields().hasProperty (ids::alpha));
+    EXPECT_EQ (fields()[ids::favourite].toString(), "0");
+    EXPECT_TRUE (menu().collectionList.isRowSelected (0));
+}
+
 TEST_F (SaveFlows, ACollectionNameWithACommaIsRefusedBeforeAnythingIsWritten)
 {
     const auto before = env.factory.getChildFile ("Alpha.xml").loadFileAsString();

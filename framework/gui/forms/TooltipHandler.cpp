@@ -52,9 +52,6 @@ TooltipHandler::TooltipHandler (juce::Component* panelToWatch, juce::AudioProces
 {
     constrainer.setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 
-    for (auto& slot : queue)
-        slot.store (nullptr, std::memory_order_relaxed);
-
     tip.label.onTextChange = [this] { typedValueChanged(); };
 
     showTimer.callback = [this]
@@ -285,11 +282,7 @@ void TooltipHandler::typedValueChanged()
 
 void TooltipHandler::push (TooltipClient* client)
 {
-    const auto index = writeIndex.fetch_add (1, std::memory_order_relaxed) % (juce::uint32) queueSize;
-    TooltipClient* expected = nullptr;
-
-    // A slot still holding an entry means the ring is full: the new entry is dropped.
-    queue[index].compare_exchange_strong (expected, client, std::memory_order_release, std::memory_order_relaxed);
+    queue.push (client);
 }
 
 void TooltipHandler::queueClientsOf (const juce::String& parameterId)
@@ -332,12 +325,11 @@ void TooltipHandler::drainChanges()
 {
     std::vector<TooltipClient*> toShow;
 
-    // Every slot is looked at: a producer that found its slot full skipped it, so filled
-    // slots need not be contiguous. 8192 exchanges every 123 ms cost next to nothing.
-    for (auto& slot : queue)
-        if (auto* client = slot.exchange (nullptr, std::memory_order_acquire))
-            if (std::find (toShow.begin(), toShow.end(), client) == toShow.end())
-                toShow.push_back (client);
+    queue.drain ([&] (TooltipClient* client)
+    {
+        if (std::find (toShow.begin(), toShow.end(), client) == toShow.end())
+            toShow.push_back (client);
+    });
 
     // A macro's move shows the controls it carries along.
     for (auto* macro : macroParameters)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/family/CoreForms.h"
+#include "gui/shared/PointerRing.h"
 #include "gui/shared/TooltipClient.h"
 #include "upb/PatchManager.h"
 #include "core/listeners/Timer.h"
@@ -125,9 +126,8 @@ private:
     std::vector<TooltipClient*> propertyClients;
     std::vector<juce::ValueTree> watchedTrees;
 
-    // Clients to show, pushed by any thread (slots claimed by fetch_add), drained here.
-    std::array<std::atomic<TooltipClient*>, queueSize> queue {};
-    std::atomic<juce::uint32> writeIndex { 0 };
+    // Clients to show, pushed by any thread, drained here.
+    PointerRing<TooltipClient, queueSize> queue;
 
     juce::Array<MacroProcessorParameter*> macroParameters;
     std::atomic<bool> mouseIsDown { false };

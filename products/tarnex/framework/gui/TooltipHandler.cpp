@@ -1,6 +1,5 @@
 #include "tarnex/framework/gui/TooltipHandler.h"
 
-#include "gui/shared/TypedNumber.h"
 #include "gui/shared/VisitChildren.h"
 
 #include <cmath>
@@ -233,9 +232,8 @@ void TooltipHandler::typedValueChanged()
     if (currentClient == nullptr)
         return;
 
-    // Units and other letters go; what is left must be one number, or nothing changes.
-    if (parseTypedNumber (tip.label.getText()).has_value())
-        currentClient->setValueFromText (tip.label.getText().removeCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").trim());
+    // The client reads the number (units and other letters go) and ignores any other text.
+    currentClient->setValueFromText (tip.label.getText());
 
     showTip (*currentClient);
 

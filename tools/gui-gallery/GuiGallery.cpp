@@ -8,6 +8,7 @@
 #include "core/xmod/XModProcessorParameterGenerator.h"
 #include "gui/alerts/AlertManager.h"
 #include "gui/alerts/AlertWithTextbox.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/forms/Image_Keyboard.h"
 #include "gui/forms/MacroDraggable.h"
 #include "gui/forms/Macro_Display.h"
@@ -305,7 +306,7 @@ int renderAlerts (const juce::File& folder)
         gui::AlertManager manager;
         manager.setParentComponent (&parent);
         juce::WaitableEvent release;
-        manager.showAlertWithThread ("Rescanning patch folders", [&] (gui::AlertWithThread& alert)
+        showAlertWithThread (manager, "Rescanning patch folders", [&] (gui::AlertWithThread& alert)
         {
             alert.setProgress (0.5);
             release.wait (3000);

@@ -18,6 +18,13 @@ AlertComponent::~AlertComponent()
     setLookAndFeel (nullptr);
 }
 
+void AlertComponent::setMessage (const juce::String& newMessage)
+{
+    message = newMessage;
+    resized();
+    repaint();
+}
+
 float AlertComponent::getCornerSize() const noexcept
 {
     return juce::jlimit (4.0f, 14.0f, (float) getHeight() * 0.04f);

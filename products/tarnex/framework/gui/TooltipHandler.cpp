@@ -101,17 +101,15 @@ TooltipHandler::~TooltipHandler()
 
 void TooltipHandler::registerAllClients()
 {
-    auto fresh = std::make_unique<Registry>();
+    std::map<juce::String, TipRegistry::Clients> clients;
 
     visitChildrenOfType<TooltipClient> (panel, [&] (TooltipClient& client)
     {
         if (client.parameter != nullptr)
-            (*fresh)[client.parameter->getParameterID()].push_back (&client);
+            clients[client.parameter->getParameterID()].push_back (&client);
     });
 
-    // Published whole; the previous one stays alive, a producer may still read it.
-    registry.store (fresh.get(), std::memory_order_release);
-    registries.push_back (std::move (fresh));
+    registry.publish (std::move (clients));
 }
 
 int TooltipHandler::getTipHeight() const
@@ -123,27 +121,6 @@ void TooltipHandler::componentMovedOrResized (juce::Component&, bool, bool wasRe
 {
     if (wasResized)
         tip.label.setFont (tip.label.getFont().withHeight ((float) (int) (getTipHeight() * 0.5)));
-}
-
-TooltipClient* TooltipHandler::findClient (juce::Component* component)
-{
-    auto* client = dynamic_cast<TooltipClient*> (component);
-    return client != nullptr && client->isBound() ? client : nullptr;
-}
-
-bool TooltipHandler::isShownInPanel (juce::Component& component) const
-{
-    // Visible all the way up to the panel; whether the panel itself is on screen is the editor's.
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-
-        if (c == panel)
-            return true;
-    }
-
-    return false;
 }
 
 void TooltipHandler::showTip (TooltipClient& client)
@@ -195,7 +172,7 @@ void TooltipHandler::timerCallback()
 
 void TooltipHandler::mouseDown (const juce::MouseEvent& e)
 {
-    if (auto* client = findClient (e.eventComponent))
+    if (auto* client = findBoundTipClient (e.eventComponent))
     {
         // A press shows the tip until release: no show or hide timer of an earlier tip runs on.
         mouseIsDown = true;
@@ -212,13 +189,13 @@ void TooltipHandler::mouseDown (const juce::MouseEvent& e)
 
 void TooltipHandler::mouseDrag (const juce::MouseEvent& e)
 {
-    if (auto* client = findClient (e.eventComponent))
+    if (auto* client = findBoundTipClient (e.eventComponent))
         showTip (*client);
 }
 
 void TooltipHandler::mouseUp (const juce::MouseEvent& e)
 {
-    if (findClient (e.eventComponent) == nullptr)
+    if (findBoundTipClient (e.eventComponent) == nullptr)
         return;
 
     mouseIsDown = false;
@@ -247,17 +224,12 @@ void TooltipHandler::parameterChanged (const juce::String& parameterID, float)
     if (mouseIsDown.load() || patchLoading.load())
         return;
 
-    const auto* clients = registry.load (std::memory_order_acquire);
+    const auto* clients = registry.clientsOf (parameterID);
 
     if (clients == nullptr)
         return;
 
-    const auto found = clients->find (parameterID);
-
-    if (found == clients->end())
-        return;
-
-    for (auto* client : found->second)
+    for (auto* client : *clients)
         if (! showTimerRunning.load() || client == currentClient)
             changes.push (client);
 }
@@ -266,7 +238,7 @@ void TooltipHandler::drainChanges()
 {
     changes.drain ([this] (TooltipClient* client)
     {
-        if (isShownInPanel (client->owner))
+        if (isShownWithin (client->owner, panel))
             showTip (*client);
     });
 }

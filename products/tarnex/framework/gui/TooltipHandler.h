@@ -2,16 +2,14 @@
 
 #include "gui/family/TarnexForms.h"
 #include "gui/shared/PointerRing.h"
-#include "gui/shared/TooltipClient.h"
+#include "gui/shared/TipRegistry.h"
 #include "core/listeners/Timer.h"
 #include "upb-earlier/KVJuce_UniversalPatchManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
-#include <vector>
 
 namespace korvane::gui
 {
@@ -88,10 +86,6 @@ protected:
     juce::Component* const panel;
 
 private:
-    using Registry = std::map<juce::String, std::vector<TooltipClient*>>;
-
-    static TooltipClient* findClient (juce::Component* component);
-    bool isShownInPanel (juce::Component& component) const;
     void typedValueChanged();
     void startHideTimer();
 
@@ -104,8 +98,7 @@ private:
     std::unique_ptr<juce::LookAndFeel> tipLookAndFeel;
     Tip tip;
 
-    std::atomic<const Registry*> registry { nullptr };
-    std::vector<std::unique_ptr<const Registry>> registries; // kept: a producer may still hold one
+    TipRegistry registry;
     PointerRing<TooltipClient, queueSize> changes;
 
     std::atomic<bool> mouseIsDown { false };

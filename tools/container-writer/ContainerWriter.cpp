@@ -146,6 +146,9 @@ juce::Result ContainerWriter::build (juce::MemoryBlock& result) const
         if (! item.data.isEmpty())
             out.write (item.data.getData(), item.data.getSize());
 
+    if (const auto partial = static_cast<std::uint64_t> (out.getPosition()) % CPTFile::blockSize; wholeBlocks && partial != 0)
+        out.writeRepeatedByte (0, static_cast<size_t> (CPTFile::blockSize - partial));
+
     result = out.getMemoryBlock();
     return juce::Result::ok();
 }

@@ -35,6 +35,10 @@ public:
 
     void setInfo (const juce::String& text) { info = text; }
 
+    /** Pads the container with zeros to a whole number of 4096-byte blocks, for readers that
+        take a block that ends early as damage (Tarnex's). */
+    void setWholeBlocks (bool pad) { wholeBlocks = pad; }
+
     std::uint32_t addFolder (const juce::String& name, std::uint32_t parentId = rootId);
     std::uint32_t addFile (const juce::String& name, const juce::MemoryBlock& data, std::uint32_t parentId = rootId);
 
@@ -61,6 +65,7 @@ private:
 
     Form form;
     juce::String info;
+    bool wholeBlocks = false;
     std::vector<Item> items;
 };
 

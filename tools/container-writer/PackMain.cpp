@@ -1,6 +1,7 @@
 // korvane-pack: packs a folder into a plain container file.
-//   korvane-pack [--earlier] <folder> <output file> [info text]
-// --earlier writes the earlier form (version 3.0, Velotone's libraries).
+//   korvane-pack [--earlier] [--whole-blocks] <folder> <output file> [info text]
+// --earlier writes the earlier form (version 3.0, Velotone's libraries); --whole-blocks pads the
+// file to whole 4096-byte blocks (Tarnex's containers).
 
 #include "container-writer/ContainerWriter.h"
 
@@ -10,17 +11,23 @@
 int main (int argc, char** argv)
 {
     auto form = korvane::kvl::ContainerWriter::laterForm;
+    bool wholeBlocks = false;
 
-    if (argc > 1 && std::string (argv[1]) == "--earlier")
+    for (; argc > 1 && std::string (argv[1]).rfind ("--", 0) == 0; --argc, ++argv)
     {
-        form = korvane::kvl::ContainerWriter::earlierForm;
-        --argc;
-        ++argv;
+        const std::string option (argv[1]);
+
+        if (option == "--earlier")
+            form = korvane::kvl::ContainerWriter::earlierForm;
+        else if (option == "--whole-blocks")
+            wholeBlocks = true;
+        else
+            argc = 0; // an unknown option: fall through to the usage
     }
 
     if (argc < 3 || argc > 4)
     {
-        std::cerr << "usage: korvane-pack [--earlier] <folder> <output file> [info text]\n";
+        std::cerr << "usage: korvane-pack [--earlier] [--whole-blocks] <folder> <output file> [info text]\n";
         return 2;
     }
 
@@ -29,6 +36,7 @@ int main (int argc, char** argv)
     const auto output = cwd.getChildFile (juce::String::fromUTF8 (argv[2]));
 
     korvane::kvl::ContainerWriter writer (form);
+    writer.setWholeBlocks (wholeBlocks);
 
     if (argc == 4)
         writer.setInfo (juce::String::fromUTF8 (argv[3]));

@@ -3,9 +3,8 @@
 // the packed images as "data.cpt5".
 // Usage: dunmoor-install-data [factory source folder] [data container]
 
-#include "core/container/CPTFile.h"
-#include "core/container/Exception.h"
 #include "core/platform/ShellFolders.h"
+#include "install-support/InstallSupport.h"
 
 #include <iostream>
 
@@ -13,52 +12,13 @@ namespace
 {
     juce::Result installPatches (const juce::File& source, const juce::File& target)
     {
-        if (! source.isDirectory())
-            return juce::Result::fail ("No factory folder at " + source.getFullPathName());
-
-        if (! target.createDirectory())
-            return juce::Result::fail ("Cannot create " + target.getFullPathName());
-
         int copied = 0;
+        auto result = korvane::install::installFiles (source, target, "*.xml", false, copied);
 
-        for (const auto& entry : juce::RangedDirectoryIterator (source, false, "*.xml", juce::File::findFiles))
-        {
-            const auto destination = target.getChildFile (entry.getFile().getFileName());
+        if (result.wasOk())
+            std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
 
-            if (! entry.getFile().copyFileTo (destination))
-                return juce::Result::fail ("Cannot write " + destination.getFullPathName());
-
-            ++copied;
-        }
-
-        std::cout << "Installed " << copied << " factory patches in " << target.getFullPathName() << "\n";
-        return juce::Result::ok();
-    }
-
-    /** Copies the container next to its place and renames it over the old one, so a running
-        editor opens either the old file or the new one, never half of one. A source that is
-        not a readable container is refused. */
-    juce::Result installContainer (const juce::File& source, const juce::File& target)
-    {
-        try
-        {
-            korvane::kvl::CPTFile check (source.getFullPathName());
-        }
-        catch (const korvane::kvl::Exception& e)
-        {
-            return juce::Result::fail (source.getFullPathName() + " is not a data container: " + e.message);
-        }
-
-        juce::TemporaryFile staged (target, juce::TemporaryFile::useHiddenFile);
-
-        if (! source.copyFileTo (staged.getFile()) || staged.getFile().getSize() != source.getSize())
-            return juce::Result::fail ("Cannot write " + staged.getFile().getFullPathName());
-
-        if (! staged.overwriteTargetFileWithTemporary())
-            return juce::Result::fail ("Cannot replace " + target.getFullPathName());
-
-        std::cout << "Installed " << target.getFullPathName() << "\n";
-        return juce::Result::ok();
+        return result;
     }
 }
 
@@ -73,7 +33,12 @@ int main (int argc, char* argv[])
     auto result = installPatches (patches, product.getChildFile ("Patches"));
 
     if (result.wasOk())
-        result = installContainer (container, product.getChildFile ("data.cpt5"));
+    {
+        result = korvane::install::installContainer (container, product.getChildFile ("data.cpt5"));
+
+        if (result.wasOk())
+            std::cout << "Installed " << product.getChildFile ("data.cpt5").getFullPathName() << "\n";
+    }
 
     if (result.failed())
     {

@@ -20,6 +20,10 @@ AlertComponent::~AlertComponent()
 
 void AlertComponent::setMessage (const juce::String& newMessage)
 {
+    // Progress alerts copy their status every few ticks: only a change costs a repaint.
+    if (newMessage == message)
+        return;
+
     message = newMessage;
     resized();
     repaint();

@@ -26,7 +26,7 @@ KVJuce_NotificationComponent::~KVJuce_NotificationComponent()
 void KVJuce_NotificationComponent::show()
 {
     setVisible (true);
-    toFront (true);
+    toFront (getParentComponent() != nullptr && getParentComponent()->isShowing());
 }
 
 void KVJuce_NotificationComponent::hide()

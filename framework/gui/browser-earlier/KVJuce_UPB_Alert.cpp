@@ -64,9 +64,11 @@ void KVJuce_UPB_Alert::show()
     if (isClosed || isDismissed())
         return;
 
-    enterModalState (true, nullptr, false);
+    // Focus only once there is a window to take it: an owner not on screen yet has none.
+    const auto onScreen = getParentComponent() != nullptr && getParentComponent()->isShowing();
+    enterModalState (onScreen, nullptr, false);
     setVisible (true);
-    toFront (true);
+    toFront (onScreen);
 }
 
 void KVJuce_UPB_Alert::hide()
@@ -134,9 +136,11 @@ void KVJuce_UPB_Alert::resized()
 
         for (auto [button, slot] : slots)
         {
-            button->setBounds (box.getX() + slot.getStart() + 10, y, juce::jmax (0, slot.getLength() - 20), height);
+            // Fitted to its text, but never wider than its third: neighbours must not overlap.
+            const auto room = juce::jmax (0, slot.getLength() - 20);
+            button->setBounds (box.getX() + slot.getStart() + 10, y, room, height);
             const auto centre = button->getBounds().getCentre();
-            button->changeWidthToFitText();
+            button->setSize (juce::jmin (room, button->getBestWidthForHeight (height)), height);
             button->setCentrePosition (box.getX() + slot.getStart() + slot.getLength() / 2, centre.y);
         }
     }
@@ -146,6 +150,19 @@ void KVJuce_UPB_Alert::resized()
         place (button2, 0.5375f, 0.7875f, 0.125f, 0.125f);
         button1.changeWidthToFitText();
         button2.changeWidthToFitText();
+
+        // Long texts would run the first button into the second: then the pair is centred
+        // with the gap the short ones have between them, and no wider than the box.
+        const auto gap = button2.getX() - (box.getX() + (int) ((float) box.getWidth() * 0.4625f));
+
+        if (button1.getRight() + gap / 2 > button2.getX())
+        {
+            const auto half = juce::jmax (0, (box.getWidth() - gap) / 2 - 10);
+            button1.setSize (juce::jmin (half, button1.getWidth()), button1.getHeight());
+            button2.setSize (juce::jmin (half, button2.getWidth()), button2.getHeight());
+            button1.setTopRightPosition (box.getCentreX() - gap / 2, button1.getY());
+            button2.setTopLeftPosition (box.getCentreX() + gap / 2, button2.getY());
+        }
     }
     else if (! button2.isVisible() && ! button3.isVisible())
     {

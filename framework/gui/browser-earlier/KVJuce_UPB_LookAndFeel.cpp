@@ -119,11 +119,38 @@ void KVJuce_UPB_LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butt
     else if (isMouseOverButton)
         g.setColour (panel.withBrightness (0.3f));
     else
-        g.setGradientFill (juce::ColourGradient (panel.withBrightness (0.22f), 2.0f, 0.0f, panel.darker (0.4f), 2.0f, h + 2.0f, false));
+        g.setGradientFill (getBodyGradient (h));
 
     g.fillRoundedRectangle (2.0f, 2.0f, w, h, cornerSize);
+    drawBodyOutline (g, w, h);
+}
+
+juce::ColourGradient KVJuce_UPB_LookAndFeel::getBodyGradient (float bodyHeight) const
+{
+    const auto panel = styleSheet->getPanelColour();
+    return juce::ColourGradient (panel.withBrightness (0.22f), 2.0f, 0.0f, panel.darker (0.4f), 2.0f, bodyHeight + 2.0f, false);
+}
+
+void KVJuce_UPB_LookAndFeel::drawBodyOutline (juce::Graphics& g, float bodyWidth, float bodyHeight) const
+{
     g.setColour (styleSheet->getHighlightColour());
-    g.drawRoundedRectangle (4.0f, 4.0f, max0 (w - 4.0f), max0 (h - 4.0f), cornerSize, 2.0f);
+    g.drawRoundedRectangle (4.0f, 4.0f, max0 (bodyWidth - 4.0f), max0 (bodyHeight - 4.0f), cornerSize, 2.0f);
+}
+
+void KVJuce_UPB_LookAndFeel::drawMidiNoteSlider (juce::Graphics& g, juce::Slider& noteSlider)
+{
+    const auto width = noteSlider.getWidth(), height = noteSlider.getHeight();
+    const auto w = (float) max0 (width - 4), h = (float) max0 (height - 4);
+
+    g.setGradientFill (getBodyGradient (h));
+    g.fillRect (2.0f, 2.0f, w, h);
+    drawBodyOutline (g, w, h);
+
+    g.setColour (juce::Colours::white);
+    g.setFont (KVJuce_UPB_getOswaldFont());
+    g.drawText (noteSlider.getTextFromValue (noteSlider.getValue()),
+                juce::Rectangle<float> (0.25f * (float) width, 0.0f, 0.5f * (float) width, (float) height),
+                juce::Justification::centred, true);
 }
 
 juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)

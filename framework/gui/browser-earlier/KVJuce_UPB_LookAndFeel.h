@@ -72,6 +72,9 @@ public:
     void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height, double progress,
                           const juce::String& textToShow) override;
 
+    /** The bottom bar's note slider: a plain raised body and its note name. */
+    virtual void drawMidiNoteSlider (juce::Graphics&, juce::Slider& noteSlider);
+
     /** The alert box: half the area in each direction times the font scale, centred. */
     virtual void drawAlert (juce::Graphics&, juce::Rectangle<int> area, const juce::String& title, const juce::String& message);
     virtual void drawNotification (juce::Graphics&, juce::Rectangle<int> area, const juce::String& title, const juce::String& message);
@@ -99,6 +102,10 @@ public:
 
 protected:
     juce::Image getLogo() const;
+
+    /** The raised body of buttons and the note slider, and its accent outline. */
+    juce::ColourGradient getBodyGradient (float bodyHeight) const;
+    void drawBodyOutline (juce::Graphics&, float bodyWidth, float bodyHeight) const;
 
     /** The alert box's drawing with the logo stretched into logoArea. */
     void drawAlertBox (juce::Graphics&, juce::Rectangle<int> box, const juce::String& title, const juce::String& message,

@@ -29,8 +29,6 @@ public:
     void resized() override;
     void handleAsyncUpdate() override { refreshDisplay(); }
 
-    bool hasClearButton() const noexcept { return withClear; }
-
     bool isEmpty = true;
     juce::String placeholder;
     juce::ImageButton clearButton;

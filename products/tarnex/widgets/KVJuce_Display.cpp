@@ -25,6 +25,41 @@ const juce::StringArray* listFor (KVJuce_Display::Words words)
     return nullptr;
 }
 
+/** What a seven-segment face can draw: digits, letters (as segment shapes), a minus, a colon
+    and the space; it has a placeholder box for everything else. */
+bool drawnBySegments (juce::juce_wchar c)
+{
+    return (c < 128 && juce::CharacterFunctions::isLetterOrDigit (c)) || c == ' ' || c == '-' || c == ':';
+}
+
+/** The text in the segment face, with the few characters it has no segments for (a sharp, a
+    slash) in the panel's condensed face, so nothing shows as a missing-glyph box. */
+juce::GlyphArrangement arrangeText (const juce::String& text, float height)
+{
+    const auto segments = korvane::fonts::makeFont (KVJuce_Display::typefaceName, height);
+    const auto fallback = korvane::fonts::makeFont (korvane::fonts::oswald, height * 1.1f, true);
+
+    juce::GlyphArrangement arrangement;
+    float x = 0.0f;
+
+    for (auto remaining = text.getCharPointer(); ! remaining.isEmpty();)
+    {
+        const auto inSegments = drawnBySegments (*remaining);
+        auto end = remaining;
+
+        while (! end.isEmpty() && drawnBySegments (*end) == inSegments)
+            ++end;
+
+        const auto run = juce::String (remaining, end);
+        const auto& font = inSegments ? segments : fallback;
+        arrangement.addLineOfText (font, run, x, 0.0f);
+        x += font.getStringWidthFloat (run);
+        remaining = end;
+    }
+
+    return arrangement;
+}
+
 } // namespace
 
 KVJuce_Display::KVJuce_Display()
@@ -65,10 +100,18 @@ void KVJuce_Display::paint (juce::Graphics& g)
     textImage = juce::Image (juce::Image::ARGB, w, h, true);
 
     {
+        // Centred; a text wider than the display is narrowed to fit (the segment face has no
+        // ellipsis to cut it with).
+        const auto height = 0.4f * (float) h;
+        const auto arrangement = arrangeText (getDisplayText(), height);
+        const auto bounds = arrangement.getBoundingBox (0, -1, false);
+        const auto squeeze = bounds.getWidth() > (float) w ? (float) w / bounds.getWidth() : 1.0f;
+
         juce::Graphics text (textImage);
-        text.setFont (korvane::fonts::makeFont (typefaceName, 0.4f * (float) h));
         text.setColour (findColour (juce::Label::textColourId));
-        text.drawText (getDisplayText(), juce::Rectangle<int> (w, h), juce::Justification::centred, true);
+        arrangement.draw (text, juce::AffineTransform::translation (-bounds.getX(), -bounds.getCentreY())
+                                    .scaled (squeeze, 1.0f)
+                                    .translated (((float) w - bounds.getWidth() * squeeze) / 2.0f, (float) h / 2.0f));
     }
 
     const auto toComponent = juce::AffineTransform::scale (1.0f / scale);

@@ -12,15 +12,12 @@ int Tarnex_Filmstrip_LookAndFeel::knobFrameIndex (int frames, double proportion)
 }
 
 void Tarnex_Filmstrip_LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
-                                                     float startAngle, float endAngle, juce::Slider& slider)
+                                                     float, float, juce::Slider& slider)
 {
     auto* knob = dynamic_cast<KVJuce_Slider*> (&slider);
 
     if (knob == nullptr)
-    {
-        juce::LookAndFeel_V4::drawRotarySlider (g, x, y, w, h, sliderPos, startAngle, endAngle, slider);
         return;
-    }
 
     if (knob->showsFocusCorners())
         focusCorners.draw (g, SliderLayers::FocusCorners::knobArea (slider.getWidth(), slider.getHeight()));
@@ -38,17 +35,13 @@ void Tarnex_Filmstrip_LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, i
     }
 }
 
-void Tarnex_Filmstrip_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
-                                                     float minSliderPos, float maxSliderPos,
+void Tarnex_Filmstrip_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float, float, float,
                                                      juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     auto* fader = dynamic_cast<KVJuce_Slider*> (&slider);
 
     if (fader == nullptr)
-    {
-        juce::LookAndFeel_V4::drawLinearSlider (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
-    }
 
     if (fader->getGlow() > 0.0f)
         SliderLayers::drawGlowFrame (g, fader->getGlowStrip(), fader->getGlow(), juce::Rectangle<int> (x, y, w, h).toFloat());

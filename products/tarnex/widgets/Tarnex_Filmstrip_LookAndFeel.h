@@ -9,7 +9,7 @@ namespace Tarnex
 
 /** Draws KVJuce_Slider knobs and film-strip faders from the slider's own strips: the glow
     frame under the knob frame, and the focus corners on the selected cross-modulation
-    destination. Other sliders are drawn as LookAndFeel_V4 draws them. */
+    destination. It is set on KVJuce_Slider controls only: other sliders draw nothing. */
 class Tarnex_Filmstrip_LookAndFeel : public juce::LookAndFeel_V4
 {
 public:

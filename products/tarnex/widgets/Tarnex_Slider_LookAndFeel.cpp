@@ -18,7 +18,7 @@ int Tarnex_Slider_LookAndFeel::getSliderThumbRadius (juce::Slider& slider)
     if (auto* fader = dynamic_cast<KVJuce_Slider*> (&slider))
         return fader->getThumbImage().getHeight() / 2;
 
-    return juce::LookAndFeel_V4::getSliderThumbRadius (slider);
+    return 0;
 }
 
 void Tarnex_Slider_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
@@ -28,10 +28,7 @@ void Tarnex_Slider_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
     auto* fader = dynamic_cast<KVJuce_Slider*> (&slider);
 
     if (fader == nullptr)
-    {
-        juce::LookAndFeel_V4::drawLinearSlider (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
-    }
 
     drawLinearSliderBackground (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
     drawLinearSliderThumb (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
@@ -43,17 +40,13 @@ void Tarnex_Slider_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int 
     }
 }
 
-void Tarnex_Slider_LookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
-                                                            float minSliderPos, float maxSliderPos,
-                                                            juce::Slider::SliderStyle style, juce::Slider& slider)
+void Tarnex_Slider_LookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int, int y, int w, int h, float, float, float,
+                                                            juce::Slider::SliderStyle, juce::Slider& slider)
 {
     auto* fader = dynamic_cast<KVJuce_Slider*> (&slider);
 
     if (fader == nullptr)
-    {
-        juce::LookAndFeel_V4::drawLinearSliderBackground (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
-    }
 
     // The channel always shows: frame 0 is the unlit slot.
     if (const auto& strip = fader->getGlowStrip(); strip.isValid())
@@ -67,17 +60,13 @@ void Tarnex_Slider_LookAndFeel::drawLinearSliderBackground (juce::Graphics& g, i
         focusCorners.draw (g, SliderLayers::FocusCorners::faderArea (slider.getWidth(), slider.getHeight()));
 }
 
-void Tarnex_Slider_LookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int w, int h, float sliderPos,
-                                                       float minSliderPos, float maxSliderPos,
-                                                       juce::Slider::SliderStyle style, juce::Slider& slider)
+void Tarnex_Slider_LookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int w, int h, float sliderPos, float, float,
+                                                       juce::Slider::SliderStyle, juce::Slider& slider)
 {
     auto* fader = dynamic_cast<KVJuce_Slider*> (&slider);
 
     if (fader == nullptr)
-    {
-        juce::LookAndFeel_V4::drawLinearSliderThumb (g, x, y, w, h, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
-    }
 
     if (w > 0 && h > 0)
     {

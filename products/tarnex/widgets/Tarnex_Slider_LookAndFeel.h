@@ -9,7 +9,7 @@ namespace Tarnex
 
 /** Draws KVJuce_Slider faders with a cap: the glow channel, the light above the cap cut by
     the slot, the cap, and the focus corners on the selected cross-modulation destination.
-    Other sliders are drawn as LookAndFeel_V4 draws them. */
+    It is set on KVJuce_Slider controls only: other sliders draw nothing. */
 class Tarnex_Slider_LookAndFeel : public juce::LookAndFeel_V4
 {
 public:

@@ -61,11 +61,22 @@ TEST_F (AlertsFixture, ButtonsAreLaidOutByHowManyThereAre)
         EXPECT_FALSE (alert.button2.isVisible());
     }
     {
-        SCOPED_TRACE ("two buttons: their x kept, widths fitted to the texts");
-        auto& alert = open ("Confirm", "Cancel");
+        SCOPED_TRACE ("two short buttons: their x kept, widths fitted to the texts");
+        auto& alert = open ("OK", "No");
         EXPECT_NEAR (inBox (alert, alert.button1).getX(), 0.3375f, 0.005f);
         EXPECT_NEAR (inBox (alert, alert.button2).getX(), 0.5375f, 0.005f);
         EXPECT_EQ (alert.button1.getWidth(), alert.button1.getBestWidthForHeight (alert.button1.getHeight()));
+        EXPECT_EQ (alert.button2.getWidth(), alert.button2.getBestWidthForHeight (alert.button2.getHeight()));
+    }
+    {
+        SCOPED_TRACE ("two long buttons: centred as a pair, never overlapping");
+        auto& alert = open ("Confirm", "Cancel");
+        const auto box = alert.getBox();
+        const auto gap = (int) (box.getWidth() * 0.5375f) - (int) (box.getWidth() * 0.4625f);
+        EXPECT_EQ (alert.button1.getWidth(), alert.button1.getBestWidthForHeight (alert.button1.getHeight()));
+        EXPECT_NEAR (alert.button2.getX() - alert.button1.getRight(), gap, 1);
+        EXPECT_NEAR (alert.button1.getRight() + gap / 2, box.getCentreX(), 1);
+        EXPECT_TRUE (box.contains (alert.button1.getBounds().getUnion (alert.button2.getBounds())));
     }
     {
         SCOPED_TRACE ("three buttons: each fitted and centred in its third");
@@ -77,7 +88,7 @@ TEST_F (AlertsFixture, ButtonsAreLaidOutByHowManyThereAre)
         for (auto* button : { &alert.button1, &alert.button2, &alert.button3 })
         {
             EXPECT_NEAR (button->getBounds().getCentreX(), box.getX() + slot * third + third / 2, 1);
-            EXPECT_EQ (button->getWidth(), button->getBestWidthForHeight (button->getHeight()));
+            EXPECT_EQ (button->getWidth(), juce::jmin (third - 20, button->getBestWidthForHeight (button->getHeight())));
             EXPECT_EQ (button->getY(), box.getY() + (int) (box.getHeight() * 0.7875f));
             ++slot;
         }

@@ -27,8 +27,35 @@ TEST_F (EarlierGuiFixture, FontsAndTheAlertBoxFollowTheFontScale)
     EXPECT_EQ (KVJuce_UPB_LookAndFeel::getAlertBox ({ 1000, 600 }), juce::Rectangle<int> (125, 75, 750, 450));
     EXPECT_EQ (KVJuce_UPB_LookAndFeel::getAlertBox ({ 10, 20, 1000, 600 }), juce::Rectangle<int> (135, 95, 750, 450));
 
+    juce::TextButton button ("OK");
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, 40).getHeight(), 40.0f * 0.8f * 1.5f);
+    EXPECT_EQ (lookAndFeel.getTextButtonFont (button, 40).getTypefaceName(), "Oswald");
+
     gui::fontScale = 2.0f;
     EXPECT_EQ (KVJuce_UPB_LookAndFeel::getAlertBox ({ 1000, 600 }), juce::Rectangle<int> (0, 0, 1000, 600)) << "it fills the area";
+}
+
+TEST_F (EarlierGuiFixture, TheNoteSliderShowsItsNoteNameInItsMiddleHalf)
+{
+    juce::Slider note;
+    note.setRange (0.0, 127.0, 1.0);
+    note.setValue (60.0);
+    note.textFromValueFunction = [] (double v) { return juce::String ("C") + juce::String ((int) v / 12 - 2); };
+    note.setSize (240, 60);
+
+    const auto image = render ([&] (juce::Graphics& g) { lookAndFeel.drawMidiNoteSlider (g, note); }, 240, 60);
+    const auto whiteIn = [&] (int x0, int x1)
+    {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 8; y < 52; ++y)
+                n += image.getPixelAt (x, y).getBrightness() > 0.9f ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_GT (whiteIn (60, 180), 30) << "\"C3\" in white";
+    EXPECT_EQ (whiteIn (8, 60), 0);
+    EXPECT_EQ (image.getPixelAt (4, 30), juce::Colour (0xfffe5000)) << "the accent outline";
 }
 
 TEST_F (EarlierGuiFixture, TheStyleSheetsColoursReachTheLibraryIdsAndADerivedSheetRecolours)

@@ -65,7 +65,6 @@ TEST_F (EarlierGuiFixture, ATextBarReappliesItsFontAfterAScaleChange)
 {
     gui::TextBar bar;
     bar.setText ("Deep Bass", false);
-    EXPECT_FALSE (bar.hasClearButton());
     EXPECT_EQ (bar.getIndexOfChildComponent (&bar.clearButton), -1);
 
     gui::fontScale = 2.0f;

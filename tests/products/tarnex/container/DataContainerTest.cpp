@@ -27,13 +27,14 @@ Bytes imageContainer()
 {
     ContainerWriter writer;
     writer.setInfo ("Tarnex images");
+    writer.setWholeBlocks (true);
     const auto knobs = writer.addFolder ("Knobs");
     writer.addFile ("Knobs/knob.png", pngOf (24, 16, juce::Colours::orange), knobs);
     writer.addFile ("panel.png", pngOf (8, 8, juce::Colours::blue));
     writer.addFile ("notes.txt", pattern (300));
 
     auto bytes = build (writer);
-    bytes.resize ((bytes.size() + block - 1) / block * block, 0);
+    EXPECT_EQ (bytes.size() % block, 0u);
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "WidgetTestArt.h"
 
+#include "support/MessagePump.h"
 #include "support/MouseEvents.h"
+#include "support/TestProcessor.h"
 #include "tarnex/widgets/FilmStripImage.h"
 #include "tarnex/widgets/KVJuce_ImageSwitch.h"
 #include "tarnex/widgets/Switches.h"
@@ -37,16 +39,22 @@ TEST (FilmStripImageTest, NoImageDrawsNothing)
     EXPECT_EQ (paintedPixels (render (strip)), 0);
 }
 
-TEST (SwitchTest, ThreeWayVerticalSwitchShowsOneFramePerPosition)
+TEST (SwitchTest, ThreeWayVerticalSwitchShowsOneFramePerPositionOfItsParameter)
 {
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterInt> ("VCFModSrc", "Mod Source", 0, 2, 0));
+    korvane::test::TestProcessor processor (std::move (layout));
+    auto& parameter = *processor.state.getParameter ("VCFModSrc");
+
     Tarnex::Tarn_VerticalSwitch threeWay (3);
-    threeWay.setRange (0.0, 2.0, 1.0); // as its attached parameter gives it
+    threeWay.attachment = std::make_unique<korvane::gui::SliderAttachment> (parameter, threeWay, nullptr);
     threeWay.setSize (20, 60);
 
     for (int position = 0; position < 3; ++position)
     {
         SCOPED_TRACE (position);
-        threeWay.setValue (position, juce::dontSendNotification);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) position));
+        korvane::test::pumpMessagesUntil ([&] { return threeWay.getValue() == position; });
         EXPECT_EQ (shownAt (render (threeWay), 10, 30), (Shown { vertical3Tag, position }));
     }
 }

@@ -131,7 +131,9 @@ inline void setNormalised (juce::AudioProcessor& processor, const juce::String& 
 
 /** The two stretches every instrument is checked on: a note after a long silence from the
     start (nothing to clear: the sleeping render must be bit-exact) and a note after an earlier
-    note's release and tail (asleep within 5 s; the tails cleared were below -120 dBFS). */
+    note's release and tail (asleep within 5 s; the tails cleared were below -120 dBFS). In
+    each, a parameter change (at `asleepBy`) and an all-notes-off (0.1 s later) wake the gate
+    without sounding, and it sleeps again before `resleptBy`. */
 struct SleepCase
 {
     const char* name;
@@ -140,18 +142,21 @@ struct SleepCase
     double asleepBy;   ///< the gate must be asleep here
     double noteAt;     ///< the note that wakes it
     bool bitExact;
+    double resleptBy = asleepBy + 0.5;
 };
 
 inline std::vector<SleepCase> sleepCases (double rate, int note)
 {
     const auto at = [rate] (double seconds, int samples) { return seconds + samples / rate; };
-    SleepCase fromSilence { "a note after silence", { rate, 512, {} }, 8.0, 5.9, at (6.0, 123), true };
-    fromSilence.script.events = { { fromSilence.noteAt, juce::MidiMessage::noteOn (1, note, 0.8f) },
+    SleepCase fromSilence { "a note after silence", { rate, 512, {} }, 8.0, 5.3, at (6.0, 123), true };
+    fromSilence.script.events = { { fromSilence.asleepBy + 0.1, juce::MidiMessage::allNotesOff (1) },
+                                  { fromSilence.noteAt, juce::MidiMessage::noteOn (1, note, 0.8f) },
                                   { 6.5, juce::MidiMessage::noteOff (1, note) } };
 
     SleepCase afterTail { "a note after a note's tail", { rate, 512, {} }, 10.5, 0.6 + 5.0, at (9.0, 77), false };
     afterTail.script.events = { { 0.1, juce::MidiMessage::noteOn (1, note, 0.8f) },
                                 { 0.6, juce::MidiMessage::noteOff (1, note) },
+                                { afterTail.asleepBy + 0.1, juce::MidiMessage::allNotesOff (1) },
                                 { afterTail.noteAt, juce::MidiMessage::noteOn (1, note, 0.8f) },
                                 { 9.5, juce::MidiMessage::noteOff (1, note) } };
     return { fromSilence, afterTail };
@@ -191,10 +196,11 @@ void checkSleepAgainstAwake (Make&& make, GateOf&& gateOf, AfterPrepare&& afterP
             // A change made while asleep must wake the instrument before the note comes.
             whileAsleep (*processor);
             std::vector<bool> asleep;
-            renderSleepScript (*processor, c.script, c.asleepBy, c.seconds, render, isAsleep, { c.noteAt }, &asleep);
+            renderSleepScript (*processor, c.script, c.asleepBy, c.seconds, render, isAsleep, { c.resleptBy, c.noteAt }, &asleep);
 
-            ASSERT_EQ (asleep.size(), 1u);
-            EXPECT_FALSE (asleep[0]) << "awake on the note";
+            ASSERT_EQ (asleep.size(), 2u);
+            EXPECT_EQ (asleep[0], sleeping) << "asleep again by " << c.resleptBy << " s";
+            EXPECT_FALSE (asleep[1]) << "awake on the note";
             EXPECT_EQ (render.allocations, 0u);
             processor->releaseResources();
         }

@@ -74,6 +74,7 @@ void setPlain (VelotoneProLEAudioProcessor& processor, const char* id, float val
 enum class Load
 {
     noKeyHeld,
+    fiveSecondsAfterANote,
     thirtyTwoVoices,
     thirtyTwoVoicesAllEffects
 };
@@ -104,9 +105,29 @@ void runProcessor (benchmark::State& state, Load load)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    if (load != Load::noKeyHeld)
+    if (load == Load::fiveSecondsAfterANote)
+    {
+        // A note of 0.5 s, then its release and tails: asleep 5 s later ("asleep" 1).
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+        const int noteBlocks = static_cast<int> (0.5 * sampleRate) / blockSize;
+
+        for (int i = 0; i < noteBlocks + static_cast<int> (5.0 * sampleRate) / blockSize; ++i)
+        {
+            if (i == noteBlocks)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+
+            processor->processBlock (buffer, midi);
+            midi.clear();
+        }
+
+        state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
+    }
+    else if (load != Load::noKeyHeld)
+    {
         for (int note = 0; note < 16; ++note)
             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + note * 4, 0.8f), 0);
+    }
+
     processor->processBlock (buffer, midi);
     const auto voices = processor->engine->playback().getActiveVoiceCount();
 
@@ -126,6 +147,7 @@ void runProcessor (benchmark::State& state, Load load)
 }
 
 void BM_NoKeyHeld (benchmark::State& state) { runProcessor (state, Load::noKeyHeld); }
+void BM_FiveSecondsAfterANote (benchmark::State& state) { runProcessor (state, Load::fiveSecondsAfterANote); }
 void BM_ThirtyTwoVoices (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoices); }
 void BM_ThirtyTwoVoicesEnsembleFilterDelay (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoicesAllEffects); }
 
@@ -149,6 +171,7 @@ void BM_LoadInstrument (benchmark::State& state)
 
 BENCHMARK (BM_LoadInstrument)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoKeyHeld)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FiveSecondsAfterANote)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoicesEnsembleFilterDelay)->Arg (512)->Unit (benchmark::kMicrosecond);
 

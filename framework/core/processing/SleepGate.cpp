@@ -5,10 +5,16 @@
 namespace korvane
 {
 
-void SleepGate::prepare (double sampleRate, double holdSeconds) noexcept
+void SleepGate::prepare (double sampleRate, double holdSeconds, double settleSeconds) noexcept
 {
-    holdSamples = static_cast<std::int64_t> (std::ceil (juce::jmax (0.0, sampleRate * holdSeconds)));
-    wake();
+    const auto samples = [sampleRate] (double seconds)
+    {
+        return static_cast<std::int64_t> (std::ceil (juce::jmax (0.0, sampleRate * seconds)));
+    };
+
+    holdSamples = samples (holdSeconds);
+    settleSamples = samples (settleSeconds);
+    restart();
 }
 
 bool SleepGate::noteRendered (bool idle, const juce::AudioBuffer<float>& output, int numSamples) noexcept
@@ -19,12 +25,29 @@ bool SleepGate::noteRendered (bool idle, const juce::AudioBuffer<float>& output,
     if (! idle || ! isBelowFloor (output, numSamples))
     {
         quietSamples = 0;
+        restingSinceSleep = false;
         return false;
     }
 
     quietSamples += numSamples;
+
+    if (restingSinceSleep)
+    {
+        asleep = quietSamples >= settleSamples;
+        return false;
+    }
+
     asleep = quietSamples >= holdSamples;
     return asleep;
+}
+
+bool SleepGate::startsNotes (const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto metadata : midi)
+        if (metadata.numBytes >= 3 && (metadata.data[0] & 0xf0) == 0x90 && metadata.data[2] != 0)
+            return true;
+
+    return false;
 }
 
 bool SleepGate::isBelowFloor (const juce::AudioBuffer<float>& output, int numSamples) noexcept

@@ -164,7 +164,7 @@ private:
     void linkGlobalModulationStreams();
     void cutSoundOnTransportStop();
     bool isIdle() noexcept;
-    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept;
     void applyTempoToUnits (float bpm);
     void writeState (juce::MemoryBlock& destData);
     void restoreState (const void* data, int sizeInBytes);

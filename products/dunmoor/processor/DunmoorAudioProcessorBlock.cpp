@@ -35,6 +35,8 @@ void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
+
     auto* hostPlayHead = getPlayHead();
     const auto& scopeTap = synthesiser.getScopeTap();
     const auto showModulation = editorIsOpen.load();
@@ -66,7 +68,7 @@ void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     referenceTone.process (buffer.getArrayOfWritePointers(), numChannels, 0, numSamples);
     midi.clear();
-    noteRenderedForSleep (buffer, numSamples);
+    noteRenderedForSleep (buffer, numSamples, startsNotes);
 }
 
 bool DunmoorAudioProcessor::isIdle() noexcept
@@ -81,14 +83,14 @@ bool DunmoorAudioProcessor::isIdle() noexcept
     return true;
 }
 
-void DunmoorAudioProcessor::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void DunmoorAudioProcessor::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept
 {
     // Quiet must outlast the longest echo gap (a ping-pong passes both lines), and the
     // reverb's tail beyond it.
     const auto echoGap = delayStage.getLeftLine().getCurrentDelay() + delayStage.getRightLine().getCurrentDelay();
     sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + juce::AudioProcessor::getSampleRate() * sleepReverbHoldSeconds));
 
-    if (sleepGate.noteRendered (isIdle(), buffer, numSamples))
+    if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
     {
         delayStage.clearBuffers();
         reverbStage.reset();

@@ -89,7 +89,7 @@ struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
 
     void processIncomingMidi (const juce::MidiBuffer& midi);
     bool isIdle() const noexcept;
-    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept;
     void updateTransportState();
     void clearEffects();
     void loadDefaultPatch();
@@ -356,6 +356,8 @@ void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer
     if (sleepGate.shouldSkip (! midi.isEmpty() || parameterChanges.take() || ! isIdle()))
         return;
 
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
+
     sequencer.updateParameters (n);
     synth.renderNextBlock (buffer, midi, 0, n);
     sequencer.processClock (n, hostSampleCount);
@@ -372,7 +374,7 @@ void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer
 
     outputAmp.process (buffer, n);
     midi.clear();
-    noteRenderedForSleep (buffer, n);
+    noteRenderedForSleep (buffer, n, startsNotes);
 }
 
 bool TarnexAudioProcessor::Parts::isIdle() const noexcept
@@ -387,14 +389,14 @@ bool TarnexAudioProcessor::Parts::isIdle() const noexcept
     return true;
 }
 
-void TarnexAudioProcessor::Parts::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void TarnexAudioProcessor::Parts::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept
 {
     // Quiet must outlast the longest echo gap (a ping-pong passes both lines), and the
     // reverb's tail beyond it.
     const auto echoGap = delay.getLine (0).getDelaySamples() + delay.getLine (1).getDelaySamples();
     sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + processor.getSampleRate() * sleepReverbHoldSeconds));
 
-    if (sleepGate.noteRendered (isIdle(), buffer, numSamples))
+    if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
     {
         delay.reset();
         reverb.reset();

@@ -137,8 +137,9 @@ void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         return;
     }
 
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
     playback.process (buffer, midi);
-    sleepGate.noteRendered (playback.isResting(), buffer, n);
+    sleepGate.noteRendered (! startsNotes && playback.isResting(), buffer, n);
     midi.clear();
 }
 

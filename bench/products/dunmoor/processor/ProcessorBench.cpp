@@ -177,6 +177,39 @@ void BM_ProcessorIdleAllEffects (benchmark::State& state)
 
 BENCHMARK (BM_ProcessorIdleAllEffects)->Unit (benchmark::kMicrosecond);
 
+/** The default patch 5 s after a note of 0.5 s: its release and tails must have died away and
+    the instance gone to sleep by then ("asleep" 1). */
+void BM_ProcessorIdleFiveSecondsAfterANote (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makePrepared (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 40, 0.8f), 0);
+    processor->processBlock (buffer, midi);
+    midi.clear();
+
+    constexpr int noteBlocks = static_cast<int> (0.5 * sampleRate) / blockSize;
+    for (int i = 1; i < noteBlocks + static_cast<int> (5.0 * sampleRate) / blockSize; ++i)
+    {
+        if (i == noteBlocks)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40), 0);
+
+        processor->processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
+    renderBlocks (state, *processor, midi, blockSize, sampleRate);
+    processor.reset();
+}
+
+BENCHMARK (BM_ProcessorIdleFiveSecondsAfterANote)->Unit (benchmark::kMicrosecond);
+
 /** Heap held by one prepared instance (the processor object included), measured as the
     allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
     for each further instance in the same process (what is shared is not counted again).

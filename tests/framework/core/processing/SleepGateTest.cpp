@@ -54,7 +54,7 @@ TEST (SleepGateTest, SleepsOnlyAfterTheHoldOfQuietIdleBlocks)
     }
 }
 
-TEST (SleepGateTest, AWakeRequestOrALoudBlockStartsTheHoldAgain)
+TEST (SleepGateTest, ALoudBlockStartsTheHoldAgainAndARequestWakesTheGate)
 {
     SleepGate gate;
     gate.prepare (1000.0, 0.25);
@@ -69,7 +69,52 @@ TEST (SleepGateTest, AWakeRequestOrALoudBlockStartsTheHoldAgain)
 
     EXPECT_FALSE (gate.shouldSkip (true)) << "a request wakes the block it comes in";
     EXPECT_FALSE (gate.shouldSkip (false));
-    gate.noteRendered (true, quiet, 100);
-    gate.noteRendered (true, quiet, 100);
+}
+
+TEST (SleepGateTest, AWakeThatSoundsNothingSleepsAgainOnceSettledWithoutAnotherClear)
+{
+    SleepGate gate;
+    gate.prepare (1000.0, 0.25, 0.15); // settles in the second block of 100
+    const auto quiet = blockOf (0.0f), loud = blockOf (0.5f);
+
+    for (int i = 0; i < 3; ++i)
+        gate.noteRendered (true, quiet, 100);
+
+    ASSERT_TRUE (gate.isAsleep());
+    EXPECT_FALSE (gate.shouldSkip (true));
+    EXPECT_FALSE (gate.noteRendered (true, quiet, 100));
+    EXPECT_FALSE (gate.isAsleep()) << "a ramp may still run";
+    EXPECT_FALSE (gate.noteRendered (true, quiet, 100)) << "nothing to clear";
+    EXPECT_TRUE (gate.isAsleep());
+
+    // Once something sounds, the whole hold comes again.
+    EXPECT_FALSE (gate.shouldSkip (true));
+    gate.noteRendered (false, quiet, 100);
+    EXPECT_FALSE (gate.noteRendered (true, quiet, 100));
+    EXPECT_FALSE (gate.noteRendered (true, quiet, 100));
     EXPECT_TRUE (gate.noteRendered (true, quiet, 100));
+
+    EXPECT_FALSE (gate.shouldSkip (true));
+    gate.noteRendered (true, loud, 100);
+    gate.noteRendered (true, quiet, 100);
+    EXPECT_FALSE (gate.noteRendered (true, quiet, 100)) << "a loud block: the whole hold again";
+}
+
+TEST (SleepGateTest, OnlyANoteOnStartsNotes)
+{
+    const std::pair<juce::MidiMessage, bool> cases[] = {
+        { juce::MidiMessage::noteOn (1, 60, 0.5f), true },
+        { juce::MidiMessage::noteOn (16, 60, static_cast<juce::uint8> (0)), false },
+        { juce::MidiMessage::noteOff (1, 60), false },
+        { juce::MidiMessage::allNotesOff (1), false },
+        { juce::MidiMessage::pitchWheel (1, 0), false },
+    };
+
+    for (const auto& [message, starts] : cases)
+    {
+        SCOPED_TRACE (message.getDescription());
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 7);
+        EXPECT_EQ (SleepGate::startsNotes (midi), starts);
+    }
 }

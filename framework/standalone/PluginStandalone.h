@@ -34,6 +34,8 @@ public:
     juce::PropertiesFile* getSettings() const noexcept { return settings.get(); }
 
 protected:
+    const StandaloneOptions& getOptions() const noexcept { return options; }
+
     /** Ends the message loop; tests look instead. */
     virtual void quitApplication() { quit(); }
 

@@ -20,8 +20,17 @@ constexpr juce::uint32 notificationBackground = 0xFFFAFAD2, notificationLine = 0
 StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settings,
                                                 const StandaloneOptions& options, const juce::String& preferredDefaultDeviceName,
                                                 juce::Array<StandalonePluginHolder::ChannelLayout> channelLayouts)
-    : juce::DocumentWindow (title, backgroundColour, windowButtons, true)
+    : StandaloneFilterWindow (title, backgroundColour,
+                              std::make_unique<StandalonePluginHolder> (options, settings, preferredDefaultDeviceName,
+                                                                        std::move (channelLayouts)))
 {
+}
+
+StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
+                                                std::unique_ptr<StandalonePluginHolder> newHolder)
+    : juce::DocumentWindow (title, backgroundColour, windowButtons, true), holder (std::move (newHolder))
+{
+    jassert (holder != nullptr);
     setConstrainer (&constrainer);
     setTitleBarButtonsRequired (windowButtons, false);
 
@@ -29,8 +38,6 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, juce:
     optionsButton.setTriggeredOnMouseDown (true);
     optionsButton.addListener (this);
     Component::addAndMakeVisible (optionsButton);
-
-    holder = std::make_unique<StandalonePluginHolder> (options, settings, preferredDefaultDeviceName, std::move (channelLayouts));
 
     setNewContent();
 
@@ -92,20 +99,32 @@ juce::Point<int> StandaloneFilterWindow::centreInUserArea (juce::Point<int> size
     return { area.getX() + area.getWidth() / 2 - size.x / 2, area.getY() + area.getHeight() / 2 - size.y / 2 };
 }
 
+std::optional<juce::Point<int>> StandaloneFilterWindow::getStoredPosition() const
+{
+    auto* settings = holder->getSettings();
+
+    if (settings == nullptr)
+        return std::nullopt;
+
+    const auto x = settings->getIntValue (windowXKey.toString(), noStoredPosition);
+    const auto y = settings->getIntValue (windowYKey.toString(), noStoredPosition);
+
+    if (x == noStoredPosition || y == noStoredPosition)
+        return std::nullopt;
+
+    return juce::Point<int> (x, y);
+}
+
 void StandaloneFilterWindow::placeInitially()
 {
     const juce::Point<int> size (getWidth(), getHeight());
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     juce::Point<int> position;
 
-    auto* settings = holder->getSettings();
-    const auto x = settings != nullptr ? settings->getIntValue (windowXKey.toString(), noStoredPosition) : noStoredPosition;
-    const auto y = settings != nullptr ? settings->getIntValue (windowYKey.toString(), noStoredPosition) : noStoredPosition;
-
-    if (x != noStoredPosition && y != noStoredPosition)
+    if (const auto stored = getStoredPosition())
     {
-        const auto* display = displays.getDisplayForRect ({ x, y, size.x, size.y });
-        position = display != nullptr ? placeInUserArea ({ x, y }, size, display->userArea) : juce::Point<int> (x, y);
+        const auto* display = displays.getDisplayForRect ({ stored->x, stored->y, size.x, size.y });
+        position = display != nullptr ? placeInUserArea (*stored, size, display->userArea) : *stored;
     }
     else if (const auto* main = displays.getPrimaryDisplay())
     {
@@ -129,7 +148,7 @@ void StandaloneFilterWindow::closeButtonPressed()
     juce::JUCEApplicationBase::quit();
 }
 
-void StandaloneFilterWindow::buttonClicked (juce::Button*)
+juce::PopupMenu StandaloneFilterWindow::createOptionsMenu()
 {
     juce::PopupMenu menu;
     menu.addItem (audioMidiSettings, TRANS ("Audio/MIDI Settings..."));
@@ -138,10 +157,14 @@ void StandaloneFilterWindow::buttonClicked (juce::Button*)
     menu.addItem (loadState, TRANS ("Load a saved state..."));
     menu.addSeparator();
     menu.addItem (resetState, TRANS ("Reset to default state"));
+    return menu;
+}
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition().withStandardItemHeight (getHeight() / 35),
-                        juce::ModalCallbackFunction::forComponent (
-                            +[] (int result, StandaloneFilterWindow* window) { window->menuCallback (result); }, this));
+void StandaloneFilterWindow::buttonClicked (juce::Button*)
+{
+    const auto options = juce::PopupMenu::Options().withMousePosition().withStandardItemHeight (getHeight() / 35);
+    createOptionsMenu().showMenuAsync (options, juce::ModalCallbackFunction::forComponent (
+                                                    +[] (int result, StandaloneFilterWindow* window) { window->menuCallback (result); }, this));
 }
 
 void StandaloneFilterWindow::menuCallback (int result)

@@ -4,6 +4,8 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <optional>
+
 namespace korvane
 {
 
@@ -55,16 +57,26 @@ public:
     static juce::Point<int> placeInUserArea (juce::Point<int> stored, juce::Point<int> size, juce::Rectangle<int> userArea);
     static juce::Point<int> centreInUserArea (juce::Point<int> size, juce::Rectangle<int> userArea);
 
-    void menuCallback (int result);
+    virtual void menuCallback (int result);
     void resetToDefaultState();
     /** The device settings in a window of their own. */
-    void showAudioSettings();
+    virtual void showAudioSettings();
 
     MainContentComponent* getMainContent() const noexcept;
     juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
 
     void resized() override;
     void closeButtonPressed() override;
+
+protected:
+    /** For a product's own form of the window, with the holder it made. */
+    StandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour, std::unique_ptr<StandalonePluginHolder> holder);
+
+    /** The items the "Options" button offers; their ids go to menuCallback. */
+    virtual juce::PopupMenu createOptionsMenu();
+
+    /** "windowX" and "windowY" of the settings file, when both are there. */
+    std::optional<juce::Point<int>> getStoredPosition() const;
 
 private:
     void buttonClicked (juce::Button*) override;

@@ -23,6 +23,10 @@ struct StandaloneOptions
     /** Adds the device types the device manager offers; unset: the platform's own (ALSA and,
         where a server runs, JACK). Tests put a device type without hardware here. */
     std::function<void (juce::AudioDeviceManager&)> addDeviceTypes;
+
+    /** Device blocks longer than the buffer size the device announced are cut to that size;
+        false hands the processor every block whole, as the device delivers it. */
+    bool splitDeviceBlocks = true;
 };
 
 } // namespace korvane

@@ -100,7 +100,12 @@ StandalonePluginHolder::~StandalonePluginHolder()
     deleteProcessor();
     saveAudioDeviceState();
     deviceManager.removeMidiInputDeviceCallback ({}, &player);
-    deviceManager.removeAudioCallback (&sizeEnforcer);
+    deviceManager.removeAudioCallback (getDeviceCallback());
+}
+
+juce::AudioIODeviceCallback* StandalonePluginHolder::getDeviceCallback() noexcept
+{
+    return options.splitDeviceBlocks ? static_cast<juce::AudioIODeviceCallback*> (&sizeEnforcer) : this;
 }
 
 void StandalonePluginHolder::createProcessor()
@@ -162,7 +167,7 @@ juce::Array<juce::AudioProcessor::BusesLayout> StandalonePluginHolder::getChanne
 //==============================================================================
 void StandalonePluginHolder::initialiseAudio (bool enableAudioInput, const juce::String& preferredDefaultDeviceName)
 {
-    deviceManager.addAudioCallback (&sizeEnforcer);
+    deviceManager.addAudioCallback (getDeviceCallback());
     deviceManager.addMidiInputDeviceCallback ({}, &player);
 
     reloadAudioDeviceState (enableAudioInput, preferredDefaultDeviceName);

@@ -102,6 +102,7 @@ protected:
 
 private:
     void initialiseAudio (bool enableAudioInput, const juce::String& preferredDefaultDeviceName);
+    juce::AudioIODeviceCallback* getDeviceCallback() noexcept;
     void reportAudioDeviceState (const juce::String& initialiseError);
     void restorePluginState();
     std::pair<int, int> getChannelCounts() const;

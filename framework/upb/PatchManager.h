@@ -111,8 +111,8 @@ public:
     virtual juce::File getUserDirectory() const;
     virtual juce::File getInitPatchFile() const;
 
-    /** The product's built-in collections; none here. */
-    virtual juce::StringArray getDefaultCollections() const { return {}; }
+    /** The built-in collections, listed first: the product's own, then "User". */
+    virtual juce::StringArray getDefaultCollections() const { return { productName, "User" }; }
 
     /** "UPB_Props" with its "GlobalDirectoryList" refreshed from the current folders. */
     virtual std::shared_ptr<juce::ValueTree>& getBrowserProperties();

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the gallery's Dunmoor pages share: a message pump and a temporary data folder holding
+// What the gallery's product pages share: a message pump and a temporary data folder holding
 // the built art.
 
 #include "core/platform/ShellFolders.h"
@@ -28,16 +28,38 @@ inline void pumpMessages (int ms)
     }
 }
 
-/** The built container (and, when asked, the factory patches) installed in a temporary data
-    folder for as long as the pages are drawn, so they show what an installed instrument shows
-    and nothing touches the real settings. */
-class DataRoot
+/** A temporary data folder that the products' data paths point at for the life of the object,
+    so the pages show what an installed instrument shows and nothing touches the real settings. */
+class ScopedDataFolder
 {
 public:
-    explicit DataRoot (bool withFactoryPatches = false)
+    explicit ScopedDataFolder (const char* name)
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, ""))
     {
         folder.createDirectory();
         setenv (korvane::ShellFolders::rootVariable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedDataFolder()
+    {
+        unsetenv (korvane::ShellFolders::rootVariable);
+        folder.deleteRecursively();
+    }
+
+    ScopedDataFolder (const ScopedDataFolder&) = delete;
+    ScopedDataFolder& operator= (const ScopedDataFolder&) = delete;
+
+private:
+    juce::File folder;
+};
+
+/** Dunmoor's built container (and, when asked, the factory patches) installed in a temporary
+    data folder for as long as the pages are drawn. */
+class DataRoot : private ScopedDataFolder
+{
+public:
+    explicit DataRoot (bool withFactoryPatches = false) : ScopedDataFolder ("dunmoor-gallery")
+    {
         const auto product = korvane::ShellFolders::getProductFolder (korvane::ShellFolders::Folder::commonApplicationData, "Dunmoor", true);
         installed = juce::File (DUNMOOR_DATA_CONTAINER).copyFileTo (product.getChildFile ("data.cpt5"));
 
@@ -51,19 +73,7 @@ public:
         }
     }
 
-    ~DataRoot()
-    {
-        unsetenv (korvane::ShellFolders::rootVariable);
-        folder.deleteRecursively();
-    }
-
-    DataRoot (const DataRoot&) = delete;
-    DataRoot& operator= (const DataRoot&) = delete;
-
     bool installed = false;
-
-private:
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dunmoor-gallery", "") };
 };
 
 } // namespace gallery

@@ -8,6 +8,7 @@
 #include "core/xmod/XModProcessorParameterGenerator.h"
 #include "gui/alerts/AlertManager.h"
 #include "gui/alerts/AlertWithTextbox.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/forms/Image_Keyboard.h"
 #include "gui/forms/MacroDraggable.h"
 #include "gui/forms/Macro_Display.h"
@@ -26,6 +27,10 @@
 #include "DunmoorEditorPages.h"
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
+#include "TarnexAlertPages.h"
+#include "VelotoneSettingsPages.h"
+#include "TarnexWidgetPages.h"
+#include "VelotoneEditorPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -120,6 +125,12 @@ bool save (juce::Component& c, const juce::File& file, juce::Rectangle<int> area
     const auto ok = out.openedOk() && png.writeImageToStream (image, out);
     std::cout << (ok ? "wrote " : "failed ") << file.getFullPathName() << "\n";
     return ok;
+}
+
+// The pages' writer: the whole component, as the player sees it.
+bool saveFile (juce::Component& c, const juce::File& file)
+{
+    return save (c, file);
 }
 
 const char* const heartSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M12 20.5 L4.2 12.8 A4.6 4.6 0 0 1 12 6.3 A4.6 4.6 0 0 1 19.8 12.8 Z"/></svg>)";
@@ -305,7 +316,7 @@ int renderAlerts (const juce::File& folder)
         gui::AlertManager manager;
         manager.setParentComponent (&parent);
         juce::WaitableEvent release;
-        manager.showAlertWithThread ("Rescanning patch folders", [&] (gui::AlertWithThread& alert)
+        showAlertWithThread (manager, "Rescanning patch folders", [&] (gui::AlertWithThread& alert)
         {
             alert.setProgress (0.5);
             release.wait (3000);
@@ -438,8 +449,12 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
     return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
-         + renderDunmoorWidgetPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorEditorPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorBrowserPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); })
-         + renderDunmoorSequencerPages (folder, [] (juce::Component& c, const juce::File& f) { return save (c, f); });
+         + renderDunmoorWidgetPages (folder, saveFile)
+         + renderDunmoorEditorPages (folder, saveFile)
+         + renderDunmoorBrowserPages (folder, saveFile)
+         + renderDunmoorSequencerPages (folder, saveFile)
+         + renderTarnexAlertPages (folder, saveFile)
+         + renderVelotoneSettingsPages (folder, saveFile)
+         + renderTarnexWidgetPages (folder, saveFile)
+         + renderVelotoneEditorPages (folder, saveFile);
 }

@@ -1,4 +1,4 @@
-#include <BinaryData.h>
+#include <TarnexBinaryData.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,15 +19,15 @@ std::vector<Icon> embeddedIcons()
 {
     std::vector<Icon> icons;
 
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    for (int i = 0; i < TarnexBinaryData::namedResourceListSize; ++i)
     {
-        const juce::String file (BinaryData::originalFilenames[i]);
+        const juce::String file (TarnexBinaryData::originalFilenames[i]);
 
         if (! file.endsWithIgnoreCase (".svg"))
             continue;
 
         int size = 0;
-        const char* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+        const char* data = TarnexBinaryData::getNamedResource (TarnexBinaryData::namedResourceList[i], size);
         icons.push_back ({ file, juce::Drawable::createFromImageData (data, static_cast<size_t> (size)) });
     }
 

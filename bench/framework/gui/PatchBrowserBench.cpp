@@ -27,6 +27,7 @@ struct LargeLibrary
     {
         auto& tree = manager->getLibrary().getLibrary();
         const char* categories[] { "Bass", "Lead", "Pad", "Keys", "Seq" };
+        const char* tags[] { "Acid", "Warm", "Dark", "Bright", "Wide", "Mono", "Soft" };
 
         for (int i = 0; i < numPatches; ++i)
         {
@@ -36,7 +37,10 @@ struct LargeLibrary
                  .setProperty (ids::collection, i % 2 == 0 ? "Factory" : "User", nullptr)
                  .setProperty (ids::category, categories[i % 5], nullptr)
                  .setProperty (ids::notes, "A patch of the benchmark library.", nullptr)
-                 .setProperty (ids::path, "/nowhere/Patch " + juce::String (i) + ".xml", nullptr);
+                 .setProperty (ids::path, "/nowhere/Patch " + juce::String (i) + ".xml", nullptr)
+                 .setProperty ("types0", tags[i % 7], nullptr)
+                 .setProperty ("types1", tags[(i / 7) % 7], nullptr)
+                 .setProperty ("timbres0", tags[(i / 3) % 7], nullptr);
             tree.appendChild (entry, nullptr);
         }
     }
@@ -83,6 +87,27 @@ void filterList (benchmark::State& state)
 }
 
 BENCHMARK (filterList)->Arg (5000)->Unit (benchmark::kMillisecond);
+
+/** Choosing tags: a category, then two types; each choice refills the columns to its right
+    and the patch list. */
+void filterByTags (benchmark::State& state)
+{
+    LargeLibrary library (static_cast<int> (state.range (0)));
+    Browser browser (*library.manager);
+    browser.setSize (2340, 1154);
+    auto& panel = browser.getPatchLibrary();
+    int next = 0;
+
+    for (auto _ : state)
+    {
+        panel.getCategoryList().selectRow (1 + next++ % 5);
+        panel.getTypesList().selectRow (1);
+        panel.getTypesList().selectRow (2, false, false);
+        benchmark::DoNotOptimize (panel.getPatchList().getNumRows());
+    }
+}
+
+BENCHMARK (filterByTags)->Arg (5000)->Unit (benchmark::kMillisecond);
 
 /** Scrolling: the list drawn at a new position, only its visible rows painted. */
 void scrollList (benchmark::State& state)

@@ -1,79 +1,108 @@
 #include "core/processing/SleepGate.h"
+#include "products/tarnex/WorstCase.h"
+#include "support/ScopedDataRoot.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <memory>
 
 namespace
 {
 
-// Keeps the instrument's files out of the real home folders for the run.
-struct TemporaryDataRoot
+constexpr double rate = 48000.0;
+constexpr int hostBlock = 512;
+
+/** A new instance as a host makes it: the default patch, 48 kHz, blocks of 512. */
+struct Instance
 {
-    TemporaryDataRoot()
+    explicit Instance (int subBlockSetting = 2)
     {
-        folder.createDirectory();
-        setenv ("KORVANE_DATA_ROOT", folder.getFullPathName().toRawUTF8(), 1);
+        processor->getUserState()->setProperty ("subBlockProcessingSize", subBlockSetting, nullptr);
+        processor->setRateAndBufferSizeDetails (rate, hostBlock);
+        processor->prepareToPlay (rate, hostBlock);
     }
 
-    ~TemporaryDataRoot()
-    {
-        unsetenv ("KORVANE_DATA_ROOT");
-        folder.deleteRecursively();
-    }
+    void play (juce::MidiBuffer& midi) { processor->processBlock (buffer, midi); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tarnex-bench", "", false);
+    const juce::ScopedJuceInitialiser_GUI juce;
+    korvane::test::ScopedDataRoot dataRoot;
+    std::unique_ptr<Tarnex::TarnexAudioProcessor> processor = std::make_unique<Tarnex::TarnexAudioProcessor>();
+    juce::AudioBuffer<float> buffer { 2, hostBlock };
 };
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
-/** The whole processor at 48 kHz on the default patch with no key held: fresh (range 0) or
-    5 s after a note of 0.5 s (range 1), by when its release and tails must have died away and
-    the instance gone to sleep ("asleep" 1). "realtime" is seconds of audio per second. */
-void BM_ProcessorIdle (benchmark::State& state)
+/** One second of audio per iteration; realtime_x is the real-time factor. */
+void runOneSecond (benchmark::State& state, Instance& instance)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-    const TemporaryDataRoot dataRoot;
-    Tarnex::TarnexAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-
-    if (state.range (0) == 1)
-    {
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-        constexpr int noteBlocks = static_cast<int> (0.5 * sampleRate) / blockSize;
-
-        for (int i = 0; i < noteBlocks + static_cast<int> (5.0 * sampleRate) / blockSize; ++i)
-        {
-            if (i == noteBlocks)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
-
-            processor.processBlock (buffer, midi);
-            midi.clear();
-        }
-
-        state.counters["asleep"] = processor.getSleepGate().isAsleep() ? 1.0 : 0.0;
-    }
-
-    processor.processBlock (buffer, midi);
+    juce::MidiBuffer none;
 
     for (auto _ : state)
     {
-        processor.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        for (int done = 0; done < static_cast<int> (rate); done += hostBlock)
+            instance.play (none);
+
+        benchmark::DoNotOptimize (instance.buffer.getReadPointer (0));
     }
 
-    state.counters["realtime"] = benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate,
-                                                     benchmark::Counter::kIsRate);
-    processor.releaseResources();
+    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK (BM_ProcessorIdle)->ArgName ("afterNote")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+void holdSixNotes (Instance& instance)
+{
+    juce::MidiBuffer chord;
+
+    for (int k = 0; k < 6; ++k)
+        chord.addEvent (juce::MidiMessage::noteOn (1, 48 + 4 * k, static_cast<juce::uint8> (100)), k);
+
+    instance.play (chord);
+}
+
+void processorSixHeldNotesDefaultPatch (benchmark::State& state)
+{
+    Instance instance;
+    holdSixNotes (instance);
+    runOneSecond (state, instance);
+}
+
+void processorWorstCase (benchmark::State& state)
+{
+    Instance instance (0);   // 8-sample sub-blocks
+    tarnex::test::setWorstCase (instance.processor->getValueTreeState());
+    holdSixNotes (instance);
+    runOneSecond (state, instance);
+}
+
+void processorIdleDefaultPatch (benchmark::State& state)
+{
+    Instance instance;
+    runOneSecond (state, instance);
+}
+
+/** 5 s after a note of 0.5 s its release and tails must have died away and the instance gone
+    to sleep ("asleep" 1). */
+void processorIdleFiveSecondsAfterANote (benchmark::State& state)
+{
+    Instance instance;
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
+    constexpr int noteBlocks = static_cast<int> (0.5 * rate) / hostBlock;
+
+    for (int i = 0; i < noteBlocks + static_cast<int> (5.0 * rate) / hostBlock; ++i)
+    {
+        if (i == noteBlocks)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+
+        instance.play (midi);
+        midi.clear();
+    }
+
+    state.counters["asleep"] = instance.processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
+    runOneSecond (state, instance);
+}
+
+BENCHMARK (processorSixHeldNotesDefaultPatch)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorWorstCase)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorIdleDefaultPatch)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorIdleFiveSecondsAfterANote)->Unit (benchmark::kMillisecond);
 
 } // namespace

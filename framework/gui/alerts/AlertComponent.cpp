@@ -18,6 +18,17 @@ AlertComponent::~AlertComponent()
     setLookAndFeel (nullptr);
 }
 
+void AlertComponent::setMessage (const juce::String& newMessage)
+{
+    // Progress alerts copy their status every few ticks: only a change costs a repaint.
+    if (newMessage == message)
+        return;
+
+    message = newMessage;
+    resized();
+    repaint();
+}
+
 float AlertComponent::getCornerSize() const noexcept
 {
     return juce::jlimit (4.0f, 14.0f, (float) getHeight() * 0.04f);

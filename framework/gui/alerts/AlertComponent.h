@@ -22,6 +22,9 @@ public:
     const juce::String& getTitle() const noexcept   { return title; }
     const juce::String& getMessage() const noexcept { return message; }
 
+    /** Replaces the message and, when it changed, lays out and repaints. */
+    void setMessage (const juce::String& newMessage);
+
     /** True once dismissed: it is hidden and waits for deletion; its buttons no longer act. */
     bool isDismissed() const noexcept { return dismissed; }
 

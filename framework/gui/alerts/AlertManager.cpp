@@ -22,7 +22,7 @@ AlertManager::~AlertManager()
         parent->removeChildComponent (&overlay);
     }
 
-    // Thread alerts stop and join their workers here, while the parent still exists.
+    // Alerts that own a worker stop and join it here, while the parent still exists.
     alerts.clear();
     dismissed.clear();
     overlay.setLookAndFeel (nullptr);
@@ -134,22 +134,12 @@ void AlertManager::showAlertWithTextbox (const juce::String& title, const juce::
     show (std::move (alert), getAlertBounds());
 }
 
-void AlertManager::showAlertWithThread (const juce::String& title, AlertWithThread::Task task, std::function<void()> completion)
+AlertComponent& AlertManager::showAlert (std::unique_ptr<AlertComponent> alert)
 {
-    auto alert = std::make_unique<AlertWithThread> (*this, title);
-    auto* raw = alert.get();
-    show (std::move (alert), getAlertBounds());
-
-    const auto started = raw->start (std::move (task), [this, raw, completion = std::move (completion)]
-    {
-        if (completion)
-            completion();
-
-        dismiss (*raw);
-    });
-
-    if (! started)
-        dismiss (*raw);
+    auto& shown = *alert;
+    const auto bounds = alert->isModal() ? getAlertBounds() : getNotificationBounds();
+    show (std::move (alert), bounds);
+    return shown;
 }
 
 void AlertManager::showNotification (const juce::String& title, const juce::String& message)
@@ -216,6 +206,14 @@ void AlertManager::updateOverlay()
 void AlertManager::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
 {
     if (&component != parent || ! wasResized)
+        return;
+
+    layoutAlerts();
+}
+
+void AlertManager::layoutAlerts()
+{
+    if (parent == nullptr)
         return;
 
     overlay.setBounds (parent->getLocalBounds());

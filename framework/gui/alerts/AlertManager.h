@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/alerts/AlertComponent.h"
 #include "gui/alerts/AlertOverlayComponent.h"
-#include "gui/alerts/AlertWithThread.h"
 #include "gui/shared/GlobalLookAndFeel.h"
 
 #include <functional>
@@ -20,8 +20,8 @@ class NotificationAlert;
     Nothing here waits: an alert is shown and the call returns; its answer comes through a
     callback. A clicked alert's callback runs first, then the alert is hidden and deleted
     asynchronously, so a callback may open further alerts or change the parent. Alerts of a
-    replaced parent, or of a manager being destroyed, are deleted: a thread alert's task is
-    asked to stop and awaited, and its completion never runs. Message thread. */
+    replaced parent, or of a manager being destroyed, are deleted without their callbacks.
+    Open alerts follow the parent's size. Message thread. */
 class AlertManager : private juce::ComponentListener,
                      private juce::AsyncUpdater
 {
@@ -42,9 +42,9 @@ public:
     void showAlertWithTextbox (const juce::String& title, const juce::String& message,
                                TextboxCallback callback, const juce::StringArray& buttonNames);
 
-    /** Runs the task on the alert's worker while the progress alert is up; the completion runs
-        on the message thread after the task returned, then the alert goes. */
-    void showAlertWithThread (const juce::String& title, AlertWithThread::Task task, std::function<void()> completion);
+    /** Shows an alert built elsewhere (a progress alert, a product's own kind), at
+        getAlertBounds() when modal, else at getNotificationBounds(), and returns it. */
+    AlertComponent& showAlert (std::unique_ptr<AlertComponent> alert);
 
     /** Shows a notification at getNotificationBounds(), replacing one still showing. */
     void showNotification (const juce::String& title, const juce::String& message);
@@ -52,8 +52,8 @@ public:
     /** By default 78 %, 2 %, 20 % and 10 % of the parent (x, y, width, height), truncated. */
     virtual juce::Rectangle<int> getNotificationBounds() const;
 
-    /** Modal alerts: centred, half the parent's width and 35 % of its height. */
-    juce::Rectangle<int> getAlertBounds() const;
+    /** Modal alerts: by default centred, half the parent's width and 35 % of its height. */
+    virtual juce::Rectangle<int> getAlertBounds() const;
 
     /** The open alerts, oldest first (dismissed ones waiting for deletion are not counted). */
     int getNumAlerts() const noexcept { return (int) alerts.size(); }
@@ -61,6 +61,9 @@ public:
 
     AlertOverlayComponent& getOverlay() noexcept { return overlay; }
     GlobalLookAndFeel& getLookAndFeel() noexcept { return lookAndFeel; }
+
+    /** Gives every open alert its bounds again (after the parent laid itself out). */
+    void layoutAlerts();
 
     /** Hides the alert and deletes it soon; nothing when it is not one of this manager's. */
     void dismiss (AlertComponent& alert);

@@ -51,4 +51,21 @@ void AlertWithThread::layoutContent()
     progressBar.setBounds (area.withSizeKeepingCentre (area.getWidth(), juce::jlimit (12, 28, area.getHeight() / 3)));
 }
 
+void showAlertWithThread (AlertManager& manager, const juce::String& title, AlertWithThread::Task task,
+                          std::function<void()> completion)
+{
+    auto& alert = static_cast<AlertWithThread&> (manager.showAlert (std::make_unique<AlertWithThread> (manager, title)));
+
+    const auto started = alert.start (std::move (task), [&manager, &alert, completion = std::move (completion)]
+    {
+        if (completion)
+            completion();
+
+        manager.dismiss (alert);
+    });
+
+    if (! started)
+        manager.dismiss (alert);
+}
+
 } // namespace korvane::gui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/alerts/AlertComponent.h"
+#include "gui/alerts/AlertManager.h"
 #include "upb/JobRunner.h"
 
 #include <functional>
@@ -50,5 +50,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertWithThread)
 };
+
+/** Runs the task on a new progress alert's worker while the alert is up; the completion runs
+    on the message thread after the task returned, then the alert goes. An alert deleted early
+    (its manager moved or destroyed) asks the task to stop and waits for it; the completion
+    then never runs. */
+void showAlertWithThread (AlertManager& manager, const juce::String& title, AlertWithThread::Task task,
+                          std::function<void()> completion);
 
 } // namespace korvane::gui

@@ -247,6 +247,118 @@ void LookAndFeel::drawRowSelection (juce::Graphics& g, bool isSelected, juce::Re
     g.fillRect (area.expanded (1));
 }
 
+void LookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                     bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                     const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    if (isSeparator)
+    {
+        const auto h = juce::jmax (0, area.getHeight());
+        const auto k = juce::jmin (h, h / 2 - 1);
+        const auto w = juce::jmax (0, area.getWidth() - 10);
+        g.setColour (juce::Colour (0x33000000));
+        g.fillRect (area.getX() + 5, area.getY() + k, w, juce::jmin (1, h - k));
+        g.setColour (juce::Colour (0x66ffffff));
+        g.fillRect (area.getX() + 5, area.getY() + k + 1, w, juce::jmin (1, h - k - 1));
+        return;
+    }
+
+    // Everything after the highlight is drawn at 30 % for a disabled item.
+    const auto opacity = isActive ? 1.0f : 0.3f;
+    const auto colour = textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId);
+    auto r = area.reduced (1);
+
+    if (isHighlighted)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (r);
+    }
+
+    // The arrow takes the highlighted text colour; the text itself never does.
+    const auto markColour = (isHighlighted ? findColour (juce::PopupMenu::highlightedTextColourId) : colour).withMultipliedAlpha (opacity);
+
+    auto font = getPopupMenuFont();
+    font.setHeight (juce::jmin (font.getHeight(), (float) area.getHeight() / 1.3f));
+    g.setFont (font);
+
+    const auto strip = r.removeFromLeft (juce::jmin (r.getWidth(), r.getHeight()));
+    const auto iconArea = strip.reduced (static_cast<int> ((float) strip.getHeight() / 2.5f));
+
+    if (icon != nullptr)
+    {
+        icon->drawWithin (g, iconArea.toFloat(), juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, opacity);
+    }
+    else if (isTicked)
+    {
+        g.setColour (getAccentColour().withMultipliedAlpha (opacity));
+        g.fillEllipse (iconArea.toFloat());
+    }
+
+    if (hasSubMenu)
+    {
+        const auto a = 0.6f * font.getAscent();
+        const auto arrow = r.removeFromRight (juce::jmin (r.getWidth(), static_cast<int> (a)));
+        const auto x = (float) arrow.getX();
+        const auto c = (float) (r.getY() + r.getHeight() / 2);
+        juce::Path triangle;
+        triangle.addTriangle (x, c - a / 2.0f, x, c + a / 2.0f, x + 0.6f * a, c);
+        g.setColour (markColour);
+        g.fillPath (triangle);
+    }
+
+    r.removeFromRight (juce::jmin (3, r.getWidth()));
+    g.setColour (colour.withMultipliedAlpha (opacity));
+    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        g.setFont (font.withHeight (font.getHeight() * 0.75f).withHorizontalScale (0.95f));
+        g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
+    }
+}
+
+void LookAndFeel::drawLabelBar (juce::Graphics& g, juce::Label& label, float barWidth, bool fitText, bool barOnly)
+{
+    const auto w = (float) label.getWidth();
+    const auto h = (float) label.getHeight();
+    g.setColour (getBaseColour().brighter (0.1f));
+    g.fillRoundedRectangle (0.0f, 0.15f * h, juce::jmax (0.0f, juce::jmin (w - 10.0f, barWidth)), 0.7f * h, 0.15f * h);
+
+    if (barOnly)
+        return;
+
+    auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+
+    if (fitText)
+        area.removeFromTop (static_cast<int> (0.15f * h));
+
+    const auto font = label.getFont();
+    auto text = label.getText();
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.setFont (font);
+
+    if (fitText)
+    {
+        const auto lines = juce::jmax (1, static_cast<int> ((float) area.getHeight() / juce::jmax (1.0f, font.getHeight())));
+        g.drawFittedText (text, area, label.getJustificationType(), lines, 1.0f);
+    }
+    else
+    {
+        if (font.getStringWidthFloat (text) > (float) area.getWidth())
+        {
+            auto fits = 0;
+            while (fits < text.length() && font.getStringWidthFloat (text.substring (0, fits + 1)) <= (float) area.getWidth())
+                ++fits;
+            text = text.substring (0, juce::jmax (0, fits - 3)) + "...";
+        }
+
+        g.drawText (text, area, label.getJustificationType(), false);
+    }
+
+    g.setColour (label.findColour (juce::Label::outlineColourId));
+    g.drawRect (label.getLocalBounds(), 1);
+}
+
 void LookAndFeel::drawCounterField (juce::Graphics& g, juce::TextEditor& editor, juce::Rectangle<int> area, bool drawText,
                                     const juce::String& text, int count)
 {

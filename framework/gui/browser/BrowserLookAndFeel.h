@@ -40,6 +40,9 @@ public:
     virtual void drawNameValueRow (bool alternate, juce::Graphics&, int width, int height, const juce::String& name,
                                    const juce::String& value, bool isHighlighted);
     virtual void drawRowSelection (juce::Graphics&, bool isSelected, juce::Rectangle<int> area);
+    /** A value label: a rounded bar barWidth wide behind the text (fitted over several lines
+        with fitText; cut with "..." otherwise), or the bar alone with barOnly. */
+    virtual void drawLabelBar (juce::Graphics&, juce::Label&, float barWidth, bool fitText, bool barOnly);
     /** A text field's ground, its placeholder while drawText is set, and "count/limit" when count > 0. */
     virtual void drawCounterField (juce::Graphics&, juce::TextEditor&, juce::Rectangle<int> area, bool drawText,
                                    const juce::String& text, int count);
@@ -57,6 +60,11 @@ public:
                         int thumbStart, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
     juce::Font getPopupMenuFont() override { return getRegularFont(); }
+    /** Separators as a dark and a light line; a ticked item without icon shows an accent dot;
+        a disabled item at 30 % opacity, still highlighted when the mouse is over it. */
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override;
     juce::Font getLabelFont (juce::Label&) override { return getRegularFont(); }
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float startAngle, float endAngle, juce::Slider&) override;

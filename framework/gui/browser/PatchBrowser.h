@@ -1,18 +1,22 @@
 #pragma once
 
 #include "gui/alerts/AlertManager.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/GuiProperties.h"
 #include "gui/browser/MacroSection.h"
 #include "gui/browser/StandInPanels.h"
 #include "upb/Identifiers.h"
+#include "upb/PatchFile.h"
+#include "upb/PatchFolders.h"
 #include "upb/PatchManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvane::upb
 {
@@ -52,6 +56,7 @@ public:
         showBottomBarMode();
         bottomBar.setGuiProperties (guiProperties);
         wireBottomBar();
+        wirePatchLibrary();
 
         addChildComponent (saveMenu);
         saveMenu.setVisible ((bool) guiProperties->getProperty (ids::saveMenuVisible));
@@ -98,7 +103,14 @@ public:
         logo.repaint();
     }
 
-    void setEditorTransform (const juce::AffineTransform& transform) { editorTransform = transform; }
+    /** Keeps the editor's scaling; the menus' item height is 50 units of it, times the font scale. */
+    void setEditorTransform (const juce::AffineTransform& transform)
+    {
+        editorTransform = transform;
+        auto x = 50.0f, y = 50.0f;
+        transform.transformPoint (x, y);
+        patchLibrary.setMenuItemHeight (y * getFontScale());
+    }
 
     /** Scales every font and the row heights; the header passes 1 + 0.1 x its font-size setting. */
     void setFontScale (float scale)
@@ -146,6 +158,189 @@ public:
 
         library->setSelectedPatch (file.getFullPathName(), true);
         return true;
+    }
+
+    /** Rewrites the entry's patch file with the edit applied to its "metadata", then applies
+        the edit to every copy in memory and writes the library. A file that is missing or does
+        not parse is left alone; when the new text cannot be written nothing in memory changes
+        and the user is told. Returns true when the file was rewritten. */
+    virtual bool rewritePatchFile (juce::ValueTree entry, std::function<void (juce::ValueTree)> edit)
+    {
+        const auto path = entry[ids::path].toString();
+        const auto file = PatchFolders::fileFromStoredPath (path);
+
+        switch (rewriteMetadata (file, edit))
+        {
+            case Rewrite::missing:
+                return false;
+            case Rewrite::unreadable:
+                showWarning ("The patch file \"" + file.getFileName() + "\" could not be read. It was left as it is.");
+                return false;
+            case Rewrite::unwritable:
+                showWarning ("The patch file \"" + file.getFileName() + "\" could not be written. Nothing was changed.");
+                return false;
+            case Rewrite::written:
+                break;
+        }
+
+        // The lists share the library's entries, so one edit reaches every list.
+        if (auto libraryEntry = library->getLibrary().getChildWithProperty (ids::path, path); libraryEntry.isValid())
+            edit (libraryEntry);
+        else
+            edit (entry);
+
+        if (file == patchManager.getCurrentPatchFile())
+            if (auto metadata = patchManager.getCurrentPatch().getChildWithName (ids::metadata); metadata.isValid())
+                edit (metadata);
+
+        library->saveLibrary();
+        patchLibrary.getPatchList().refreshRows();
+        return true;
+    }
+
+    void setPatchFavState (bool state, juce::ValueTree entry)
+    {
+        rewritePatchFile (entry, [state] (juce::ValueTree metadata) { metadata.setProperty (ids::favourite, state, nullptr); });
+    }
+
+    void setPatchAlphaState (int order, juce::ValueTree entry)
+    {
+        rewritePatchFile (entry, [order] (juce::ValueTree metadata)
+        {
+            if (order >= 0)
+                metadata.setProperty (ids::alpha, order, nullptr);
+            else
+                metadata.removeProperty (ids::alpha, nullptr);
+        });
+    }
+
+    /** Renames the patch file at oldPath to newPath, which must name a file of a valid patch
+        name in the same folder that no other file or patch of its collection uses yet. */
+    void renamePatchFromList (const juce::String& oldPath, const juce::String& newPath)
+    {
+        const auto snapshot = guiProperties->createCopy();
+        auto entry = library->getLibrary().getChildWithProperty (ids::path, oldPath);
+
+        if (! entry.isValid())
+            return;
+
+        const auto oldFile = PatchFolders::fileFromStoredPath (oldPath);
+        const auto newFile = juce::File::isAbsolutePath (newPath) ? juce::File (newPath) : juce::File();
+        const auto newName = newFile.getFileNameWithoutExtension();
+
+        if (! MDL_Manager::isValidName (newName) || newFile.getParentDirectory() != oldFile.getParentDirectory()
+            || newFile != PatchFile::getTargetFile (oldFile.getParentDirectory(), newName))
+        {
+            showWarning ("Use of invalid character detected in patch name. Please edit your patch name.");
+            return;
+        }
+
+        auto renamed = entry.createCopy();
+        renamed.setProperty (ids::name, newName, nullptr);
+        const auto collection = entry[ids::collection].toString();
+
+        if (library->findDuplicate (renamed).isValid())
+        {
+            showWarning ("A patch with name '" + newName + "' already exists in the Collection '" + collection
+                         + "'.\nPlease choose another name");
+            return;
+        }
+
+        // Another patch's file under that name would be replaced by the renamed one.
+        if (newFile.exists() && newFile != oldFile)
+        {
+            showWarning ("A patch file named '" + newFile.getFileName() + "' already exists in this folder.\nPlease choose another name");
+            return;
+        }
+
+        if (! PatchManager::renamePatch (renamed, newFile.getParentDirectory().getFullPathName(), oldPath))
+        {
+            showWarning ("The patch '" + entry[ids::name].toString() + "' could not be renamed. Nothing was changed.");
+            return;
+        }
+
+        entry.setProperty (ids::path, newFile.getFullPathName(), nullptr);
+        entry.setProperty (ids::name, newName, nullptr);
+        library->saveLibrary();
+        patchLibrary.restoreListSelections (snapshot);
+        library->setSelectedPatch (newFile.getFullPathName(), true);
+    }
+
+    /** Renames a collection: every patch file of it is rewritten with the new name on the
+        alert's worker, and the library's entries follow on the message thread once it is over,
+        for the files that were written. An empty name renames nothing. */
+    void startCollectionRename (const juce::String& newName, const juce::String& oldName)
+    {
+        if (newName.trim().isEmpty())
+        {
+            showWarning ("Please enter a name for the collection.");
+            return;
+        }
+
+        if (newName == oldName)
+            return;
+
+        struct Job
+        {
+            std::vector<juce::ValueTree> renamed; // copies: the worker touches no live tree
+            std::vector<char> written;
+        };
+
+        auto job = std::make_shared<Job>();
+
+        for (const auto& entry : library->getLibrary())
+        {
+            if (entry[ids::collection].toString() != oldName)
+                continue;
+
+            auto copy = entry.createCopy();
+            copy.setProperty (ids::collection, newName, nullptr);
+            job->renamed.push_back (copy);
+        }
+
+        job->written.assign (job->renamed.size(), 0);
+        guiSnapshot = guiProperties->createCopy();
+
+        korvane::gui::showAlertWithThread (alertManager, "RENAMING...",
+            [job] (korvane::gui::AlertWithThread& alert)
+            {
+                for (size_t i = 0; i < job->renamed.size() && ! alert.threadShouldExit(); ++i)
+                {
+                    // In place: the file keeps its name, whatever the patch is called.
+                    const auto& entry = job->renamed[i];
+                    const auto collection = entry[ids::collection];
+                    const auto result = rewriteMetadata (PatchFolders::fileFromStoredPath (entry[ids::path].toString()),
+                                                         [&collection] (juce::ValueTree metadata) { metadata.setProperty (ids::collection, collection, nullptr); });
+                    job->written[i] = result == Rewrite::written ? 1 : 0;
+                    alert.setProgress ((double) (i + 1) / (double) job->renamed.size());
+                }
+            },
+            [this, job, newName, oldName]
+            {
+                auto failed = 0;
+
+                for (size_t i = 0; i < job->renamed.size(); ++i)
+                {
+                    const auto path = job->renamed[i][ids::path].toString();
+                    auto entry = library->getLibrary().getChildWithProperty (ids::path, path);
+
+                    if (job->written[i] == 0)
+                        ++failed;
+                    else if (entry.isValid())
+                        entry.setProperty (ids::collection, newName, nullptr);
+                }
+
+                library->saveLibrary();
+                patchLibrary.resetFilters();
+                const auto row = patchLibrary.getCollectionList().items.indexOf (
+                    patchLibrary.getCollectionList().findItemByName (newName));
+                guiSnapshot.setProperty (ids::colLBState, juce::Array<juce::var> { row }, nullptr);
+                patchLibrary.restoreListSelections (guiSnapshot);
+
+                if (failed > 0)
+                    showWarning (juce::String (failed) + " patch files of the collection could not be rewritten. They keep the collection '"
+                                 + oldName + "'.");
+            });
     }
 
     void selectPrevious() { patchLibrary.getPatchList().selectPrevious(); }
@@ -203,6 +398,26 @@ public:
     }
 
 protected:
+    enum class Rewrite { missing, unreadable, unwritable, written };
+
+    /** Rewrites a patch file in place with the edit applied to its "metadata"; the old text
+        stays until the new one is complete. Touches nothing else, so any thread may call it. */
+    static Rewrite rewriteMetadata (const juce::File& file, const std::function<void (juce::ValueTree)>& edit)
+    {
+        if (file == juce::File() || ! file.existsAsFile())
+            return Rewrite::missing;
+
+        const auto xml = PatchFile::read (file);
+        auto patch = xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+        auto metadata = patch.getChildWithName (ids::metadata);
+
+        if (! metadata.isValid())
+            return Rewrite::unreadable;
+
+        edit (metadata);
+        return PatchFile::write (patch, file) ? Rewrite::written : Rewrite::unwritable;
+    }
+
     static std::shared_ptr<juce::ValueTree> sharedGuiProperties (PatchManager& manager)
     {
         if (manager.guiProperties == nullptr || ! manager.guiProperties->isValid())
@@ -217,6 +432,7 @@ protected:
         auto entry = library->createEntry (patchManager.getCurrentPatch(), patchManager.getCurrentPatchFile().getFullPathName());
         entry.setProperty (ids::selected, true, nullptr);
         patchLibrary.getPatchList().patchSelected (entry);
+        patchLibrary.getCollectionList().setCurrentEntry (entry);
         macroSection.patchSelected (entry);
         metadataDisplay.patchSelected (entry);
     }
@@ -232,6 +448,19 @@ protected:
             bottomBar.showSaveControls();
         else
             bottomBar.showBrowseControls();
+    }
+
+    void wirePatchLibrary()
+    {
+        patchLibrary.onFavouriteChanged = [this] (bool state, juce::ValueTree entry) { setPatchFavState (state, entry); };
+        patchLibrary.getCollectionList().onRenameCollection = [this] (const juce::String& newName, const juce::String& oldName)
+        {
+            startCollectionRename (newName, oldName);
+        };
+
+        auto& list = patchLibrary.getPatchList();
+        list.onRenamePatch = [this] (const juce::String& newPath, const juce::String& oldPath) { renamePatchFromList (oldPath, newPath); };
+        list.onDoubleClick = [this] { bottomBar.closeButton.triggerClick(); };
     }
 
     void wireBottomBar()
@@ -297,6 +526,7 @@ protected:
     BottomBar bottomBar;
     DirectoryMenu directoryMenu;
     Logo logo;
+    juce::ValueTree guiSnapshot; // "GUIProperties" when a collection rename began
     BrowserBorder border;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBrowser)

@@ -6,42 +6,267 @@
 
 namespace korvane::upb
 {
-
-PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::ValueTree> properties, gui::AlertManager& alerts)
-    : guiProperties (std::move (properties)),
-      patchList (patchManager.getLibrary()),
-      programChangeList (alerts, patchManager)
+namespace
 {
-    auto& searchBar = header.searchBar;
-    header.hasSearchBar = true;
+    const juce::Identifier& tagKey (int column)
+    {
+        static const juce::Identifier* keys[] { &ids::collection, &ids::category, &ids::types, &ids::timbres };
+        return *keys[column];
+    }
+
+    const juce::Identifier& stateKey (int column)
+    {
+        static const juce::Identifier* keys[] { &ids::colLBState, &ids::catLBState, &ids::typLBState, &ids::timLBState };
+        return *keys[column];
+    }
+
+    /** Types and timbres are stored numbered ("types0", "types1" ...), up to the first gap. */
+    bool isNumbered (int column) { return column >= 2; }
+
+    template <typename Visit>
+    void forEachTag (const juce::ValueTree& entry, int column, Visit&& visit)
+    {
+        const auto& key = tagKey (column);
+
+        if (! isNumbered (column))
+        {
+            visit (entry[key].toString());
+            return;
+        }
+
+        for (int i = 0;; ++i)
+        {
+            const juce::Identifier property (key.toString() + juce::String (i));
+            if (! entry.hasProperty (property))
+                break;
+            visit (entry[property].toString());
+        }
+    }
+
+    bool carries (const juce::ValueTree& entry, int column, const juce::String& tag)
+    {
+        auto found = false;
+        forEachTag (entry, column, [&] (const juce::String& value) { found = found || value == tag; });
+        return found;
+    }
+} // namespace
+
+PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::ValueTree> windowState, gui::AlertManager& alerts)
+    : guiProperties (std::move (windowState)),
+      browserProperties (patchManager.getBrowserProperties()),
+      library (patchManager.getLibrary()),
+      collectionList (ids::colVT, guiProperties, ids::colLBState, patchManager, alerts),
+      categoryList (ids::catVT, guiProperties, ids::catLBState, patchManager, alerts),
+      typesList (ids::typeVT, guiProperties, ids::typLBState, patchManager, alerts),
+      timbresList (ids::timbreVT, guiProperties, ids::timLBState, patchManager, alerts),
+      patchList (patchManager.getLibrary(), alerts),
+      programChangeList (alerts, patchManager),
+      tagLists { &collectionList, &categoryList, &typesList, &timbresList }
+{
+    const std::pair<ListHeader*, juce::Component*> columns[] {
+        { &collectionHeader, &collectionList }, { &categoryHeader, &categoryList }, { &typesHeader, &typesList },
+        { &timbresHeader, &timbresList }, { &patchHeader, &patchList }
+    };
+
+    for (const auto& [header, list] : columns)
+    {
+        addAndMakeVisible (header);
+        addAndMakeVisible (list);
+    }
+
+    for (int column = 0; column < numTagColumns; ++column)
+    {
+        auto& list = *tagLists[(size_t) column];
+        list.setMultipleSelectionEnabled (true);
+        list.onSelectionChanged = [this, column] { tagSelectionChanged (column); };
+    }
+
+    collectionList.edge = -1;
+    patchList.onFavouriteChanged = [this] (bool favourite, juce::ValueTree entry)
+    {
+        if (onFavouriteChanged != nullptr)
+            onFavouriteChanged (favourite, entry);
+    };
+
+    const auto sortState = browserProperties->getChildWithName (ids::patchSortState);
+    patchList.setSortType (sortState.hasProperty ("id") ? (int) sortState["id"] : 1);
+
+    auto& searchBar = patchHeader.searchBar;
+    patchHeader.hasSearchBar = true;
     searchBar.setName ("textbar");
     searchBar.setText (guiProperties->getProperty (ids::searchBarText).toString(), false);
     searchBar.isEmpty = searchBar.getText().isEmpty();
     patchList.setFilterText (searchBar.getText());
     searchBar.onTextChanged = [this]
     {
-        const auto text = header.searchBar.getText();
+        const auto text = patchHeader.searchBar.getText();
         guiProperties->setProperty (ids::searchBarText, text, nullptr);
         patchList.setFilterText (text);
     };
 
-    addAndMakeVisible (header);
-    addAndMakeVisible (patchList);
+    addChildComponent (programChangeHeader);
     addChildComponent (programChangeList);
+    addAndMakeVisible (whiteBorder);
     setShowProgramChange ((bool) guiProperties->getProperty (ids::showProgChange));
     guiProperties->addListener (this);
+    library.addListener (this);
+
+    restoreListSelections (guiProperties->createCopy());
 }
 
 PatchLibrary::~PatchLibrary()
 {
+    library.removeListener (this);
     guiProperties->removeListener (this);
+
+    for (auto* list : tagLists)
+        list->onSelectionChanged = nullptr;
 }
 
 void PatchLibrary::setShowProgramChange (bool show)
 {
+    showProgramChange = show;
+    programChangeHeader.setVisible (show);
     programChangeList.setVisible (show);
     patchList.setProgramChangeMode (show);
     resized();
+}
+
+void PatchLibrary::setMenuItemHeight (float height)
+{
+    for (auto* list : tagLists)
+        list->popup.itemHeight = height;
+
+    patchList.popup.itemHeight = height;
+}
+
+std::vector<juce::ValueTree> PatchLibrary::libraryEntries() const
+{
+    const auto& tree = library.getLibrary();
+    std::vector<juce::ValueTree> entries;
+    entries.reserve ((size_t) tree.getNumChildren());
+
+    for (const auto& entry : tree)
+        entries.push_back (entry);
+
+    return entries;
+}
+
+void PatchLibrary::resetFilters()
+{
+    for (auto& stage : filtered)
+        stage.clear();
+
+    juce::StringArray collectionNames;
+
+    for (const auto& entry : library.getLibrary())
+        if (const auto name = entry[ids::collection].toString(); name.isNotEmpty())
+            collectionNames.addIfNotAlreadyThere (name);
+
+    // Selecting "ALL" runs the stages from left to right and fills the patch list.
+    collectionList.setItems (collectionNames);
+}
+
+void PatchLibrary::restoreListSelections (const juce::ValueTree& rowState)
+{
+    resetFilters();
+
+    for (int column = 0; column < numTagColumns; ++column)
+    {
+        auto& list = *tagLists[(size_t) column];
+        const auto wasSuppressed = list.suppressStateSave;
+        list.suppressStateSave = true;
+
+        const auto* rows = rowState[stateKey (column)].getArray();
+
+        // A column that shows what is stored already is left as it is: no stage runs again.
+        if (rows != nullptr && ! rows->isEmpty() && juce::var (*rows) != juce::var (list.getSelectedRowIndices()))
+        {
+            list.deselectAllRows();
+
+            for (const auto& row : *rows)
+            {
+                // Collection and category keep one row; types and timbres add to the selection.
+                // Not scrolled before the list has its size: the view would keep that offset.
+                list.selectRow ((int) row, list.getHeight() == 0, ! isNumbered (column));
+            }
+
+            // Rows that are no longer there leave "ALL", never an empty column.
+            if (list.getNumSelectedRows() == 0)
+                list.selectRow (0, true);
+        }
+
+        list.suppressStateSave = wasSuppressed;
+    }
+}
+
+void PatchLibrary::reload()
+{
+    restoreListSelections (guiProperties->createCopy());
+}
+
+bool PatchLibrary::isAndMode (int column) const
+{
+    const auto states = browserProperties->getChildWithName (ids::andOrStates);
+    const auto* key = column == types ? "typeAndFilterState" : "timbreAndFilterState";
+    return isNumbered (column) && states[key].toString() == "and";
+}
+
+std::vector<juce::ValueTree> PatchLibrary::filterStage (int column, const std::vector<juce::ValueTree>& source) const
+{
+    auto tags = tagLists[(size_t) column]->getSelectedTexts();
+
+    if (tags.contains (ids::all.toString()))
+        return source;
+
+    tags.removeEmptyStrings();
+    std::vector<juce::ValueTree> result;
+
+    if (tags.isEmpty())
+        return result;
+
+    const auto all = isAndMode (column);
+
+    for (const auto& entry : source)
+    {
+        auto matches = all;
+
+        for (const auto& tag : tags)
+        {
+            const auto has = carries (entry, column, tag);
+            matches = all ? (matches && has) : (matches || has);
+        }
+
+        if (matches)
+            result.push_back (entry);
+    }
+
+    return result;
+}
+
+juce::StringArray PatchLibrary::collectTags (int column, const std::vector<juce::ValueTree>& source) const
+{
+    juce::StringArray tags;
+
+    for (const auto& entry : source)
+        forEachTag (entry, column, [&tags] (const juce::String& tag)
+        {
+            if (tag.isNotEmpty())
+                tags.addIfNotAlreadyThere (tag);
+        });
+
+    return tags;
+}
+
+void PatchLibrary::tagSelectionChanged (int column)
+{
+    filtered[(size_t) column] = filterStage (column, column == collections ? libraryEntries() : filtered[(size_t) column - 1]);
+
+    // Refilling the next column selects its "ALL", which runs this for it in turn.
+    if (column + 1 < numTagColumns)
+        tagLists[(size_t) column + 1]->setItems (collectTags (column + 1, filtered[(size_t) column]));
+    else
+        patchList.setEntries (filtered[(size_t) column]);
 }
 
 void PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -57,17 +282,32 @@ void PatchLibrary::paint (juce::Graphics& g)
 
 void PatchLibrary::resized()
 {
-    auto area = getLocalBounds().reduced (10, 8);
-    header.setBounds (area.removeFromTop (juce::jmax (20, getHeight() / 8)));
-    area.removeFromTop (8);
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto n = showProgramChange ? 6.0f : 5.0f;
+    const auto tagWidth = static_cast<int> ((1.0f / n - 0.015f) * (float) w);
+    const auto patchWidth = static_cast<int> ((1.0f / n + 0.06f) * (float) w);
+    const auto headerHeight = juce::jmin (h, static_cast<int> (0.1f * (float) h));
+    auto x = 0;
 
-    if (programChangeList.isVisible())
+    const auto place = [&] (ListHeader& header, juce::Component& list, int width)
     {
-        programChangeList.setBounds (area.removeFromRight (area.getWidth() / 3));
-        area.removeFromRight (10);
-    }
+        width = juce::jmin (width, w - x);
+        header.setBounds (x, 0, width, headerHeight);
+        list.setBounds (x, headerHeight, width, h - headerHeight);
+        x += width;
+    };
 
-    patchList.setBounds (area);
+    place (collectionHeader, collectionList, tagWidth);
+    place (categoryHeader, categoryList, tagWidth);
+    place (typesHeader, typesList, tagWidth);
+    place (timbresHeader, timbresList, tagWidth);
+    place (patchHeader, patchList, patchWidth);
+
+    if (showProgramChange)
+        place (programChangeHeader, programChangeList, static_cast<int> ((float) w / n));
+
+    whiteBorder.setBounds (timbresList.getBounds());
 }
 
 } // namespace korvane::upb

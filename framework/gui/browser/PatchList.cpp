@@ -1,6 +1,9 @@
 #include "gui/browser/PatchList.h"
 
+#include "gui/alerts/AlertManager.h"
+#include "gui/alerts/AlertWithTextbox.h"
 #include "gui/browser/BrowserLookAndFeel.h"
+#include "gui/browser/ListSorting.h"
 #include "gui/browser/PatchRow.h"
 #include "gui/browser/RowComponents.h"
 #include "upb/Identifiers.h"
@@ -10,14 +13,21 @@
 namespace korvane::upb
 {
 
-PatchList::PatchList (MDL_Manager& lib)
-    : library (lib)
+PatchList::PatchList (MDL_Manager& lib, gui::AlertManager& alerts)
+    : library (lib),
+      alertManager (alerts)
 {
     listBox.setModel (this);
     listBox.setMultipleSelectionEnabled (false);
+    listBox.onKey = [this] (const juce::KeyPress& key) { return handleKey (key); };
     addAndMakeVisible (listBox);
     library.addListener (this);
-    refresh();
+
+    popup.target = &listBox;
+    popup.menu.addItem ("Delete Patch", [this] { deleteSelected(); });
+    popup.menu.addItem ("Show Patch File", [this] { revealSelected(); });
+    popup.menu.addItem ("Rename Patch", [this] { renameSelected(); });
+    popup.numberItems();
 }
 
 PatchList::~PatchList()
@@ -35,13 +45,24 @@ void PatchList::setFilterText (const juce::String& text)
     refresh();
 }
 
+void PatchList::setEntries (std::vector<juce::ValueTree> newEntries)
+{
+    entries = std::move (newEntries);
+    refresh();
+}
+
+void PatchList::setSortType (int type)
+{
+    sortType = type;
+    refresh();
+}
+
 void PatchList::refresh()
 {
     rows.clear();
-    const auto& tree = library.getLibrary();
-    rows.reserve (static_cast<size_t> (tree.getNumChildren()));
+    rows.reserve (entries.size());
 
-    for (const auto& entry : tree)
+    for (const auto& entry : entries)
     {
         if (filterText.isNotEmpty()
             && ! entry[ids::name].toString().containsIgnoreCase (filterText)
@@ -55,10 +76,22 @@ void PatchList::refresh()
         rows.push_back (entry);
     }
 
-    std::sort (rows.begin(), rows.end(), [] (const juce::ValueTree& a, const juce::ValueTree& b)
+    if (listSorting::isKnown (sortType))
     {
-        return a[ids::name].toString().compareNatural (b[ids::name].toString()) < 0;
-    });
+        std::vector<std::pair<listSorting::Key, juce::ValueTree>> keyed;
+        keyed.reserve (rows.size());
+
+        for (auto& row : rows)
+            keyed.emplace_back (listSorting::Key (row, ids::name), std::move (row));
+
+        std::stable_sort (keyed.begin(), keyed.end(), [type = sortType] (const auto& a, const auto& b)
+        {
+            return listSorting::compare (type, a.first, b.first) < 0;
+        });
+
+        for (size_t i = 0; i < keyed.size(); ++i)
+            rows[i] = std::move (keyed[i].second);
+    }
 
     marks.assign (rows.size(), false);
     dragAnchorRow = -1;
@@ -87,18 +120,15 @@ void PatchList::selectRandom()
 {
     const auto n = getNumRows();
 
-    if (n == 0)
+    if (n < 2)
         return;
-
-    if (n == 1 || selectedRow < 0)
-    {
-        loadRow (random.nextInt (n));
-        return;
-    }
 
     // Never the row already loaded.
-    const auto offset = 1 + random.nextInt (n - 1);
-    loadRow ((selectedRow + offset) % n);
+    auto row = random.nextInt (n);
+    while (listBox.isRowSelected (row))
+        row = random.nextInt (n);
+
+    loadRow (row);
 }
 
 void PatchList::loadRow (int row)
@@ -126,7 +156,10 @@ void PatchList::showSelection()
     if (selectedRow >= 0)
     {
         listBox.selectRow (selectedRow, true, true);
-        listBox.scrollToEnsureRowIsOnscreen (selectedRow);
+
+        // Only once the list has its size: a view scrolled at height 0 keeps that offset.
+        if (listBox.getHeight() > 0)
+            listBox.scrollToEnsureRowIsOnscreen (selectedRow);
     }
     else
     {
@@ -161,9 +194,87 @@ void PatchList::paintListBoxItem (int row, juce::Graphics& g, int width, int hei
     lookAndFeel->drawRowSelection (g, isSelected, { 0, 0, width, height });
 }
 
-void PatchList::listBoxItemClicked (int row, const juce::MouseEvent&)
+void PatchList::listBoxItemClicked (int row, const juce::MouseEvent& e)
 {
     loadRow (row);
+
+    if (e.getNumberOfClicks() < 2 && ! programChangeMode && (e.mods.isPopupMenu() || e.mods.isCtrlDown()))
+        showPopup();
+}
+
+void PatchList::listBoxItemDoubleClicked (int, const juce::MouseEvent&)
+{
+    if (programChangeMode || onDoubleClick == nullptr)
+        return;
+
+    loadRow (listBox.getLastRowSelected());
+    onDoubleClick();
+}
+
+bool PatchList::handleKey (const juce::KeyPress& key)
+{
+    const auto vertical = key == juce::KeyPress::upKey || key == juce::KeyPress::downKey;
+
+    if (vertical && programChangeMode)
+        return false;
+
+    if (key == juce::KeyPress::upKey)
+        selectPrevious();
+    else if (key == juce::KeyPress::downKey)
+        selectNext();
+    else if (key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey)
+    {
+        const auto next = key == juce::KeyPress::rightKey;
+        if (edge != (next ? 1 : -1))
+            moveKeyboardFocusToSibling (next);
+    }
+    else
+        return false;
+
+    return true;
+}
+
+void PatchList::showPopup()
+{
+    if (getRow (listBox.getSelectedRow()).isValid())
+        popup.showPopupMenu ([] (int) {});
+}
+
+void PatchList::deleteSelected()
+{
+    const auto path = getRow (listBox.getSelectedRow())[ids::path].toString();
+
+    if (path.isNotEmpty())
+        library.removePatchFile (path, true, true);
+}
+
+void PatchList::revealSelected()
+{
+    const auto path = getRow (listBox.getSelectedRow())[ids::path].toString();
+
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
+        juce::File (path).revealToUser();
+}
+
+void PatchList::renameSelected()
+{
+    const auto oldPath = getRow (listBox.getSelectedRow())[ids::path].toString();
+    juce::Component::SafePointer<PatchList> safe (this);
+
+    alertManager.showAlertWithTextbox ("RENAME PATCH", "Enter a new name",
+        [safe, oldPath] (gui::AlertWithTextbox& alert, juce::TextButton* button)
+        {
+            if (safe == nullptr || button == nullptr || button->getButtonText() != "Confirm" || safe->onRenamePatch == nullptr
+                || oldPath.isEmpty() || ! juce::File::isAbsolutePath (oldPath))
+                return;
+
+            // The new name becomes the file name in the old file's folder and nothing else:
+            // the rest of the path stays as it was, whatever text it shares with the name.
+            const auto newName = alert.getText();
+            const auto folder = juce::File (oldPath).getParentDirectory().getFullPathName();
+            safe->onRenamePatch (folder + juce::File::getSeparatorString() + newName + ".xml", oldPath);
+        },
+        { "Confirm", "Cancel" });
 }
 
 void PatchList::setProgramChangeMode (bool on)
@@ -221,10 +332,19 @@ void PatchList::markForDrag (int row, juce::ModifierKeys mods)
 
 void PatchList::setFavourite (int row, bool favourite)
 {
-    auto entry = getRow (row);
+    const auto entry = getRow (row);
 
-    if (entry.isValid())
-        entry.setProperty (ids::favourite, favourite, nullptr);
+    if (entry.isValid() && onFavouriteChanged != nullptr)
+        onFavouriteChanged (favourite, entry);
+
+    // The heart shows what the entry holds now: unchanged when the file could not be written.
+    refreshRows();
+}
+
+void PatchList::refreshRows()
+{
+    listBox.updateContent();
+    listBox.repaint();
 }
 
 juce::Component* PatchList::refreshComponentForRow (int row, bool, juce::Component* existing)
@@ -239,24 +359,24 @@ juce::Component* PatchList::refreshComponentForRow (int row, bool, juce::Compone
 
 std::vector<juce::ValueTree> PatchList::getDraggedEntries() const
 {
-    std::vector<juce::ValueTree> entries;
+    std::vector<juce::ValueTree> dragged;
 
     if (countMarkedForDrag() > 0)
     {
         for (size_t i = 0; i < marks.size(); ++i)
             if (marks[i])
-                entries.push_back (rows[i]);
+                dragged.push_back (rows[i]);
 
-        return entries;
+        return dragged;
     }
 
     const auto selection = listBox.getSelectedRows();
 
     for (int i = 0; i < selection.size(); ++i)
         if (auto entry = getRow (selection[i]); entry.isValid())
-            entries.push_back (entry);
+            dragged.push_back (entry);
 
-    return entries;
+    return dragged;
 }
 
 juce::var PatchList::getDragSourceDescription (const juce::SparseSet<int>& selection)

@@ -3,6 +3,7 @@
 #include "gui/browser/BrowserIcons.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/PatchList.h"
+#include "gui/browser/RowButtons.h"
 #include "upb/Identifiers.h"
 
 namespace korvane::upb
@@ -22,7 +23,7 @@ PatchRow::PatchRow (PatchList& list)
     favouriteButton.setTooltip ("Favourite");
     favouriteButton.onClick = [this] { owner.setFavourite (row, favouriteButton.getToggleState()); };
     menuButton.setName ("menu");
-    menuButton.onClick = [this] { if (owner.onRowMenu != nullptr) owner.onRowMenu (row); };
+    menuButton.onClick = [this] { owner.showPopup(); };
     alphaBadge.setInterceptsMouseClicks (false, false);
 
     addAndMakeVisible (alphaBadge);
@@ -70,15 +71,10 @@ void PatchRow::resized()
     if (w <= 0 || h <= 0)
         return;
 
-    const auto m = static_cast<int> ((float) w * 0.04f);
-    const auto s = static_cast<int> ((float) w * 0.075f);
-    const auto i = static_cast<int> ((float) w * 0.075f * 0.1f);
-    const auto v = static_cast<int> ((float) h * 0.1f);
-    const auto clamp = [] (int x) { return juce::jmax (0, x); };
-
-    menuButton.setBounds (w - m - s + i, v + i, clamp (s - 2 * i), clamp (h - 2 * v - 2 * i));
-    favouriteButton.setBounds (w - m - 2 * s, v, s, clamp (h - 2 * v));
-    alphaBadge.setBounds (w - m - 3 * s, v, s, clamp (h - 2 * v));
+    const rowButtons::Slots slots (w, h);
+    menuButton.setBounds (slots.menuButton());
+    favouriteButton.setBounds (slots.slotAt (1));
+    alphaBadge.setBounds (slots.slotAt (2));
 }
 
 void PatchRow::mouseDown (const juce::MouseEvent& e)

@@ -1,7 +1,6 @@
 #include "gui/forms/MidiMappable_GUI_Base.h"
 
 #include "core/midi/MidiCCManager.h"
-#include "gui/shared/GlobalLookAndFeel.h"
 
 namespace korvane::gui
 {
@@ -72,35 +71,14 @@ void MidiMappable_GUI_Base::clearMidiMapping()
         ccManager->removeMapping (mappableOwner.getName());
 }
 
-juce::Font MidiMappable_GUI_Base::getOverlayFont (float height)
-{
-    return GlobalLookAndFeel::getTextFont (height, true);
-}
-
 MidiMappable_GUI_Base::OverlayLabel MidiMappable_GUI_Base::getOverlayLabel (float areaWidth, float fontHeight) const
 {
-    OverlayLabel label;
-    label.text = mappedController >= 0 ? juce::String (mappedController) : juce::String ("--");
-    label.colour = juce::Colour (learnTarget ? learnTargetColour : otherTextColour);
-
-    auto height = juce::jmax (0.0f, fontHeight);
-
-    while (height > fontStep && getOverlayFont (height).getStringWidthFloat (label.text) > areaWidth)
-        height -= fontStep;
-
-    label.fontHeight = height;
-    return label;
+    return LearnOverlay::makeLabel (mappedController, learnTarget, areaWidth, fontHeight);
 }
 
 void MidiMappable_GUI_Base::drawMidiLearnOverlay (juce::Graphics& g, juce::Rectangle<float> area, float fontHeight)
 {
-    g.setColour (juce::Colour (overlayColour).withAlpha (overlayOpacity));
-    g.fillRoundedRectangle (area, juce::jmin (6.0f, area.getHeight() * 0.15f));
-
-    const auto label = getOverlayLabel (area.getWidth(), fontHeight);
-    g.setColour (label.colour);
-    g.setFont (getOverlayFont (label.fontHeight));
-    g.drawText (label.text, area, juce::Justification::centred, false);
+    LearnOverlay::draw (g, area, getOverlayLabel (area.getWidth(), fontHeight));
 }
 
 } // namespace core_forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/family/CoreForms.h"
+#include "gui/shared/LearnOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,12 +25,6 @@ inline namespace core_forms
 class MidiMappable_GUI_Base
 {
 public:
-    static constexpr juce::uint32 overlayColour = 0xff000000;
-    static constexpr float overlayOpacity = 0.6f;
-    static constexpr juce::uint32 learnTargetColour = 0xff0000ff;
-    static constexpr juce::uint32 otherTextColour = 0xffffffff;
-    static constexpr float fontStep = 0.1f;
-
     explicit MidiMappable_GUI_Base (juce::Component& owner);
     virtual ~MidiMappable_GUI_Base();
 
@@ -52,19 +47,14 @@ public:
     /** What the learn overlay shows in an area of this width: the controller number or "--",
         blue on the learn target and white otherwise, at the largest height not above
         fontHeight (in steps of 0.1) at which the text fits the width. */
-    struct OverlayLabel
-    {
-        juce::String text;
-        juce::Colour colour;
-        float fontHeight = 0.0f;
-    };
+    using OverlayLabel = LearnOverlay::Label;
     OverlayLabel getOverlayLabel (float areaWidth, float fontHeight) const;
 
     /** Owners call this from their paint while isLearning(): the area dimmed, the label centred. */
     virtual void drawMidiLearnOverlay (juce::Graphics& g, juce::Rectangle<float> area, float fontHeight);
 
     /** The overlay's font at a height. */
-    static juce::Font getOverlayFont (float height);
+    static juce::Font getOverlayFont (float height) { return LearnOverlay::getFont (height); }
 
 protected:
     juce::Component& mappableOwner;

@@ -1,15 +1,13 @@
 #include "tarnex/effects/DistortionStage.h"
 
 #include "tarnex/effects/ArctanPair.h"
+#include "tarnex/effects/SvfWavefront.h"
 #include "tarnex/parameters/Constants.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#if defined (__SSE2__)
- #include <emmintrin.h>
-#endif
 
 namespace Tarnex
 {
@@ -68,6 +66,11 @@ float rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int n
 
 #if defined (__SSE2__)
 
+inline __m128 select (__m128 mask, __m128 yes, __m128 no) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, yes), _mm_andnot_ps (mask, no));
+}
+
 /** Two KV_Biquad sections per channel of a stereo cascade, as a wavefront in one register:
     lanes 0-1 run the first section of both channels on sample t while lanes 2-3 run the
     second on sample t - 1, each lane with KV_Biquad's arithmetic. */
@@ -88,6 +91,16 @@ struct BiquadLanes
         const __m128 y = _mm_add_ps (_mm_mul_ps (x, b0), s1);
         s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (y, a1)), s2);
         s2 = _mm_sub_ps (_mm_mul_ps (x, b2), _mm_mul_ps (y, a2));
+        return y;
+    }
+
+    /** As process, but only the lanes set in `active` take their new states. */
+    __m128 process (__m128 x, __m128 active) noexcept
+    {
+        const __m128 before1 = s1, before2 = s2;
+        const __m128 y = process (x);
+        s1 = select (active, s1, before1);
+        s2 = select (active, s2, before2);
         return y;
     }
 
@@ -122,6 +135,14 @@ struct OnePoleLanes
         return y;
     }
 
+    __m128 process (__m128 x, __m128 active) noexcept
+    {
+        const __m128 before = s1;
+        const __m128 y = process (x);
+        s1 = select (active, s1, before);
+        return y;
+    }
+
     void store (std::array<KV_OnePole, 2>& pole) const noexcept
     {
         alignas (16) float v[4];
@@ -132,65 +153,142 @@ struct OnePoleLanes
     __m128 b0, b1, a1, s1;
 };
 
-inline __m128 pairAt (const float* left, const float* right, int t) noexcept
+/** All lanes set when `on`. */
+inline __m128 maskOf (bool on) noexcept
 {
-    return _mm_unpacklo_ps (_mm_load_ss (left + t), _mm_load_ss (right + t));
+    return _mm_castsi128_ps (_mm_set1_epi32 (on ? -1 : 0));
 }
 
-inline float lane (__m128 v, int k) noexcept
+/** Lanes 0-1 set when `low`, lanes 2-3 when `high`. */
+inline __m128 maskOf (bool low, bool high) noexcept
 {
-    alignas (16) float values[4];
-    _mm_store_ps (values, v);
-    return values[k];
+    return _mm_castsi128_ps (_mm_setr_epi32 (low ? -1 : 0, low ? -1 : 0, high ? -1 : 0, high ? -1 : 0));
 }
 
-/** first then second over m >= 2 samples of both channels in place. The sections'
-    recursions are latency-bound; side by side in one register they cost about one. */
-void cascade (std::array<KV_Biquad, 2>& first, std::array<KV_Biquad, 2>& second, float* left, float* right,
-              int m) noexcept
-{
-    const float firstLeft = first[0].process (left[0]), firstRight = first[1].process (right[0]);
-    BiquadLanes lanes (first, second);
-    __m128 y = _mm_setr_ps (firstLeft, firstRight, 0.0f, 0.0f);
+inline bool inside (int sample, int m) noexcept { return sample >= 0 && sample < m; }
 
-    for (int t = 1; t < m; ++t)
+inline float lane1 (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+/** Step t of a pass over a block of m samples: step<true> at the block's edges, where some
+    stage of the pass has no sample of the block, step<false> between. */
+template <typename Pass>
+inline void stepOf (Pass& pass, int t, int m) noexcept
+{
+    if (t >= Pass::lag && t < m)
+        pass.template step<false> (t);
+    else
+        pass.template step<true> (t);
+}
+
+/** Both channels' up-sampling chains and the two pre shelves in one loop over the oversampled
+    steps: the shelves work on what the chains gave one step before (lanes 0-1 on sample
+    t - 3, lanes 2-3 on t - 4), each with its own arithmetic in its own order, so the output is
+    bit for bit the stages' run one after another; but their recursions, each bound by its own
+    latency, overlap. At a block's edges a stage whose sample lies outside the block keeps its
+    state. */
+struct UpsamplingPass
+{
+    static constexpr int lag = KV_SvfWavefront::skew + 1;
+
+    template <bool edge>
+    void step (int t) noexcept
     {
-        y = lanes.process (_mm_movelh_ps (pairAt (left, right, t), y));
-        _mm_store_ss (left + t - 1, _mm_movehl_ps (y, y));
-        _mm_store_ss (right + t - 1, _mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+        // factor x input at every factor-th sample, zeros between.
+        float inLeft = 0.0f, inRight = 0.0f;
+
+        if ((! edge || t < m) && (t & (factor - 1)) == 0)
+        {
+            inLeft = gain * input[0][t / factor];
+            inRight = gain * input[1][t / factor];
+        }
+
+        if constexpr (edge)
+        {
+            const __m128 active = KV_SvfWavefront::activeAt (t, m);
+            left.stepMasked (k, inLeft, active);
+            right.stepMasked (k, inRight, active);
+        }
+        else
+        {
+            left.step (k, inLeft);
+            right.step (k, inRight);
+        }
+
+        const __m128 upsampled = _mm_unpackhi_ps (left.low, right.low);   // lanes 2-3: both chains' outputs
+        const __m128 in = _mm_movelh_ps (_mm_movehl_ps (upsampled, upsampled), out);
+
+        if constexpr (edge)
+            out = shelves.process (in, maskOf (inside (t - lag + 1, m), inside (t - lag, m)));
+        else
+            out = shelves.process (in);
+
+        if (! edge || inside (t - lag, m))
+        {
+            output[0][t - lag] = _mm_cvtss_f32 (_mm_movehl_ps (out, out));
+            output[1][t - lag] = lane1 (_mm_movehl_ps (out, out));
+        }
     }
 
-    lanes.store (first, second);
-    left[m - 1] = second[0].process (lane (y, 0));
-    right[m - 1] = second[1].process (lane (y, 1));
-}
+    const float* const* input;
+    float* const* output;
+    int m, factor;
+    float gain;
+    __m128 k;
+    KV_SvfWavefront left, right;
+    BiquadLanes shelves;
+    __m128 out = _mm_setzero_ps();
+};
 
-/** As cascade, then third on sample t - 2 in a second register; m >= 3. */
-void cascade (std::array<KV_Biquad, 2>& first, std::array<KV_Biquad, 2>& second, std::array<KV_OnePole, 2>& third,
-              float* left, float* right, int m) noexcept
+/** The two post shelves, the tone low-pass and both channels' down-sampling chains in one
+    loop, as UpsamplingPass: the shelves on sample t (lanes 0-1) and t - 1 (lanes 2-3), the
+    low-pass on t - 2, the chains' sections on t - 2 - s. */
+struct DownsamplingPass
 {
-    const float firstLeft0 = first[0].process (left[0]), firstRight0 = first[1].process (right[0]);
-    const float firstLeft1 = first[0].process (left[1]), firstRight1 = first[1].process (right[1]);
-    const float secondLeft0 = second[0].process (firstLeft0), secondRight0 = second[1].process (firstRight0);
-    BiquadLanes lanes (first, second);
-    OnePoleLanes last (third);
-    __m128 y = _mm_setr_ps (firstLeft1, firstRight1, secondLeft0, secondRight0);
+    static constexpr int toneLag = 2, lag = toneLag + KV_SvfWavefront::skew;
 
-    for (int t = 2; t < m; ++t)
+    template <bool edge>
+    void step (int t) noexcept
     {
-        const __m128 z = last.process (_mm_movehl_ps (y, y));
-        y = lanes.process (_mm_movelh_ps (pairAt (left, right, t), y));
-        _mm_store_ss (left + t - 2, z);
-        _mm_store_ss (right + t - 2, _mm_shuffle_ps (z, z, _MM_SHUFFLE (1, 1, 1, 1)));
+        const __m128 toneIn = _mm_movehl_ps (out, out);
+        const __m128 toned = edge ? tone.process (toneIn, maskOf (inside (t - toneLag, m))) : tone.process (toneIn);
+        const __m128 in = t < m ? _mm_unpacklo_ps (_mm_load_ss (input[0] + t), _mm_load_ss (input[1] + t)) : _mm_setzero_ps();
+
+        if constexpr (edge)
+            out = shelves.process (_mm_movelh_ps (in, out), maskOf (inside (t, m), inside (t - 1, m)));
+        else
+            out = shelves.process (_mm_movelh_ps (in, out));
+
+        if constexpr (edge)
+        {
+            const __m128 active = KV_SvfWavefront::activeAt (t, m, toneLag);
+            left.stepMasked (k, _mm_cvtss_f32 (toned), active);
+            right.stepMasked (k, lane1 (toned), active);
+        }
+        else
+        {
+            left.step (k, _mm_cvtss_f32 (toned));
+            right.step (k, lane1 (toned));
+        }
+
+        // Every factor-th sample is kept.
+        const int sample = t - lag;
+
+        if ((! edge || inside (sample, m)) && (sample & (factor - 1)) == 0)
+        {
+            output[0][sample / factor] = left.output();
+            output[1][sample / factor] = right.output();
+        }
     }
 
-    lanes.store (first, second);
-    last.store (third);
-    left[m - 2] = third[0].process (lane (y, 2));
-    right[m - 2] = third[1].process (lane (y, 3));
-    left[m - 1] = third[0].process (second[0].process (lane (y, 0)));
-    right[m - 1] = third[1].process (second[1].process (lane (y, 1)));
-}
+    const float* const* input;
+    float* const* output;
+    int m, factor;
+    __m128 k;
+    BiquadLanes shelves;
+    OnePoleLanes tone;
+    KV_SvfWavefront left, right;
+    __m128 out = _mm_setzero_ps();
+};
 
 #endif
 
@@ -383,16 +481,24 @@ void KV_DistortionStage::processPiece (float* const* channels, int channelCount,
                                        int oversampledTotal, float g0, float g1) noexcept
 {
     const int m = n * getOversamplingFactor();
+    // While the emphasis glides its filters are redesigned per sample, band by band; otherwise
+    // a stereo block goes through every stage in one loop.
+    const bool gliding = emphasis[0].isSmoothing() || emphasis[1].isSmoothing();
+
     std::array<float*, numChannels> work {};
 
     for (int ch = 0; ch < channelCount; ++ch)
         work[static_cast<size_t> (ch)] = oversampled[static_cast<size_t> (ch)].data();
 
-    upsample (channels, work.data(), channelCount, n);
+#if defined (__SSE2__)
+    if (channelCount == 2 && ! gliding)
+    {
+        processStereo (channels, work.data(), n, oversampledOffset, oversampledTotal, g0, g1);
+        return;
+    }
+#endif
 
-    // While the emphasis glides its filters are redesigned per sample, band by band; otherwise
-    // all of a side's filters run in one loop (independent recursions side by side).
-    const bool gliding = emphasis[0].isSmoothing() || emphasis[1].isSmoothing();
+    upsample (channels, work.data(), channelCount, n);
 
     if (gliding)
     {
@@ -439,6 +545,80 @@ void KV_DistortionStage::processPiece (float* const* channels, int channelCount,
     downsample (work.data(), channels, channelCount, n);
 }
 
+#if defined (__SSE2__)
+void KV_DistortionStage::processStereo (float* const* channels, float* const* work, int n, int oversampledOffset,
+                                        int oversampledTotal, float g0, float g1) noexcept
+{
+    const int factor = getOversamplingFactor();
+    const int m = n * factor;
+    const __m128 k = _mm_set1_ps (oversampler[0].getCoefficient());
+    std::array<KV_Biquad, 2> preLow, preHigh, postLow, postHigh;
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        preLow[c] = emphasis[0].getPreFilter (static_cast<int> (c));
+        preHigh[c] = emphasis[1].getPreFilter (static_cast<int> (c));
+        postLow[c] = emphasis[0].getPostFilter (static_cast<int> (c));
+        postHigh[c] = emphasis[1].getPostFilter (static_cast<int> (c));
+    }
+
+    UpsamplingPass up { channels, work, m, factor, static_cast<float> (factor), k,
+                        KV_SvfWavefront::load (oversampler[0].upSections()),
+                        KV_SvfWavefront::load (oversampler[1].upSections()), BiquadLanes (preLow, preHigh) };
+    DownsamplingPass down { work, channels, m, factor, k, BiquadLanes (postLow, postHigh), OnePoleLanes (toneFilter),
+                            KV_SvfWavefront::load (oversampler[0].downSections()),
+                            KV_SvfWavefront::load (oversampler[1].downSections()) };
+
+    // The down-sampling pass runs a chunk behind the up-sampling pass, in the same loop, so that
+    // their recursions overlap; the shaper takes each chunk the up-sampling pass finished.
+    constexpr int chunk = 8;
+    constexpr int delay = chunk + UpsamplingPass::lag;
+    const int upSteps = m + UpsamplingPass::lag, downSteps = m + DownsamplingPass::lag;
+
+    for (int start = 0; start < downSteps + delay; start += chunk)
+    {
+        for (int t = start; t < start + chunk; ++t)
+        {
+            if (t < upSteps)
+                stepOf (up, t, m);
+
+            if (const int u = t - delay; u >= 0 && u < downSteps)
+                stepOf (down, u, m);
+        }
+
+        const int first = std::max (0, start - UpsamplingPass::lag);
+        const int last = std::min (m, start + chunk - UpsamplingPass::lag);
+
+        if (last > first)
+        {
+            float* const piece[] = { work[0] + first, work[1] + first };
+            shape (piece, 2, last - first, oversampledOffset + first, oversampledTotal, g0, g1);
+        }
+    }
+
+    up.left.store (oversampler[0].upSections());
+    up.right.store (oversampler[1].upSections());
+    up.shelves.store (preLow, preHigh);
+    down.left.store (oversampler[0].downSections());
+    down.right.store (oversampler[1].downSections());
+    down.shelves.store (postLow, postHigh);
+    down.tone.store (toneFilter);
+
+    // What the block filters do to their states after every block.
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        for (auto* section : { &preLow[c], &preHigh[c], &postLow[c], &postHigh[c] })
+            section->snapToZero();
+
+        toneFilter[c].snapToZero();
+        emphasis[0].getPreFilter (static_cast<int> (c)) = preLow[c];
+        emphasis[1].getPreFilter (static_cast<int> (c)) = preHigh[c];
+        emphasis[0].getPostFilter (static_cast<int> (c)) = postLow[c];
+        emphasis[1].getPostFilter (static_cast<int> (c)) = postHigh[c];
+    }
+}
+#endif
+
 template <size_t channelCount>
 void KV_DistortionStage::filterBeforeShaper (float* const* work, int m) noexcept
 {
@@ -449,15 +629,6 @@ void KV_DistortionStage::filterBeforeShaper (float* const* work, int m) noexcept
         low[c] = emphasis[0].getPreFilter (static_cast<int> (c));
         high[c] = emphasis[1].getPreFilter (static_cast<int> (c));
     }
-
-#if defined (__SSE2__)
-    if constexpr (channelCount == 2)
-        if (m >= 2)
-        {
-            cascade (low, high, work[0], work[1], m);
-            m = 0;
-        }
-#endif
 
     for (int j = 0; j < m; ++j)
         for (size_t c = 0; c < channelCount; ++c)
@@ -484,15 +655,6 @@ void KV_DistortionStage::filterAfterShaper (float* const* work, int m) noexcept
         high[c] = emphasis[1].getPostFilter (static_cast<int> (c));
         toneLowPass[c] = toneFilter[c];
     }
-
-#if defined (__SSE2__)
-    if constexpr (channelCount == 2)
-        if (m >= 3)
-        {
-            cascade (low, high, toneLowPass, work[0], work[1], m);
-            m = 0;
-        }
-#endif
 
     for (int j = 0; j < m; ++j)
         for (size_t c = 0; c < channelCount; ++c)

@@ -71,6 +71,10 @@ private:
     void downsample (float* const* work, float* const* output, int channelCount, int n) noexcept;
     void processPiece (float* const* channels, int channelCount, int n, int oversampledOffset, int oversampledTotal,
                        float g0, float g1) noexcept;
+    /** Both channels: up-sampling with the pre shelves in one loop, the shaper, the post shelves
+        and tone low-pass with down-sampling in another (x86 vector units). */
+    void processStereo (float* const* channels, float* const* work, int n, int oversampledOffset,
+                        int oversampledTotal, float g0, float g1) noexcept;
     void shape (float* const* work, int channelCount, int m, int oversampledOffset, int oversampledTotal, float g0,
                 float g1) noexcept;
     template <size_t channelCount>

@@ -35,6 +35,11 @@ public:
     int getFactor() const noexcept           { return factor; }
     float getCoefficient() const noexcept    { return up.a; }
 
+    /** A chain's four sections as (low, band) pairs, for a caller that runs the chain inside
+        a loop of its own (both chains have the coefficient getCoefficient gives). */
+    float* upSections() noexcept             { return up.state(); }
+    float* downSections() noexcept           { return down.state(); }
+
 private:
     struct Chain
     {

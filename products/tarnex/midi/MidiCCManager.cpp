@@ -111,6 +111,21 @@ void MidiCCManager::clearAllMappings()
     map.removeAllChildren (undoManager);
 }
 
+void MidiCCManager::removeMapping (const juce::String& id)
+{
+    if (undoManager != nullptr)
+        undoManager->beginNewTransaction();
+
+    for (const auto& mapping : map)
+    {
+        if (mapping.hasType (mappingType) && mapping[idProperty].toString() == id)
+        {
+            map.removeChild (mapping, undoManager);
+            return;
+        }
+    }
+}
+
 int MidiCCManager::getMappedController (const juce::String& id) const
 {
     for (const auto& mapping : map)

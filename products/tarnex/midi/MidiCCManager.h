@@ -65,6 +65,9 @@ public:
     /** Removes every binding (one undoable step). */
     void clearAllMappings();
 
+    /** Removes the first binding of id (one undoable step); nothing when id has none. */
+    void removeMapping (const juce::String& id);
+
     /** The controller of the first binding of id, or -1. */
     int getMappedController (const juce::String& id) const;
 

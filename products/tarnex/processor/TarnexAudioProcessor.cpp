@@ -27,7 +27,7 @@
 #include "tarnex/sequencer/SequencerModes.h"
 #include "tarnex/sequencer/SequencerOutput.h"
 
-#include <BinaryData.h>
+#include <TarnexBinaryData.h>
 
 #include <vector>
 
@@ -254,7 +254,7 @@ TarnexAudioProcessor::Parts::~Parts()
 void TarnexAudioProcessor::Parts::loadDefaultPatch()
 {
     int size = 0;
-    const char* data = BinaryData::getNamedResource ((juce::String (defaultPatchName) + "_xml").toRawUTF8(), size);
+    const char* data = TarnexBinaryData::getNamedResource ((juce::String (defaultPatchName) + "_xml").toRawUTF8(), size);
 
     if (data == nullptr)
         return;

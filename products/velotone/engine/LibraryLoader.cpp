@@ -33,7 +33,8 @@ const kvl::CPTFile* LibraryLoader::findLibrary (const juce::String& name) const
     return nullptr;
 }
 
-std::shared_ptr<const Instrument> LibraryLoader::buildInstrument (const kvl::CPTFile& library, const juce::String& name)
+std::shared_ptr<const Instrument> LibraryLoader::buildInstrument (const kvl::CPTFile& library, const juce::String& name,
+                                                                  const Progress& progress, float first, float share)
 {
     const auto mapEntry = entryPath (libraryLayout::instrumentsFolder, name, libraryLayout::instrumentExtension);
     std::vector<MapZone> rows;
@@ -57,8 +58,13 @@ std::shared_ptr<const Instrument> LibraryLoader::buildInstrument (const kvl::CPT
     zones.reserve (rows.size());
     std::set<juce::String> unreadable; // zones sharing a damaged sample read it once
 
-    for (auto& row : rows)
+    for (std::size_t i = 0; i < rows.size(); ++i)
     {
+        auto& row = rows[i];
+
+        if (progress && ! progress (first + share * static_cast<float> (i) / static_cast<float> (rows.size())))
+            return nullptr;
+
         if (unreadable.count (row.sampleEntry) != 0)
             continue;
 
@@ -134,24 +140,28 @@ bool LibraryLoader::loadInstrument (Layer layer, const juce::String& instrumentN
     return loaded;
 }
 
-std::optional<Patch> LibraryLoader::loadPatch (const juce::String& patchName, const juce::String& libraryName)
+std::optional<PreparedPatch> LibraryLoader::preparePatch (const juce::String& patchName, const juce::String& libraryName,
+                                                         const Progress& progress)
 {
-    const auto* library = findLibrary (libraryName);
+    const auto* found = findLibrary (libraryName);
 
-    if (library == nullptr)
+    if (found == nullptr)
         return std::nullopt;
 
+    const kvl::CPTFile library (*found); // a reader of its own, whichever thread this is
     const auto patchEntry = entryPath (libraryLayout::patchesFolder, patchName, libraryLayout::patchExtension);
-    Patch patch;
+    PreparedPatch prepared;
+    prepared.patchName = patchName;
+    prepared.libraryName = libraryName;
 
     try
     {
         juce::MemoryBlock bytes;
 
-        if (! library->readEntry (patchEntry, bytes, Patch::maximumSize))
+        if (! library.readEntry (patchEntry, bytes, Patch::maximumSize))
             return std::nullopt;
 
-        patch = parsePatch (bytes.getData(), bytes.getSize());
+        prepared.patch = parsePatch (bytes.getData(), bytes.getSize());
     }
     catch (const kvl::Exception& e)
     {
@@ -160,11 +170,61 @@ std::optional<Patch> LibraryLoader::loadPatch (const juce::String& patchName, co
     }
 
     for (const auto layer : layers)
-        if (const auto& name = patch.instruments[indexOf (layer)])
-            loadInstrument (layer, *name, libraryName);
+    {
+        const auto& name = prepared.patch.instruments[indexOf (layer)];
 
-    currentPatchPath = libraryName + "/" + libraryLayout::patchesFolder + "/" + patchName;
-    return patch;
+        if (! name.has_value())
+            continue;
+
+        if (name->isEmpty())
+        {
+            prepared.layers[indexOf (layer)] = PreparedPatch::Layer {};
+            continue;
+        }
+
+        if (! library.contains (entryPath (libraryLayout::instrumentsFolder, *name, libraryLayout::instrumentExtension)))
+            continue;
+
+        const auto first = 0.5f * static_cast<float> (indexOf (layer));
+        auto instrument = buildInstrument (library, *name, progress, first, 0.5f);
+
+        if (progress && ! progress (first + 0.5f))
+            return std::nullopt;
+
+        const auto built = instrument != nullptr;
+        prepared.layers[indexOf (layer)] = PreparedPatch::Layer { built ? *name : juce::String(), std::move (instrument) };
+    }
+
+    return prepared;
+}
+
+Patch LibraryLoader::applyPatch (PreparedPatch prepared)
+{
+    for (const auto layer : layers)
+    {
+        auto& ready = prepared.layers[indexOf (layer)];
+
+        if (! ready.has_value())
+            continue;
+
+        publish (layer, std::move (ready->instrument));
+        auto& slot = slots[indexOf (layer)];
+        slot.instrumentName = ready->instrumentName;
+        slot.libraryName = prepared.libraryName;
+    }
+
+    currentPatchPath = prepared.libraryName + "/" + libraryLayout::patchesFolder + "/" + prepared.patchName;
+    return std::move (prepared.patch);
+}
+
+std::optional<Patch> LibraryLoader::loadPatch (const juce::String& patchName, const juce::String& libraryName)
+{
+    auto prepared = preparePatch (patchName, libraryName);
+
+    if (! prepared.has_value())
+        return std::nullopt;
+
+    return applyPatch (std::move (*prepared));
 }
 
 juce::String LibraryLoader::getPatchName() const

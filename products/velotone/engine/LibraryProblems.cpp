@@ -13,6 +13,8 @@ void LibraryProblems::report (const juce::String& library, const juce::String& e
 {
     const auto line = "Velotone: library " + library.quoted() + ", entry " + entry.quoted() + ": " + what;
 
+    const std::lock_guard<std::mutex> guard (lock);
+
     if (reported.insert (line).second)
         std::cout << line << std::endl;
 }

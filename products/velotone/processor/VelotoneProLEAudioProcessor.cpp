@@ -1,7 +1,6 @@
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
 #include "velotone/engine/LibraryLayout.h"
-#include "velotone/processor/GenericEditorWithKeyboard.h"
 #include "velotone/processor/LibraryFolder.h"
 #include "velotone/processor/StateIds.h"
 
@@ -44,7 +43,13 @@ VelotoneProLEAudioProcessor::VelotoneProLEAudioProcessor()
       editorInfo (stateIds::editorInfo),
       libraries (scanLibraryFolder (getLibraryFolder())),
       engine (std::make_unique<Lyrebank> (libraries)),
-      bindings (parameters, engine->playback())
+      bindings (parameters, engine->playback()),
+      patchLoader (engine->loader(), [this] (const juce::String& name, const juce::String& library, std::optional<PreparedPatch> prepared) {
+          if (prepared.has_value())
+              applyPatch (name, library, std::move (*prepared));
+          else
+              recordLayers(); // tells an editor showing progress that loading ended
+      })
 {
     bindings.pushAllValues();
 
@@ -143,11 +148,6 @@ void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     midi.clear();
 }
 
-juce::AudioProcessorEditor* VelotoneProLEAudioProcessor::createEditor()
-{
-    return new GenericEditorWithKeyboard (*this, keyboardState);
-}
-
 juce::String VelotoneProLEAudioProcessor::getLayerInstrument (const juce::String& layer) const
 {
     if (layer == "A")
@@ -162,17 +162,31 @@ juce::String VelotoneProLEAudioProcessor::getLayerInstrument (const juce::String
 bool VelotoneProLEAudioProcessor::loadPatch (const juce::String& patchName, const juce::String& libraryName)
 {
     const juce::ScopedLock lock (patchLock);
-    const auto patch = engine->loader().loadPatch (patchName, libraryName);
+    auto prepared = engine->loader().preparePatch (patchName, libraryName);
 
-    if (! patch.has_value())
+    if (! prepared.has_value())
         return false;
+
+    applyPatch (patchName, libraryName, std::move (*prepared));
+    return true;
+}
+
+void VelotoneProLEAudioProcessor::loadPatchInBackground (const juce::String& patchName, const juce::String& libraryName)
+{
+    patchLoader.request (patchName, libraryName);
+}
+
+void VelotoneProLEAudioProcessor::applyPatch (const juce::String& patchName, const juce::String& libraryName, PreparedPatch prepared)
+{
+    const juce::ScopedLock lock (patchLock);
+    const auto patch = engine->loader().applyPatch (std::move (prepared));
 
     for (const auto& row : engineParameters)
     {
         if (row.kind == ParameterKind::text)
             continue;
 
-        if (const auto& value = patch->get (row.parameter))
+        if (const auto& value = patch.get (row.parameter))
             if (auto* parameter = parameters.getParameter (row.id))
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (*value));
     }
@@ -180,7 +194,6 @@ bool VelotoneProLEAudioProcessor::loadPatch (const juce::String& patchName, cons
     patchInfo.setProperty (stateIds::name, patchName, nullptr);
     patchInfo.setProperty (stateIds::library, libraryName, nullptr);
     recordLayers();
-    return true;
 }
 
 void VelotoneProLEAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

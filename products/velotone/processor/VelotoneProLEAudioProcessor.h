@@ -2,6 +2,7 @@
 
 #include "velotone/engine/Lyrebank.h"
 #include "velotone/kvl/CPTFile.h"
+#include "velotone/processor/BackgroundPatchLoader.h"
 #include "velotone/processor/EngineBindings.h"
 
 #include "core/listeners/Timer.h"
@@ -61,6 +62,14 @@ public:
         nothing changed, when the library or patch is unknown or damaged. */
     bool loadPatch (const juce::String& patchName, const juce::String& libraryName);
 
+    /** Loads a patch as loadPatch does, its samples read on a thread of its own: the present
+        sound plays until the new one is ready, and the message thread never waits. A newer
+        request replaces one still loading. Message thread. */
+    void loadPatchInBackground (const juce::String& patchName, const juce::String& libraryName);
+    bool isLoadingPatch() const noexcept { return patchLoader.isLoading(); }
+    /** How far the patch loading in the background has come, 0 to 1. */
+    float getPatchLoadProgress() const noexcept { return patchLoader.getProgress(); }
+
     // The fields the editor and the standalone host use -----------------------------------
 
     juce::AudioProcessorValueTreeState parameters;
@@ -84,9 +93,11 @@ public:
 
 private:
     void recordLayers();
+    void applyPatch (const juce::String& patchName, const juce::String& libraryName, velotone::PreparedPatch prepared);
     void filterMidiChannel (juce::MidiBuffer& midi) noexcept;
 
     velotone::EngineBindings bindings;
+    velotone::BackgroundPatchLoader patchLoader; // after the engine: it goes before the engine does
     korvane::Timer retireTimer;
     juce::MidiBuffer filteredMidi;
     int channelInUse = 0;

@@ -3,22 +3,13 @@
 #include "core/macros/MacroProcessorParameter.h"
 #include "core/parameters/ProcessorParameterBool.h"
 #include "core/parameters/ProcessorParameterFloat.h"
+#include "support/MouseEvents.h"
 #include "support/TestProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace korvane::test
 {
-
-/** A mouse event on a component, as JUCE would deliver it. */
-inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
-                                        juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                        juce::Point<float> downPosition = {}, int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, now, downPosition, now, clicks, position != downPosition);
-}
 
 /** The parameters the GUI tests bind to: "FilterFrequency" (20-20000, default 1000, lockable),
     "Level" (0-1), "Steps" (0-100 in whole steps), "DelaySync" (on/off) and the macros "macro1"

@@ -278,20 +278,8 @@ TEST_F (WindowFixture, TheOptionsMenuAndTheSettingsButtonOpenTheDeviceSettings)
 
 TEST_F (WindowFixture, WithoutAnAudioDeviceTheProgramStartsAndSaysSo)
 {
-    // A device type with no devices at all.
-    struct NoDevices final : juce::AudioIODeviceType
-    {
-        NoDevices() : juce::AudioIODeviceType ("None") {}
-        void scanForDevices() override {}
-        juce::StringArray getDeviceNames (bool) const override { return {}; }
-        int getDefaultDeviceIndex (bool) const override { return -1; }
-        int getIndexOfDevice (juce::AudioIODevice*, bool) const override { return -1; }
-        bool hasSeparateInputsAndOutputs() const override { return true; }
-        juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return nullptr; }
-    };
-
     auto options = makeTestOptions();
-    options.addDeviceTypes = [] (juce::AudioDeviceManager& manager) { manager.addAudioDeviceType (std::make_unique<NoDevices>()); };
+    options.addDeviceTypes = [] (juce::AudioDeviceManager& manager) { manager.addAudioDeviceType (std::make_unique<NoAudioDeviceType>()); };
     auto settingsFile = StandaloneSettingsFile::open (options.applicationName);
     StandaloneFilterWindow w ("Test", juce::Colours::black, settingsFile.get(), options);
 

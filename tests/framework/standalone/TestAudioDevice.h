@@ -17,13 +17,28 @@ public:
     /** The buffer size devices made from now on announce; may be 0. */
     static inline int announcedBufferSize = 256;
 
-    TestAudioDevice() : juce::AudioIODevice ("Test Output", "Test"), announced (announcedBufferSize) {}
+    /** The buffer sizes devices made from now on offer; empty: the announced one (256 when
+        that is 0). */
+    static inline juce::Array<int> offeredBufferSizes;
+
+    /** The current sample rate devices made from now on report (0 stands for a device that
+        does not know); below 0: the rate they were opened at. */
+    static inline double reportedSampleRate = -1.0;
+
+    TestAudioDevice()
+        : juce::AudioIODevice ("Test Output", "Test"), announced (announcedBufferSize), offered (offeredBufferSizes),
+          reportedRate (reportedSampleRate)
+    {
+    }
     ~TestAudioDevice() override { close(); }
 
     juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
     juce::StringArray getInputChannelNames() override { return {}; }
     juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { announced > 0 ? announced : 256 }; }
+    juce::Array<int> getAvailableBufferSizes() override
+    {
+        return offered.isEmpty() ? juce::Array<int> { announced > 0 ? announced : 256 } : offered;
+    }
     int getDefaultBufferSize() override { return announced; }
 
     juce::String open (const juce::BigInteger&, const juce::BigInteger& wanted, double sampleRate, int) override
@@ -61,7 +76,7 @@ public:
     bool isPlaying() override { return callback != nullptr; }
     juce::String getLastError() override { return {}; }
     int getCurrentBufferSizeSamples() override { return announced; }
-    double getCurrentSampleRate() override { return rate; }
+    double getCurrentSampleRate() override { return reportedRate >= 0.0 ? reportedRate : rate; }
     int getCurrentBitDepth() override { return 32; }
     juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
     juce::BigInteger getActiveInputChannels() const override { return {}; }
@@ -81,6 +96,8 @@ public:
 
 private:
     const int announced;
+    const juce::Array<int> offered;
+    const double reportedRate;
     std::vector<float> left = std::vector<float> (maxDelivery), right = std::vector<float> (maxDelivery);
     float* outputs[2] { left.data(), right.data() };
     juce::BigInteger activeOutputs;
@@ -110,6 +127,20 @@ public:
     {
         return outputName == "Test Output" ? new TestAudioDevice() : nullptr;
     }
+};
+
+/** A device type with no devices at all, as on a machine without a sound card. */
+class NoAudioDeviceType final : public juce::AudioIODeviceType
+{
+public:
+    NoAudioDeviceType() : juce::AudioIODeviceType ("None") {}
+
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool) const override { return {}; }
+    int getDefaultDeviceIndex (bool) const override { return -1; }
+    int getIndexOfDevice (juce::AudioIODevice*, bool) const override { return -1; }
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+    juce::AudioIODevice* createDevice (const juce::String&, const juce::String&) override { return nullptr; }
 };
 
 } // namespace korvane::test

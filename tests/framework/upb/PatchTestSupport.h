@@ -74,6 +74,7 @@ struct FixturePatch
     juce::String instrument;
     juce::String alpha;
     juce::String macro1Name;
+    juce::String collection = "Dunmoor", category = "Bass", types = "Lead,", timbres, notes;
 };
 
 /** Writes a patch file the way a factory patch looks, independently of the code under test. */
@@ -83,11 +84,11 @@ inline juce::File writeFixturePatch (const juce::File& folder, const FixturePatc
     auto* meta = patch.createNewChildElement ("metadata");
     meta->setAttribute ("name", p.name);
     meta->setAttribute ("author", "Fixture");
-    meta->setAttribute ("collection", "Dunmoor");
-    meta->setAttribute ("notes", "");
-    meta->setAttribute ("category", "Bass");
-    meta->setAttribute ("types", "Lead,");
-    meta->setAttribute ("timbres", "");
+    meta->setAttribute ("collection", p.collection);
+    meta->setAttribute ("notes", p.notes);
+    meta->setAttribute ("category", p.category);
+    meta->setAttribute ("types", p.types);
+    meta->setAttribute ("timbres", p.timbres);
     meta->setAttribute ("favourite", "0");
     meta->setAttribute ("instrument", p.instrument);
     if (p.alpha.isNotEmpty())

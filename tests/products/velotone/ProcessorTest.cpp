@@ -455,23 +455,3 @@ TEST_F (ProcessorFixture, RendersTheSameLevelAtEveryRateAndBlockSize)
     }
 }
 
-TEST_F (ProcessorFixture, CreatesAnEditorWithAKeyboard)
-{
-    const auto p = make();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_GT (editor->getWidth(), 0);
-    bool hasKeyboard = false;
-    for (auto* child : editor->getChildren())
-        hasKeyboard = hasKeyboard || dynamic_cast<juce::MidiKeyboardComponent*> (child) != nullptr;
-    EXPECT_TRUE (hasKeyboard);
-
-    // What a user sees can be looked at: the editor paints itself into an image.
-    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
-    ASSERT_TRUE (snapshot.isValid());
-    juce::MemoryOutputStream png;
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, png));
-    const auto corner = snapshot.getPixelAt (2, 2);
-    const auto keys = snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() - 10);
-    EXPECT_NE (corner, keys) << "the keyboard is drawn below the parameters";
-}

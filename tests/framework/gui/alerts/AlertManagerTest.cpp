@@ -1,6 +1,7 @@
 #include "gui/alerts/AlertManager.h"
 #include "gui/alerts/AlertWithButtons.h"
 #include "gui/alerts/AlertWithTextbox.h"
+#include "gui/alerts/AlertWithThread.h"
 #include "gui/alerts/NotificationAlert.h"
 
 #include "support/MessagePump.h"
@@ -120,20 +121,20 @@ TEST_F (AlertFixture, ThreadAlertRunsItsTaskOnceOnTheWorkerAndCompletesOnTheMess
     int completions = 0;
     bool completedOnMessageThread = false;
 
-    manager.showAlertWithThread ("Rescanning patches",
-                                 [&] (AlertWithThread& alert)
-                                 {
-                                     ++runs;
-                                     onWorker = ! juce::MessageManager::getInstance()->isThisTheMessageThread();
-                                     threadName = juce::Thread::getCurrentThread()->getThreadName();
-                                     alert.setProgress (0.5);
-                                     progressSeen.wait (5000);
-                                 },
-                                 [&]
-                                 {
-                                     ++completions;
-                                     completedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
-                                 });
+    showAlertWithThread (manager, "Rescanning patches",
+                         [&] (AlertWithThread& alert)
+                         {
+                             ++runs;
+                             onWorker = ! juce::MessageManager::getInstance()->isThisTheMessageThread();
+                             threadName = juce::Thread::getCurrentThread()->getThreadName();
+                             alert.setProgress (0.5);
+                             progressSeen.wait (5000);
+                         },
+                         [&]
+                         {
+                             ++completions;
+                             completedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+                         });
 
     auto* alert = dynamic_cast<AlertWithThread*> (manager.getAlert (0));
     ASSERT_NE (alert, nullptr);
@@ -162,7 +163,7 @@ TEST (AlertManagerTest, ThreadAlertRemovedEarlyStopsItsTaskAndNeverCompletes)
     {
         AlertManager manager;
         manager.setParentComponent (&parent);
-        manager.showAlertWithThread ("Converting", [&] (AlertWithThread& alert)
+        showAlertWithThread (manager, "Converting", [&] (AlertWithThread& alert)
         {
             started = true;
             while (! alert.threadShouldExit())

@@ -93,6 +93,38 @@ namespace korvane::upb
 {
 namespace
 {
+TEST (BrowserLookAndFeel, MenuItemsShowSeparatorsTicksAndDisabledItemsAsTheyShould)
+{
+    LookAndFeel look;
+    const auto draw = [&look] (int height, bool separator, bool active, bool highlighted, bool ticked)
+    {
+        juce::Image image (juce::Image::ARGB, 200, height, true);
+        juce::Graphics g (image);
+        look.drawPopupMenuItem (g, { 0, 0, 200, height }, separator, active, highlighted, ticked, false, "Item", {}, nullptr, nullptr);
+        return image;
+    };
+
+    // A separator in a 10-pixel area: the dark line at y 4, the light one at y 5, nothing else.
+    const auto separator = draw (10, true, true, false, false);
+    EXPECT_EQ (separator.getPixelAt (100, 4).getARGB(), 0x33000000u);
+    EXPECT_EQ (separator.getPixelAt (100, 5).getARGB(), 0x66ffffffu);
+    EXPECT_EQ (separator.getPixelAt (100, 3).getAlpha(), 0);
+    EXPECT_EQ (separator.getPixelAt (2, 4).getAlpha(), 0);
+
+    // A ticked item without icon: an accent dot in the icon strip.
+    const auto ticked = draw (40, false, true, false, true);
+    EXPECT_EQ (ticked.getPixelAt (20, 20), look.getAccentColour());
+    EXPECT_EQ (draw (40, false, true, false, false).getPixelAt (20, 20).getAlpha(), 0);
+
+    // A disabled item is still highlighted; its dot is drawn at 30 %.
+    const auto disabled = draw (40, false, false, true, true);
+    juce::Image highlight (juce::Image::ARGB, 1, 1, true);
+    highlight.clear (highlight.getBounds(), look.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+    EXPECT_EQ (disabled.getPixelAt (190, 3), highlight.getPixelAt (0, 0));
+    const auto dot = draw (40, false, false, false, true).getPixelAt (20, 20);
+    EXPECT_NEAR (dot.getFloatAlpha(), 0.3f, 0.02f);
+}
+
 TEST (BrowserIcons, EveryIconDrawsSomething)
 {
     struct Case { const char* name; const char* svg; };

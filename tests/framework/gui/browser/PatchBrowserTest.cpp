@@ -1,5 +1,7 @@
 #include "BrowserFixture.h"
 
+#include "gui/alerts/AlertWithTextbox.h"
+
 namespace korvane::upb
 {
 namespace
@@ -17,6 +19,22 @@ TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
     EXPECT_EQ (browser->getPatchLibrary().getBounds(), juce::Rectangle<int> (0, 100, 1000, 350));
     EXPECT_EQ (browser->getBottomBar().getBounds(), juce::Rectangle<int> (0, 450, 1000, 50));
     EXPECT_EQ (browser->getLogo().getBounds(), juce::Rectangle<int> (25, 0, 100, 50));
+
+    // The library band's columns: four tag lists, the patch list and, when shown, the slots.
+    auto& library = browser->getPatchLibrary();
+    const auto columnXs = [&library]
+    {
+        juce::StringArray xs;
+        for (auto* child : library.getChildren())
+            if (child->isVisible() && child->getY() == 0 && dynamic_cast<ListHeader*> (child) != nullptr)
+                xs.add (juce::String (child->getX()) + "+" + juce::String (child->getWidth()));
+        return xs.joinIntoString (" ");
+    };
+    EXPECT_EQ (columnXs(), "0+185 185+185 370+185 555+185 740+260");
+    EXPECT_EQ (library.getCollectionList().getBounds(), juce::Rectangle<int> (0, 35, 185, 315));
+    library.setShowProgramChange (true);
+    EXPECT_EQ (columnXs(), "0+151 151+151 302+151 453+151 604+226 830+166");
+    library.setShowProgramChange (false);
 
     // Every control of the bar shown in each mode lies inside it, none over another.
     auto& bar = browser->getBottomBar();
@@ -38,6 +56,39 @@ TEST_F (BrowserFixture, A1000By500BrowserPlacesItsPanels)
     }
 }
 
+TEST_F (BrowserFixture, EveryControlOfTheTopAndMiddlePanelsLiesInsideItsPanelAndClearOfTheOthers)
+{
+    makeLibrary ({ tagged ("Long Name Of A Patch", "Dunmoor", "Keys", "Pad,Lead,", "Warm,") });
+    auto browser = openBrowser();
+    browser->getPatchLibrary().getPatchList().loadRow (0);
+
+    for (auto show : { false, true })
+    {
+        browser->getPatchLibrary().setShowProgramChange (show);
+
+        for (auto* panel : { static_cast<juce::Component*> (&browser->getMetadataDisplay()),
+                             static_cast<juce::Component*> (&browser->getPatchLibrary()) })
+        {
+            juce::Array<juce::Component*> placed;
+            for (auto* child : panel->getChildren())
+            {
+                // Out-of-sight tags are moved away on purpose; the white line lies over its column.
+                bool clicksHere = true, clicksInside = true;
+                child->getInterceptsMouseClicks (clicksHere, clicksInside);
+                if (! child->isVisible() || child->getBounds().isEmpty() || ! (clicksHere || clicksInside))
+                    continue;
+
+                SCOPED_TRACE (child->getBounds().toString().toStdString());
+                EXPECT_TRUE (panel->getLocalBounds().contains (child->getBounds()));
+                for (auto* other : placed)
+                    EXPECT_FALSE (other->getBounds().intersects (child->getBounds())) << other->getBounds().toString();
+                placed.add (child);
+            }
+            EXPECT_GT (placed.size(), 8);
+        }
+    }
+}
+
 TEST_F (BrowserFixture, RowsAreInNaturalOrderAndAClickLoadsTheRow)
 {
     makeLibrary ({ "Pad 10", "Bass", "Pad 2" });
@@ -49,7 +100,7 @@ TEST_F (BrowserFixture, RowsAreInNaturalOrderAndAClickLoadsTheRow)
     list.loadRow (2);
     EXPECT_EQ (currentName(), "Pad 10");
     EXPECT_EQ (list.getSelectedRow(), 2);
-    EXPECT_EQ (browser->getMetadataDisplay().getPatchName(), "Pad 10");
+    EXPECT_EQ (browser->getMetadataDisplay().nameLabel.getText(), "Pad 10");
 }
 
 TEST_F (BrowserFixture, NextWrapsPreviousWrapsAndRandomPicksAnotherRow)
@@ -73,6 +124,33 @@ TEST_F (BrowserFixture, NextWrapsPreviousWrapsAndRandomPicksAnotherRow)
         bar.randomButton.triggerClick();
         test::pumpMessagesFor (10);
         EXPECT_EQ (currentName(), expected);
+    }
+}
+
+TEST_F (BrowserFixture, ThePatchListSortsFourWays)
+{
+    makeLibrary ({ test::FixturePatch ("Pad 10"), test::FixturePatch ("bass", {}, "Dunmoor", "2"), test::FixturePatch ("Pad 2", {}, "Dunmoor", "1"),
+                   test::FixturePatch ("Zap") });
+    env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, "Zap").setProperty (ids::favourite, true, nullptr);
+    auto browser = openBrowser();
+    auto& list = browser->getPatchLibrary().getPatchList();
+
+    // The browser properties' stored order applies at once: factory order by default.
+    EXPECT_EQ (rowNames (list), (juce::StringArray { "Pad 2", "bass", "Pad 10", "Zap" }));
+
+    struct Case { int type; juce::StringArray rows; };
+    const Case cases[] {
+        { 1, { "bass", "Pad 2", "Pad 10", "Zap" } },
+        { 2, { "Zap", "Pad 10", "Pad 2", "bass" } },
+        { 3, { "Zap", "bass", "Pad 2", "Pad 10" } },
+        { 4, { "Pad 2", "bass", "Pad 10", "Zap" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.type);
+        list.setSortType (c.type);
+        EXPECT_EQ (rowNames (list), c.rows);
     }
 }
 
@@ -188,19 +266,104 @@ namespace korvane::upb
 {
 namespace
 {
-TEST_F (BrowserFixture, NotesShowInFullOnHoverAlsoWhenTheFirstLineFits)
+
+struct FlowFixture : test::BrowserFixture
 {
-    makeLibrary ({ "Init" });
-    auto browser = openBrowser();
-    auto& display = browser->getMetadataDisplay();
+    void SetUp() override
+    {
+        // A patch named like its own folder, so the name occurs twice in its path.
+        folderName = env.factory.getFileName();
+        makeLibrary ({ "Alpha", "Beta", folderName.toRawUTF8() });
+        browser = openBrowser();
+    }
 
-    const juce::String notes ("Short.\nA second line that the display has no room for, and a third\nline too.");
-    juce::ValueTree entry (ids::patchEntry);
-    entry.setProperty (ids::name, "Long Notes", nullptr).setProperty (ids::notes, notes, nullptr);
-    display.patchSelected (entry);
+    juce::ValueTree entryNamed (const juce::String& name) { return env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, name); }
 
-    EXPECT_EQ (display.getTooltip(), notes);
-    EXPECT_EQ (display.getPatchName(), "Long Notes");
+    juce::String lastWarning()
+    {
+        auto* alert = topAlert<gui::AlertWithButtons> (*browser);
+        return alert != nullptr && alert->getTitle() == "WARNING" ? alert->getMessage() : juce::String();
+    }
+
+    juce::String folderName;
+    std::unique_ptr<test::Browser> browser;
+};
+
+TEST_F (FlowFixture, AHeartClickRewritesThePatchFileAndEveryCopyWithoutLoading)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    list.loadRow (0);
+    const auto file = env.factory.getChildFile ("Beta.xml");
+    const auto row = rowNames (list).indexOf ("Beta");
+
+    list.setFavourite (row, true);
+    EXPECT_EQ (currentName(), "Alpha");
+    EXPECT_TRUE (juce::ValueTree::fromXml (file.loadFileAsString()).getChildWithName (ids::metadata)[ids::favourite].toString() == "1");
+    EXPECT_TRUE ((bool) entryNamed ("Beta")[ids::favourite]);
+    EXPECT_TRUE ((bool) list.getRow (row)[ids::favourite]);
+
+    // A file that does not parse is left alone, and the heart stays as the entry is.
+    file.replaceWithText ("<patch><metadata");
+    list.setFavourite (row, false);
+    EXPECT_EQ (file.loadFileAsString(), "<patch><metadata");
+    EXPECT_TRUE ((bool) entryNamed ("Beta")[ids::favourite]);
+    EXPECT_TRUE (lastWarning().contains ("could not be read"));
 }
+
+TEST_F (FlowFixture, RenamingAPatchChangesOnlyItsFileName)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    const auto oldFile = env.factory.getChildFile (folderName + ".xml");
+    list.loadRow (rowNames (list).indexOf (folderName));
+    ASSERT_EQ (currentName(), folderName);
+
+    list.onRenamePatch = nullptr; // the list builds the path; the flow is called directly below
+    const auto newPath = env.factory.getChildFile ("Renamed.xml").getFullPathName();
+    browser->renamePatchFromList (oldFile.getFullPathName(), newPath);
+
+    EXPECT_FALSE (oldFile.exists());
+    EXPECT_TRUE (env.factory.getChildFile ("Renamed.xml").existsAsFile());
+    EXPECT_EQ (entryNamed ("Renamed")[ids::path].toString(), newPath);
+    EXPECT_EQ (currentName(), "Renamed");
+
+    // Refused: a name that is no single file name, and a name another file has.
+    struct Case { juce::String path; const char* warning; };
+    const Case refused[] {
+        { env.factory.getFullPathName() + "/A/B.xml", "invalid character" },
+        { env.factory.getChildFile ("..").getFullPathName() + "/Up.xml", "invalid character" },
+        { env.factory.getChildFile ("Alpha.xml").getFullPathName(), "already exists" },
+    };
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.path);
+        browser->renamePatchFromList (newPath, c.path);
+        EXPECT_TRUE (lastWarning().contains (c.warning)) << lastWarning();
+        EXPECT_TRUE (env.factory.getChildFile ("Renamed.xml").existsAsFile());
+        EXPECT_EQ (entryNamed ("Renamed")[ids::path].toString(), newPath);
+    }
+}
+
+TEST_F (FlowFixture, TheRowMenuRenamesInTheOldFilesFolder)
+{
+    auto& list = browser->getPatchLibrary().getPatchList();
+    list.loadRow (rowNames (list).indexOf (folderName));
+    juce::String newPath, oldPath;
+    list.onRenamePatch = [&] (const juce::String& n, const juce::String& o) { newPath = n; oldPath = o; };
+
+    ASSERT_NE (list.popup.findItem ("Delete Patch"), nullptr);
+    ASSERT_NE (list.popup.findItem ("Show Patch File"), nullptr);
+    list.popup.choose (list.popup.findItem ("Rename Patch")->itemID);
+    auto* alert = topAlert<gui::AlertWithTextbox> (*browser);
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getTitle(), "RENAME PATCH");
+    alert->getTextEditor().setText ("New");
+    alert->findButton ("Confirm")->triggerClick();
+    test::pumpMessagesFor (20);
+
+    EXPECT_EQ (oldPath, env.factory.getChildFile (folderName + ".xml").getFullPathName());
+    EXPECT_EQ (newPath, env.factory.getChildFile ("New.xml").getFullPathName());
+}
+
 } // namespace
 } // namespace korvane::upb

@@ -11,6 +11,7 @@ FamilyAnswer askCoreFamily (juce::RangedAudioParameter& parameter)
 {
     juce::Slider slider;
     korvane::gui::SliderAttachment attachment (parameter, slider, nullptr);
-    return { typeid (korvane::gui::SliderAttachment).name(), typeid (korvane::gui::MidiMappable_GUI_Base).name(), slider.getName() };
+    return { typeid (korvane::gui::SliderAttachment).name(), typeid (korvane::gui::MidiMappable_GUI_Base).name(),
+             slider.getName(), altClickResets (slider, parameter) };
 }
 } // namespace korvane::test

@@ -17,7 +17,9 @@ TEST (GuiFamiliesTest, BothFamiliesLinkIntoOneProgramAndEachAnswersForItself)
     const auto tarnex = askTarnexFamily (level);
 
     EXPECT_EQ (core.sliderName, "Level");
-    EXPECT_EQ (tarnex.sliderName, "tarnex:Level") << "the linker kept the Tarnex constructor apart from the core one";
+    EXPECT_EQ (tarnex.sliderName, "Level");
+    EXPECT_TRUE (core.altClickResets);
+    EXPECT_FALSE (tarnex.altClickResets) << "the linker kept the Tarnex constructor apart from the core one";
     EXPECT_NE (core.attachmentType, tarnex.attachmentType);
     EXPECT_NE (core.mappableType, tarnex.mappableType);
     EXPECT_NE (core.attachmentType.find ("core_forms"), std::string::npos);

@@ -1,3 +1,3 @@
 // Must not compile: one unit may not see both families' forms.
 #include "gui/forms/SliderAttachment.h"
-#include "TarnexFormsStub.h"
+#include "tarnex/framework/gui/SliderAttachment.h"

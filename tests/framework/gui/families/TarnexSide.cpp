@@ -1,5 +1,6 @@
 #include "FamilySides.h"
-#include "TarnexFormsStub.h"
+#include "tarnex/framework/gui/MidiMappable_GUI_Base.h"
+#include "tarnex/framework/gui/SliderAttachment.h"
 
 #include <typeinfo>
 
@@ -9,6 +10,7 @@ FamilyAnswer askTarnexFamily (juce::RangedAudioParameter& parameter)
 {
     juce::Slider slider;
     korvane::gui::SliderAttachment attachment (parameter, slider, nullptr);
-    return { typeid (korvane::gui::SliderAttachment).name(), typeid (korvane::gui::MidiMappable_GUI_Base).name(), slider.getName() };
+    return { typeid (korvane::gui::SliderAttachment).name(), typeid (korvane::gui::MidiMappable_GUI_Base).name(),
+             slider.getName(), altClickResets (slider, parameter) };
 }
 } // namespace korvane::test

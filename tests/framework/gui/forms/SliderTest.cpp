@@ -13,17 +13,7 @@ namespace
 {
 
 using korvane::test::makeMouseEvent;
-
-/** Holds the modifier keys JUCE reports as current for the life of the object. */
-struct ScopedModifiers
-{
-    explicit ScopedModifiers (int flags) : previous (juce::ModifierKeys::currentModifiers)
-    {
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
-    }
-    ~ScopedModifiers() { juce::ModifierKeys::currentModifiers = previous; }
-    juce::ModifierKeys previous;
-};
+using korvane::test::ScopedModifiers;
 
 TEST (SliderSnappingTest, NotchesSnapToTheNearestAndShiftFallsBackToOrdinarySteps)
 {

@@ -12,15 +12,12 @@
 
 #include "dunmoor/parameters/ParameterIds.h"
 #include "dunmoor/sequencer/SequencerStateTree.h"
+#include "support/ReferenceRenders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <map>
-#include <sstream>
 
 using namespace dunmoor_test;
 
@@ -32,16 +29,11 @@ constexpr double renderSeconds = 0.4;
 constexpr juce::int64 noteStartFrame = 1024;   // the patch's settings have all arrived by then
 constexpr double releaseSeconds = 0.24;
 constexpr int hostBlockSize = 512;
-constexpr int windowFrames = 1024;
-constexpr int storedStride = 24;    // not a multiple of the sub-block, so no block edge is missed
 constexpr juce::int64 randomSeed = 20241;
-constexpr double coarseRateLimitDb = -90.0;
 
-enum class Tolerance
-{
-    bitExact,        // same maths in the same order
-    belowNinetyDb    // evaluation moved to a coarser rate
-};
+namespace ReferenceRenders = korvane::test::ReferenceRenders;
+using ReferenceRenders::Tolerance;   // belowNinetyDb: evaluation moved to a coarser rate
+using ReferenceRenders::hashOf;
 
 enum class Notes
 {
@@ -115,30 +107,12 @@ const std::vector<Case>& cases()
     return table;
 }
 
-constexpr double rates[] = { 44100.0, 48000.0 };
-
 //==============================================================================
 struct Render
 {
     int frames = 0;
     std::vector<float> samples;   // interleaved stereo
 };
-
-std::uint64_t hashOf (const float* data, size_t count) noexcept
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < count; ++i)
-    {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, data + i, sizeof bits);
-        for (int b = 0; b < 4; ++b)
-        {
-            h ^= (bits >> (8 * b)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    }
-    return h;
-}
 
 Render render (const Case& c, double sampleRate)
 {
@@ -194,138 +168,9 @@ Render render (const Case& c, double sampleRate)
 }
 
 //==============================================================================
-/** What the reference file keeps of one render. */
-struct Reference
-{
-    int frames = 0;
-    std::vector<std::uint64_t> windowHashes;
-    std::vector<float> stored;   // every storedStride-th frame, both channels
-};
-
-Reference summarise (const Render& r)
-{
-    Reference ref;
-    ref.frames = r.frames;
-    for (int start = 0; start < r.frames; start += windowFrames)
-    {
-        const auto end = std::min (r.frames, start + windowFrames);
-        ref.windowHashes.push_back (hashOf (r.samples.data() + 2 * start, static_cast<size_t> (2 * (end - start))));
-    }
-    for (int frame = 0; frame < r.frames; frame += storedStride)
-        for (int channel = 0; channel < 2; ++channel)
-            ref.stored.push_back (r.samples[static_cast<size_t> (2 * frame + channel)]);
-    return ref;
-}
-
-juce::String keyFor (const Case& c, double rate)
-{
-    return juce::String (c.name) + " @ " + juce::String (static_cast<int> (rate));
-}
-
 juce::File referenceFile()
 {
     return juce::File (DUNMOOR_GOLDEN_RENDERS);
-}
-
-void write (const std::map<juce::String, Reference>& references)
-{
-    juce::MemoryOutputStream out;
-    out.write ("KGR1", 4);
-    out.writeInt (static_cast<int> (references.size()));
-    for (const auto& [key, ref] : references)
-    {
-        out.writeString (key);
-        out.writeInt (ref.frames);
-        out.writeInt (static_cast<int> (ref.windowHashes.size()));
-        for (const auto h : ref.windowHashes)
-            out.writeInt64 (static_cast<juce::int64> (h));
-        out.writeInt (static_cast<int> (ref.stored.size()));
-        for (const auto x : ref.stored)
-            out.writeFloat (x);
-    }
-    ASSERT_TRUE (referenceFile().replaceWithData (out.getData(), out.getDataSize()));
-}
-
-std::map<juce::String, Reference> read()
-{
-    std::map<juce::String, Reference> references;
-    juce::MemoryBlock data;
-    if (! referenceFile().loadFileAsData (data) || data.getSize() < 8 || std::memcmp (data.getData(), "KGR1", 4) != 0)
-        return references;
-
-    juce::MemoryInputStream in (data, false);
-    in.skipNextBytes (4);
-    const auto count = in.readInt();
-    for (int i = 0; i < count && ! in.isExhausted(); ++i)
-    {
-        const auto key = in.readString();
-        Reference ref;
-        ref.frames = in.readInt();
-        ref.windowHashes.resize (static_cast<size_t> (std::max (0, in.readInt())));
-        for (auto& h : ref.windowHashes)
-            h = static_cast<std::uint64_t> (in.readInt64());
-        ref.stored.resize (static_cast<size_t> (std::max (0, in.readInt())));
-        for (auto& x : ref.stored)
-            x = in.readFloat();
-        references[key] = std::move (ref);
-    }
-    return references;
-}
-
-/** How a render differs from its reference. */
-struct Difference
-{
-    int firstWindow = -1;        // -1: every window hash matches
-    double residualDb = -400.0;  // stored frames: difference energy over reference energy
-    float largest = 0.0f;
-    int largestFrame = 0;
-    int largestChannel = 0;
-};
-
-Difference compare (const Reference& expected, const Reference& actual)
-{
-    Difference d;
-    for (size_t w = 0; w < expected.windowHashes.size(); ++w)
-        if (w >= actual.windowHashes.size() || expected.windowHashes[w] != actual.windowHashes[w])
-        {
-            d.firstWindow = static_cast<int> (w);
-            break;
-        }
-
-    double signal = 0.0, residual = 0.0;
-    for (size_t i = 0; i < expected.stored.size() && i < actual.stored.size(); ++i)
-    {
-        const auto e = static_cast<double> (expected.stored[i]);
-        const auto diff = static_cast<double> (actual.stored[i]) - e;
-        signal += e * e;
-        residual += diff * diff;
-        if (std::abs (static_cast<float> (diff)) > d.largest || ! std::isfinite (diff))
-        {
-            d.largest = std::isfinite (diff) ? std::abs (static_cast<float> (diff)) : INFINITY;
-            d.largestFrame = static_cast<int> (i / 2) * storedStride;
-            d.largestChannel = static_cast<int> (i % 2);
-        }
-    }
-    if (residual > 0.0 || ! std::isfinite (residual))
-        d.residualDb = signal > 0.0 ? 10.0 * std::log10 (residual / signal) : 400.0;
-    return d;
-}
-
-std::string describe (const Difference& d, double rate)
-{
-    std::ostringstream text;
-    const auto start = d.firstWindow * windowFrames;
-    text << "renders part in frames [" << start << ", " << start + windowFrames << ") ("
-         << 1000.0 * start / rate << " ms); over the stored frames the difference is "
-         << d.residualDb << " dB of the signal, largest " << d.largest << " at frame "
-         << d.largestFrame << ", channel " << d.largestChannel;
-    return text.str();
-}
-
-bool writing()
-{
-    const auto* flag = std::getenv ("KORVANE_WRITE_GOLDEN_RENDERS");
-    return flag != nullptr && std::strcmp (flag, "1") == 0;
 }
 
 //==============================================================================
@@ -337,47 +182,12 @@ protected:
 
 TEST_F (GoldenRenderTest, EveryPatchSoundsAsItsReference)
 {
-    if (writing())
-    {
-        std::map<juce::String, Reference> references;
-        for (const auto& c : cases())
-            for (const auto rate : rates)
-                references[keyFor (c, rate)] = summarise (render (c, rate));
-        write (references);
-        GTEST_SKIP() << "references written to " << referenceFile().getFullPathName();
-    }
+    std::vector<ReferenceRenders::Case> table;
 
-    const auto references = read();
-    ASSERT_FALSE (references.empty()) << "no reference renders in " << referenceFile().getFullPathName();
-
-    std::map<std::uint64_t, juce::String> seen;
     for (const auto& c : cases())
-        for (const auto rate : rates)
-        {
-            const auto key = keyFor (c, rate);
-            SCOPED_TRACE (key);
-            const auto found = references.find (key);
-            ASSERT_NE (found, references.end()) << "no reference for this case";
+        table.push_back ({ c.name, c.tolerance, [&c] (double rate) { return render (c, rate).samples; } });
 
-            const auto rendered = render (c, rate);
-            const auto actual = summarise (rendered);
-            ASSERT_EQ (actual.frames, found->second.frames);
-
-            // A silent render would compare equal to a silent reference and prove nothing.
-            const auto peak = std::abs (*std::max_element (rendered.samples.begin(), rendered.samples.end(),
-                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
-            EXPECT_GT (peak, 1.0e-3f) << "the case is silent";
-
-            // Every case must exercise something the others do not.
-            const auto [other, isNew] = seen.emplace (hashOf (rendered.samples.data(), rendered.samples.size()), key);
-            EXPECT_TRUE (isNew) << "renders the same as " << other->second;
-
-            const auto d = compare (found->second, actual);
-            if (c.tolerance == Tolerance::bitExact)
-                EXPECT_EQ (d.firstWindow, -1) << describe (d, rate);
-            else
-                EXPECT_LT (d.residualDb, coarseRateLimitDb) << describe (d, rate);
-        }
+    ReferenceRenders::expectEveryCaseMatches (referenceFile(), table, { 44100.0, 48000.0 });
 }
 
 TEST_F (GoldenRenderTest, RendersRepeatWithTheSameSeed)

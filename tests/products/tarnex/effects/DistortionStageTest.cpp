@@ -366,4 +366,54 @@ TEST_F (DistortionTest, OversamplingFactorSwitchesBetweenBlocksWithoutAllocating
     }
 }
 
+// A stereo buffer runs every stage of both channels in one loop; a one-channel buffer runs the
+// stages one after another. Each channel must come out of the one exactly as out of the other,
+// for sub-blocks of every length (down to shorter than the loop's lag) and every factor.
+TEST_F (DistortionTest, StereoSoundsBitForBitAsEachChannelAlone)
+{
+    set (ID::DistState, 1.0f);
+    set (ID::DistGain, 0.5f);
+    set (ID::DistortionTone, 0.4f);
+
+    constexpr int length = 1200;
+    juce::AudioBuffer<float> input (2, length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        input.setSample (0, i, 0.6f * std::sin (0.031f * static_cast<float> (i)) + (i % 97 == 0 ? 0.4f : 0.0f));
+        input.setSample (1, i, 0.3f * std::sin (0.17f * static_cast<float> (i) + 1.0f) - (i % 61 < 3 ? 0.5f : 0.0f));
+    }
+
+    for (const int factor : { 4, 8, 16 })
+        for (const int subBlock : { 1, 2, 3, 5, 8, 13, 32, 100 })
+        {
+            SCOPED_TRACE (testing::Message() << "factor " << factor << ", sub-blocks of " << subBlock);
+
+            const auto render = [&] (int channel)
+            {
+                KV_DistortionStage stage { processor.state, 44100.0f, xmodUnit };
+                stage.setOversamplingFactor (factor);
+                stage.prepareToPlay (rate);
+                juce::AudioBuffer<float> buffer (channel < 0 ? 2 : 1, length);
+
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.copyFrom (ch, 0, input, channel < 0 ? ch : channel, 0, length);
+
+                tarnex::test::processInSubBlocks (stage, buffer, subBlock);
+                return buffer;
+            };
+
+            const auto stereo = render (-1);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const auto alone = render (ch);
+                EXPECT_EQ (std::memcmp (stereo.getReadPointer (ch), alone.getReadPointer (0), sizeof (float) * length), 0)
+                    << "channel " << ch;
+            }
+
+            EXPECT_GT (stereo.getMagnitude (0, length), 0.1f);
+        }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "products/tarnex/WorstCase.h"
 #include "products/tarnex/engine/SynthFixture.h"
 
 #include "tarnex/effects/DelayStage.h"
@@ -7,9 +8,6 @@
 #include "tarnex/effects/OutputAmpStage.h"
 #include "tarnex/effects/ReverbStage.h"
 #include "tarnex/parameters/Constants.h"
-
-#include <utility>
-#include <vector>
 
 namespace tarnex::test
 {
@@ -31,26 +29,7 @@ struct EngineFixture : SynthFixture
         block.ensureSize (4096);
     }
 
-    /** Every destination's LFO and envelope at full depth, a screaming filter, all effects on. */
-    void setWorstCase()
-    {
-        namespace ID = Tarnex::ParameterIDs;
-
-        for (const auto& [id, value] : std::vector<std::pair<juce::String, float>> {
-                 { ID::KeyboardMode, 3.0f }, { ID::SawAmp, 1.0f }, { ID::PulseAmp, 1.0f }, { ID::SubOscAmp, 1.0f },
-                 { ID::NoiseAmp, 1.0f }, { ID::VCAGain, 1.0f }, { ID::VCFResonance, 1.0f }, { ID::VCFFreq, 2000.0f },
-                 { ID::VCFEnvModDepth, 1.0f }, { ID::VCFLfoModDepth, 1.0f }, { ID::DistState, 1.0f },
-                 { ID::DistGain, 1.0f }, { ID::DelayAmount, 0.5f }, { ID::DelayFeedback, 0.7f },
-                 { ID::DelayPPMode, 1.0f }, { ID::ReverbMix, 0.5f }, { ID::ReverbDecay, 0.9f },
-                 { ID::ReverbSize, 1.0f } })
-            set (id, value);
-
-        for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                if (ranged->getParameterID().endsWith (Tarnex::ParameterIDs::LfoDepth)
-                    || ranged->getParameterID().endsWith (Tarnex::ParameterIDs::EnvAmp))
-                    ranged->setValueNotifyingHost (0.3f);
-    }
+    void setWorstCase() { tarnex::test::setWorstCase (processor.state); }
 
     /** One host block: the messages of `midi` inside [start, start + n) play at their times. */
     void processHostBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int start, int n, int subBlock)

@@ -4,7 +4,7 @@
 #include "tarnex/processor/TarnexAudioProcessor.h"
 #include "tarnex/sequencer/Sequencer.h"
 
-#include <BinaryData.h>
+#include <TarnexBinaryData.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,7 +92,7 @@ struct PlayedProcessor
 juce::ValueTree initPatchWith (const juce::String& id, float value)
 {
     int size = 0;
-    const char* data = BinaryData::getNamedResource ("Init_xml", size);
+    const char* data = TarnexBinaryData::getNamedResource ("Init_xml", size);
     const auto xml = juce::parseXML (juce::String::fromUTF8 (data, size));
     auto patch = juce::ValueTree::fromXml (*xml);
     patch.getChildWithName ("parameter_data").getChildWithProperty ("id", id).setProperty ("value", value, nullptr);

@@ -1,6 +1,6 @@
 #include "products/tarnex/parameters/LayoutFixture.h"
 
-#include <BinaryData.h>
+#include <TarnexBinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace
 juce::String resourceText (const char* name)
 {
     int size = 0;
-    const char* data = BinaryData::getNamedResource (name, size);
+    const char* data = TarnexBinaryData::getNamedResource (name, size);
     return data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
 }
 
@@ -36,44 +36,44 @@ TEST (TarnexResources, LookupComparesNames)
     {
         SCOPED_TRACE (c.name);
         int size = -1;
-        const char* data = BinaryData::getNamedResource (c.name, size);
+        const char* data = TarnexBinaryData::getNamedResource (c.name, size);
         EXPECT_EQ (data != nullptr, c.found);
         EXPECT_EQ (size > 0, c.found);
     }
 
     int size = -1;
-    EXPECT_EQ (BinaryData::getNamedResource (nullptr, size), nullptr);
+    EXPECT_EQ (TarnexBinaryData::getNamedResource (nullptr, size), nullptr);
     EXPECT_EQ (size, 0);
 }
 
 TEST (TarnexResources, TheTablesNameEveryResourceOnceInOrder)
 {
-    ASSERT_GT (BinaryData::namedResourceListSize, 0);
-    EXPECT_STREQ (BinaryData::namedResourceList[0], "account_svg");
-    EXPECT_STREQ (BinaryData::originalFilenames[0], "account.svg");
+    ASSERT_GT (TarnexBinaryData::namedResourceListSize, 0);
+    EXPECT_STREQ (TarnexBinaryData::namedResourceList[0], "account_svg");
+    EXPECT_STREQ (TarnexBinaryData::originalFilenames[0], "account.svg");
 
     std::set<std::string> names;
 
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    for (int i = 0; i < TarnexBinaryData::namedResourceListSize; ++i)
     {
-        SCOPED_TRACE (BinaryData::originalFilenames[i]);
-        EXPECT_TRUE (names.insert (BinaryData::namedResourceList[i]).second);
-        EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename (BinaryData::namedResourceList[i]), BinaryData::originalFilenames[i]);
+        SCOPED_TRACE (TarnexBinaryData::originalFilenames[i]);
+        EXPECT_TRUE (names.insert (TarnexBinaryData::namedResourceList[i]).second);
+        EXPECT_STREQ (TarnexBinaryData::getNamedResourceOriginalFilename (TarnexBinaryData::namedResourceList[i]), TarnexBinaryData::originalFilenames[i]);
     }
 
     // The factory patches come last, "Init" first among them.
-    const auto last = BinaryData::namedResourceListSize;
-    EXPECT_STREQ (BinaryData::originalFilenames[last - 4], "Init.xml");
+    const auto last = TarnexBinaryData::namedResourceListSize;
+    EXPECT_STREQ (TarnexBinaryData::originalFilenames[last - 4], "Init.xml");
 }
 
 TEST (TarnexResources, ImagesDecodeAndIconsParse)
 {
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    for (int i = 0; i < TarnexBinaryData::namedResourceListSize; ++i)
     {
-        const juce::String file (BinaryData::originalFilenames[i]);
+        const juce::String file (TarnexBinaryData::originalFilenames[i]);
         SCOPED_TRACE (file);
         int size = 0;
-        const char* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+        const char* data = TarnexBinaryData::getNamedResource (TarnexBinaryData::namedResourceList[i], size);
 
         if (file.endsWithIgnoreCase (".png"))
         {
@@ -141,7 +141,7 @@ TEST (TarnexResources, FontsAreTheEmbeddedFaces)
     {
         SCOPED_TRACE (c.name);
         int size = 0;
-        const char* data = BinaryData::getNamedResource (c.name, size);
+        const char* data = TarnexBinaryData::getNamedResource (c.name, size);
         ASSERT_NE (data, nullptr);
         const auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
         ASSERT_NE (face, nullptr);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Starts the built Dunmoor program on a virtual display with no sound card, in a temporary
-# home and data folder: it must show its window with the editor, say on standard error that
-# no audio device could be opened, and quit within 2 s on SIGTERM and on a window close
-# request, keeping its settings. Leaves a screenshot of the running program at <png>.
-# Usage: dunmoor_standalone_smoke.sh <program> <close-window helper> <png>
+# Starts a built standalone program on a virtual display with no sound card, in a temporary
+# home and data folder: it must show its window (named after the program) with the editor,
+# at least <min width>x<min height>, say on standard error that no audio device could be
+# opened, and quit within 2 s on SIGTERM and on a window close request, keeping its settings.
+# Leaves a screenshot of the running program at <png>.
+# Usage: standalone_smoke.sh <name> <min width>x<min height> <program> <close-window helper> <png>
 set -euo pipefail
 
-program=$1 close_window=$2 screenshot=$3
+name=$1 min_size=$2 program=$3 close_window=$4 screenshot=$5
+min_width=${min_size%x*} min_height=${min_size#*x}
 
 if [ -z "${SMOKE_ON_DISPLAY:-}" ]; then
     SMOKE_ON_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$0" "$@"
@@ -19,11 +21,11 @@ export HOME="$work/home" KORVANE_DATA_ROOT="$work/data"
 # sanitized build would report at exit; our own code's leaks are checked by the editor tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$HOME"
-settings="$KORVANE_DATA_ROOT/user/Korvane/Dunmoor/Dunmoor.settings"
+settings="$KORVANE_DATA_ROOT/user/Korvane/$name/$name.settings"
 
 fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/    /' "$work/stderr"; exit 1; }
 
-window_line() { xwininfo -root -tree 2>/dev/null | grep -m1 '"Dunmoor"' || true; }
+window_line() { xwininfo -root -tree 2>/dev/null | grep -m1 "\"$name\"" || true; }
 
 # The window is on screen (mapped), as it is when a user can reach it.
 window_shown() {
@@ -39,7 +41,7 @@ start() {
         kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed its window"
         sleep 0.1
     done
-    fail "no window named Dunmoor within 10 s"
+    fail "no window named $name within 10 s"
 }
 
 # Waits up to 2 s for the program to end; its exit code must be 0.
@@ -69,7 +71,7 @@ expect_settings() {
 # First run: a window the editor's size, the missing device reported, SIGTERM quits.
 start
 read -r width height < <(xwininfo -id "$(window_line | awk '{print $1}')" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-[ "$width" -ge 650 ] && [ "$height" -ge 300 ] || fail "window of ${width}x${height} is too small for the editor"
+[ "$width" -ge "$min_width" ] && [ "$height" -ge "$min_height" ] || fail "window of ${width}x${height} is too small for the editor"
 sleep 2 # let it paint
 /usr/bin/import -window root "$screenshot"
 spread=$(/usr/bin/convert "$screenshot" -format '%[fx:standard_deviation]' info:)
@@ -82,11 +84,11 @@ expect_settings SIGTERM filterState audioSetup shouldMuteInput windowX windowY
 # Second run: the stored settings are read back, and a close request quits.
 cp "$settings" "$work/first.settings"
 start
-"$close_window" Dunmoor || fail "the close request found no window"
+"$close_window" "$name" || fail "the close request found no window"
 expect_quit_within_2s "the close request"
 expect_settings "the close request" filterState audioSetup shouldMuteInput windowX windowY
 position() { grep -o 'name="window[XY]" val="[^"]*"' "$1" | tr '\n' ' '; }
 [ "$(position "$work/first.settings")" = "$(position "$settings")" ] \
     || fail "the window did not come back where it was: $(position "$work/first.settings")/ $(position "$settings")"
 
-echo "Dunmoor's standalone program starts, reports the missing device and quits cleanly (${width}x${height}); screenshot: $screenshot"
+echo "$name's standalone program starts, reports the missing device and quits cleanly (${width}x${height}); screenshot: $screenshot"

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "gui/family/TarnexForms.h"
+#include "gui/shared/LearnOverlay.h"
+#include "tarnex/framework/family/TarnexFamily.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace korvane
+{
+inline namespace tarnex_family
+{
+class MidiCCManager;
+}
+} // namespace korvane
+
+namespace korvane::gui
+{
+inline namespace tarnex_forms
+{
+
+/** The MIDI-learn part of a control, mixed into the control's class and keyed by the owner's
+    component name (its parameter ID).
+
+    Given Tarnex's controller manager it follows the manager's map: whether learning is on,
+    whether the owner is the learn target ("param"), and which controller is bound to it; each
+    change repaints the owner. Message thread; the map is only changed there. */
+class MidiMappable_GUI_Base
+{
+public:
+    explicit MidiMappable_GUI_Base (juce::Component& owner);
+    virtual ~MidiMappable_GUI_Base();
+
+    /** Makes the control MIDI-mappable under its component name. */
+    void setMidiCCManager (MidiCCManager& manager);
+
+    MidiCCManager* getMidiCCManager() const noexcept { return ccManager; }
+
+    bool isLearning() const noexcept         { return learning; }
+    bool isLearnTarget() const noexcept      { return learnTarget; }
+    int getMappedController() const noexcept { return mappedController; }
+
+    /** While learning: makes this control the one the next controller binds, leaving learning
+        on. Returns false (and does nothing) otherwise. */
+    bool makeLearnTarget();
+
+    /** Removes the control's controller binding, as one undoable step. */
+    void clearMidiMapping();
+
+    /** What drawMidiLearnOverlay draws in an area of this width. */
+    LearnOverlay::Label getOverlayLabel (float areaWidth, float fontHeight) const;
+
+    /** Owners call this from their paint while isLearning(): the area dimmed, the controller
+        number (or "--") centred, shrunk until it fits. */
+    void drawMidiLearnOverlay (juce::Graphics& g, juce::Rectangle<float> area, float fontHeight);
+
+protected:
+    juce::Component& mappableOwner;
+
+private:
+    void refresh();
+    void detach();
+
+    // A member, not a base: the controls this is mixed into are often listeners themselves.
+    struct Watcher : juce::ValueTree::Listener, juce::ComponentListener
+    {
+        explicit Watcher (MidiMappable_GUI_Base& o) : owner (o) {}
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { owner.refresh(); }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override              { owner.refresh(); }
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override       { owner.refresh(); }
+        void valueTreeRedirected (juce::ValueTree&) override                                { owner.refresh(); }
+        void componentNameChanged (juce::Component&) override                               { owner.refresh(); }
+        MidiMappable_GUI_Base& owner;
+    };
+
+    Watcher watcher { *this };
+    MidiCCManager* ccManager = nullptr;
+    juce::ValueTree map;
+    bool learning = false;
+    bool learnTarget = false;
+    int mappedController = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiMappable_GUI_Base)
+};
+
+} // namespace tarnex_forms
+} // namespace korvane::gui

@@ -5,7 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -100,9 +105,94 @@ void processorIdleFiveSecondsAfterANote (benchmark::State& state)
     runOneSecond (state, instance);
 }
 
+/** Resident memory of the process in MiB, from /proc/self/statm. */
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+
+        std::fclose (statm);
+    }
+
+    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
+    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered a block. */
+void processorResidentPerInstance (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    korvane::test::ScopedDataRoot dataRoot;
+    double each = 0.0;
+
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<Tarnex::TarnexAudioProcessor>> instances;
+        juce::AudioBuffer<float> buffer (2, hostBlock);
+        juce::MidiBuffer midi;
+        double one = 0.0;
+
+        for (int i = 0; i < 10; ++i)
+        {
+            instances.push_back (std::make_unique<Tarnex::TarnexAudioProcessor>());
+            instances.back()->setRateAndBufferSizeDetails (rate, hostBlock);
+            instances.back()->prepareToPlay (rate, hostBlock);
+            instances.back()->processBlock (buffer, midi);
+
+            if (i == 0)
+                one = residentMiB();
+        }
+
+        each = (residentMiB() - one) / 9.0;
+    }
+
+    state.counters["MiBEach"] = each;
+}
+
+/** Ten further instances created (range 0) or created and prepared at 48 kHz (range 1) while
+    a first one lives, as a host adds instances to a song; "msPerInstance" is the time each
+    takes. Destroying them is not timed. */
+void processorCreateTenInstances (benchmark::State& state)
+{
+    Instance first;
+    const bool prepare = state.range (0) == 1;
+    std::vector<std::unique_ptr<Tarnex::TarnexAudioProcessor>> instances;
+
+    double milliseconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        for (int i = 0; i < 10; ++i)
+        {
+            instances.push_back (std::make_unique<Tarnex::TarnexAudioProcessor>());
+
+            if (prepare)
+            {
+                instances.back()->setRateAndBufferSizeDetails (rate, hostBlock);
+                instances.back()->prepareToPlay (rate, hostBlock);
+            }
+        }
+
+        milliseconds += juce::Time::getMillisecondCounterHiRes() - start;
+        state.PauseTiming();
+        instances.clear();
+        state.ResumeTiming();
+    }
+
+    state.counters["msPerInstance"] = milliseconds / (static_cast<double> (state.iterations()) * 10.0);
+}
+
 BENCHMARK (processorSixHeldNotesDefaultPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorWorstCase)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorIdleDefaultPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorIdleFiveSecondsAfterANote)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorResidentPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorCreateTenInstances)->ArgName ("prepared")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 } // namespace

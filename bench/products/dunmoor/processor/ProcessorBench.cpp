@@ -3,9 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -247,5 +251,92 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
 }
 
 BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);
+
+/** Resident memory of the process in MiB, from /proc/self/statm. */
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+
+        std::fclose (statm);
+    }
+
+    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
+    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered a block. */
+void BM_ProcessorResidentPerInstance (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    double each = 0.0;
+
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<DunmoorAudioProcessor>> instances;
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        double one = 0.0;
+
+        for (int i = 0; i < 10; ++i)
+        {
+            instances.push_back (makePrepared (48000.0, 512));
+            instances.back()->processBlock (buffer, midi);
+
+            if (i == 0)
+                one = residentMiB();
+        }
+
+        each = (residentMiB() - one) / 9.0;
+    }
+
+    state.counters["MiBEach"] = each;
+}
+
+BENCHMARK (BM_ProcessorResidentPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+/** Ten further instances created (range 0) or created and prepared at 48 kHz (range 1) while
+    a first one lives, as a host adds instances to a song; "msPerInstance" is the time each
+    takes. Destroying them is not timed. */
+void BM_ProcessorCreateTenInstances (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    const auto first = makePrepared (48000.0, 512);
+    const bool prepare = state.range (0) == 1;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
+
+    double milliseconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        for (int i = 0; i < 10; ++i)
+        {
+            instances.emplace_back (createPluginFilter());
+
+            if (prepare)
+            {
+                instances.back()->setRateAndBufferSizeDetails (48000.0, 512);
+                instances.back()->prepareToPlay (48000.0, 512);
+            }
+        }
+
+        milliseconds += juce::Time::getMillisecondCounterHiRes() - start;
+        state.PauseTiming();
+        instances.clear();
+        state.ResumeTiming();
+    }
+
+    state.counters["msPerInstance"] = milliseconds / (static_cast<double> (state.iterations()) * 10.0);
+}
+
+BENCHMARK (BM_ProcessorCreateTenInstances)->ArgName ("prepared")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 } // namespace

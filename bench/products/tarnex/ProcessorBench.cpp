@@ -122,7 +122,7 @@ double residentMiB()
 }
 
 /** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
-    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered a block. */
+    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s. */
 void processorResidentPerInstance (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -141,7 +141,10 @@ void processorResidentPerInstance (benchmark::State& state)
             instances.push_back (std::make_unique<Tarnex::TarnexAudioProcessor>());
             instances.back()->setRateAndBufferSizeDetails (rate, hostBlock);
             instances.back()->prepareToPlay (rate, hostBlock);
-            instances.back()->processBlock (buffer, midi);
+
+            // Three seconds of silence: long enough for an instance to fall asleep.
+            for (int block = 0; block < static_cast<int> (3.0 * 48000.0) / 512; ++block)
+                instances.back()->processBlock (buffer, midi);
 
             if (i == 0)
                 one = residentMiB();

@@ -269,7 +269,7 @@ double residentMiB()
 }
 
 /** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
-    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered a block. */
+    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s. */
 void BM_ProcessorResidentPerInstance (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -286,7 +286,10 @@ void BM_ProcessorResidentPerInstance (benchmark::State& state)
         for (int i = 0; i < 10; ++i)
         {
             instances.push_back (makePrepared (48000.0, 512));
-            instances.back()->processBlock (buffer, midi);
+
+            // Three seconds of silence: long enough for an instance to fall asleep.
+            for (int block = 0; block < static_cast<int> (3.0 * 48000.0) / 512; ++block)
+                instances.back()->processBlock (buffer, midi);
 
             if (i == 0)
                 one = residentMiB();

@@ -90,10 +90,13 @@ void DunmoorAudioProcessor::noteRenderedForSleep (const juce::AudioBuffer<float>
     const auto echoGap = delayStage.getLeftLine().getCurrentDelay() + delayStage.getRightLine().getCurrentDelay();
     sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + juce::AudioProcessor::getSampleRate() * sleepReverbHoldSeconds));
 
+    // What is silent already is left alone: clearing would only make its pages resident.
     if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
     {
         delayStage.clearBuffers();
-        reverbStage.reset();
+
+        if (! reverbStage.isSilent())
+            reverbStage.reset();
     }
 }
 

@@ -396,10 +396,15 @@ void TarnexAudioProcessor::Parts::noteRenderedForSleep (const juce::AudioBuffer<
     const auto echoGap = delay.getLine (0).getDelaySamples() + delay.getLine (1).getDelaySamples();
     sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + processor.getSampleRate() * sleepReverbHoldSeconds));
 
+    // What is silent already is left alone: clearing would only make its pages resident. An
+    // idle delay clears its own lines before it sounds again.
     if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
     {
-        delay.reset();
-        reverb.reset();
+        if (! delay.isIdle())
+            delay.reset();
+
+        if (! reverb.isSilent())
+            reverb.reset();
     }
 }
 

@@ -1,13 +1,10 @@
 #include "core/processing/SleepGate.h"
 #include "products/tarnex/WorstCase.h"
+#include "support/IdleRender.h"
 #include "support/ScopedDataRoot.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -88,41 +85,14 @@ void processorIdleDefaultPatch (benchmark::State& state)
 void processorIdleFiveSecondsAfterANote (benchmark::State& state)
 {
     Instance instance;
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (100)), 0);
-    constexpr int noteBlocks = static_cast<int> (0.5 * rate) / hostBlock;
-
-    for (int i = 0; i < noteBlocks + static_cast<int> (5.0 * rate) / hostBlock; ++i)
-    {
-        if (i == noteBlocks)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
-
-        instance.play (midi);
-        midi.clear();
-    }
+    korvane::test::playNoteThenSilence (*instance.processor, instance.buffer, 60, 0.5, 5.0, rate);
 
     state.counters["asleep"] = instance.processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
     runOneSecond (state, instance);
 }
 
-/** Resident memory of the process in MiB, from /proc/self/statm. */
-double residentMiB()
-{
-    long pages = 0, resident = 0;
-
-    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-
-        std::fclose (statm);
-    }
-
-    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-/** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
-    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s. */
+/** Resident memory of each further instance prepared at 48 kHz: one loaded, then ten,
+    "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s of silence. */
 void processorResidentPerInstance (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -130,35 +100,20 @@ void processorResidentPerInstance (benchmark::State& state)
     double each = 0.0;
 
     for (auto _ : state)
-    {
-        std::vector<std::unique_ptr<Tarnex::TarnexAudioProcessor>> instances;
-        juce::AudioBuffer<float> buffer (2, hostBlock);
-        juce::MidiBuffer midi;
-        double one = 0.0;
-
-        for (int i = 0; i < 10; ++i)
+        each = korvane::test::residentMiBPerFurtherInstance ([]
         {
-            instances.push_back (std::make_unique<Tarnex::TarnexAudioProcessor>());
-            instances.back()->setRateAndBufferSizeDetails (rate, hostBlock);
-            instances.back()->prepareToPlay (rate, hostBlock);
-
-            // Three seconds of silence: long enough for an instance to fall asleep.
-            for (int block = 0; block < static_cast<int> (3.0 * 48000.0) / 512; ++block)
-                instances.back()->processBlock (buffer, midi);
-
-            if (i == 0)
-                one = residentMiB();
-        }
-
-        each = (residentMiB() - one) / 9.0;
-    }
+            auto processor = std::make_unique<Tarnex::TarnexAudioProcessor>();
+            processor->setRateAndBufferSizeDetails (rate, hostBlock);
+            processor->prepareToPlay (rate, hostBlock);
+            return processor;
+        }, rate, hostBlock);
 
     state.counters["MiBEach"] = each;
 }
 
 /** Ten further instances created (range 0) or created and prepared at 48 kHz (range 1) while
-    a first one lives, as a host adds instances to a song; "msPerInstance" is the time each
-    takes. Destroying them is not timed. */
+    a first one lives, as a host adds instances to a song; "msPerInstance" is the thread CPU
+    time each takes. Destroying them is not timed. */
 void processorCreateTenInstances (benchmark::State& state)
 {
     Instance first;
@@ -169,7 +124,7 @@ void processorCreateTenInstances (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = korvane::test::threadCpuMilliseconds();
 
         for (int i = 0; i < 10; ++i)
         {
@@ -182,7 +137,7 @@ void processorCreateTenInstances (benchmark::State& state)
             }
         }
 
-        milliseconds += juce::Time::getMillisecondCounterHiRes() - start;
+        milliseconds += korvane::test::threadCpuMilliseconds() - start;
         state.PauseTiming();
         instances.clear();
         state.ResumeTiming();
@@ -195,7 +150,7 @@ BENCHMARK (processorSixHeldNotesDefaultPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorWorstCase)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorIdleDefaultPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorIdleFiveSecondsAfterANote)->Unit (benchmark::kMillisecond);
-BENCHMARK (processorResidentPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorResidentPerInstance)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond); // once: a second run would reuse the first one's freed pages
 BENCHMARK (processorCreateTenInstances)->ArgName ("prepared")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 } // namespace

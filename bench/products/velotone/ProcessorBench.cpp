@@ -3,6 +3,8 @@
 #include "velotone/processor/LibraryFolder.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
+#include "support/IdleRender.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -108,18 +110,7 @@ void runProcessor (benchmark::State& state, Load load)
     if (load == Load::fiveSecondsAfterANote)
     {
         // A note of 0.5 s, then its release and tails: asleep 5 s later ("asleep" 1).
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-        const int noteBlocks = static_cast<int> (0.5 * sampleRate) / blockSize;
-
-        for (int i = 0; i < noteBlocks + static_cast<int> (5.0 * sampleRate) / blockSize; ++i)
-        {
-            if (i == noteBlocks)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
-
-            processor->processBlock (buffer, midi);
-            midi.clear();
-        }
-
+        korvane::test::playNoteThenSilence (*processor, buffer, 60, 0.5, 5.0, sampleRate);
         state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
     }
     else if (load != Load::noKeyHeld)

@@ -1,11 +1,9 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
+#include "support/IdleRender.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <cstdlib>
 #include <memory>
@@ -193,19 +191,7 @@ void BM_ProcessorIdleFiveSecondsAfterANote (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 40, 0.8f), 0);
-    processor->processBlock (buffer, midi);
-    midi.clear();
-
-    constexpr int noteBlocks = static_cast<int> (0.5 * sampleRate) / blockSize;
-    for (int i = 1; i < noteBlocks + static_cast<int> (5.0 * sampleRate) / blockSize; ++i)
-    {
-        if (i == noteBlocks)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 40), 0);
-
-        processor->processBlock (buffer, midi);
-        midi.clear();
-    }
+    korvane::test::playNoteThenSilence (*processor, buffer, 40, 0.5, 5.0, sampleRate);
 
     state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
     renderBlocks (state, *processor, midi, blockSize, sampleRate);
@@ -252,24 +238,8 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
 
 BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);
 
-/** Resident memory of the process in MiB, from /proc/self/statm. */
-double residentMiB()
-{
-    long pages = 0, resident = 0;
-
-    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-
-        std::fclose (statm);
-    }
-
-    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-/** Resident memory of each further instance prepared at 48 kHz, as a host holds them: one
-    instance loaded, then ten, "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s. */
+/** Resident memory of each further instance prepared at 48 kHz: one loaded, then ten,
+    "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s of silence. */
 void BM_ProcessorResidentPerInstance (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -277,35 +247,16 @@ void BM_ProcessorResidentPerInstance (benchmark::State& state)
     double each = 0.0;
 
     for (auto _ : state)
-    {
-        std::vector<std::unique_ptr<DunmoorAudioProcessor>> instances;
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        double one = 0.0;
-
-        for (int i = 0; i < 10; ++i)
-        {
-            instances.push_back (makePrepared (48000.0, 512));
-
-            // Three seconds of silence: long enough for an instance to fall asleep.
-            for (int block = 0; block < static_cast<int> (3.0 * 48000.0) / 512; ++block)
-                instances.back()->processBlock (buffer, midi);
-
-            if (i == 0)
-                one = residentMiB();
-        }
-
-        each = (residentMiB() - one) / 9.0;
-    }
+        each = korvane::test::residentMiBPerFurtherInstance ([] { return makePrepared (48000.0, 512); }, 48000.0, 512);
 
     state.counters["MiBEach"] = each;
 }
 
-BENCHMARK (BM_ProcessorResidentPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ProcessorResidentPerInstance)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond); // once: a second run would reuse the first one's freed pages
 
 /** Ten further instances created (range 0) or created and prepared at 48 kHz (range 1) while
-    a first one lives, as a host adds instances to a song; "msPerInstance" is the time each
-    takes. Destroying them is not timed. */
+    a first one lives, as a host adds instances to a song; "msPerInstance" is the thread CPU
+    time each takes. Destroying them is not timed. */
 void BM_ProcessorCreateTenInstances (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -318,7 +269,7 @@ void BM_ProcessorCreateTenInstances (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = korvane::test::threadCpuMilliseconds();
 
         for (int i = 0; i < 10; ++i)
         {
@@ -331,7 +282,7 @@ void BM_ProcessorCreateTenInstances (benchmark::State& state)
             }
         }
 
-        milliseconds += juce::Time::getMillisecondCounterHiRes() - start;
+        milliseconds += korvane::test::threadCpuMilliseconds() - start;
         state.PauseTiming();
         instances.clear();
         state.ResumeTiming();

@@ -6,6 +6,8 @@
 
 namespace korvane
 {
+class SleepGate;
+
 inline namespace tarnex_family
 {
 class MidiCCManager;
@@ -70,6 +72,9 @@ public:
     Tarn_PatchManager& getPatchManager() noexcept;
     korvane::MidiCCManager& getControllerManager() noexcept;
     Synthesiser& getSynthesiser() noexcept;
+
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept;
 
 private:
     struct Parts;

@@ -101,6 +101,9 @@ TEST (TarnexXModPanel, StartsOnTheClipboardsDestinationAndBindsEveryControlToIt)
     rig.setPlain ("PortamentoLfoDepth", 0.25f);
     EXPECT_DOUBLE_EQ (fader.getValue(), 0.25);
 
+    EXPECT_NEAR (rig.panel.lfoPanel.rate.slider->proportionOfLengthToValue (0.5), 1.0, 1e-6)
+        << "the rate has 1 at the middle of its travel, after every selection";
+
     rig.panel.setSelectedParameter ("NoSuchDestination");
     EXPECT_EQ (rig.panel.getSelectedParameterId(), "Portamento") << "an ID that is no destination is ignored";
 }

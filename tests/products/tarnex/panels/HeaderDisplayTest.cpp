@@ -1,0 +1,42 @@
+#include "framework/upb-earlier/EarlierPatchTestSupport.h"
+
+#include "tarnex/panels/displays/Tarnex_Parameter_Display.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnex::test
+{
+namespace
+{
+using Tarnex::Tarnex_Parameter_Display;
+
+TEST (TarnexHeaderDisplay, ShowsThePatchNameTheWelcomeAndTheQuickSave)
+{
+    korvane::test::EarlierPatchEnvironment<> env;
+    const auto file = korvane::test::writeFixturePatch (env.factory, { "Warm", { { "Cutoff", "440" } } });
+    auto& manager = env.makeManager();
+
+    Tarnex_Parameter_Display display (env.processor.state, &manager);
+    EXPECT_EQ (display.getNameLabel().getText(), "Welcome to Tarnex") << "no patch yet";
+
+    manager.loadPatchFile (file.getFullPathName());
+    korvane::test::pumpMessagesFor (30);
+    EXPECT_EQ (display.getNameLabel().getText(), "Warm");
+
+    display.patchSaved (&manager);
+    EXPECT_EQ (display.getNameLabel().getText(), "Patch Quick Saved");
+    EXPECT_TRUE (display.isTimerRunning());
+    EXPECT_EQ (display.getTimerInterval(), 4000);
+    display.timerCallback();
+    EXPECT_EQ (display.getNameLabel().getText(), "Warm") << "then the name again";
+
+    auto* cutoff = env.processor.state.getParameter ("Cutoff");
+    cutoff->setValueNotifyingHost (0.9f);
+    display.parameterChanged ("Cutoff", 1000.0f);
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_EQ (display.getNameLabel().getText(), "Warm") << "a moved control leaves the header alone";
+    EXPECT_FALSE (display.getValueLabel().isVisible());
+}
+
+} // namespace
+} // namespace tarnex::test

@@ -108,6 +108,29 @@ TEST (TarnexXModPanel, StartsOnTheClipboardsDestinationAndBindsEveryControlToIt)
     EXPECT_EQ (rig.panel.getSelectedParameterId(), "Portamento") << "an ID that is no destination is ignored";
 }
 
+TEST (TarnexXModPanel, AFaderMoveAfterANewSelectionIsOneUndoStep)
+{
+    XModRig rig;
+    rig.panel.setSelectedParameter ("Portamento");
+    auto& fader = *rig.panel.envelopePanel.sustainLevel.slider;
+
+    const auto centreX = (float) fader.getWidth() * 0.5f;
+    std::vector<float> afterEachDrag;
+
+    for (const auto [from, to] : { std::pair { 0.5f, 0.3f }, { 0.5f, 0.7f } })
+    {
+        fader.mouseDown (mouseEventOn (fader, { centreX, (float) fader.getHeight() * from }));
+        fader.mouseDrag (mouseEventOn (fader, { centreX, (float) fader.getHeight() * to }));
+        fader.mouseUp (mouseEventOn (fader, { centreX, (float) fader.getHeight() * to }));
+        rig.settle();
+        afterEachDrag.push_back (rig.plain ("PortamentoEnvSusLvl"));
+    }
+
+    ASSERT_NE (afterEachDrag[0], afterEachDrag[1]) << "both drags moved the fader";
+    rig.undoManager.undo();
+    EXPECT_FLOAT_EQ (rig.plain ("PortamentoEnvSusLvl"), afterEachDrag[0]) << "one undo takes back one drag";
+}
+
 TEST (TarnexXModPanel, ClearResetsTheSelectedDestinationInOneUndoStep)
 {
     XModRig rig;

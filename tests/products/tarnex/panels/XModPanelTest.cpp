@@ -372,6 +372,22 @@ TEST (TarnexScrollableDisplay, ClicksStepAndWrapAndTheMenuChoosesAnEntry)
     EXPECT_EQ (display.getValue(), 2.0) << "the third entry is 2";
     EXPECT_EQ (changes, 3);
 
+    // The scrolling form: clicks step only when it is not draggable; a drag of 20 up adds 2.
+    Tarnex_ScrollableDisplay scrolling (strip, 5);
+    scrolling.setEntries ({ "1", "2", "3", "4", "5" });
+    scrolling.setBounds (0, 0, 79, 62);
+    scrolling.setValue (4.0, juce::dontSendNotification);
+    scrolling.draggable = false;
+    scrolling.mouseDown (mouseEventOn (scrolling, { 10.0f, 50.0f }));
+    scrolling.mouseUp (mouseEventOn (scrolling, { 10.0f, 50.0f }));
+    EXPECT_EQ (scrolling.getValue(), 0.0);
+
+    scrolling.draggable = true;
+    scrolling.mouseDown (mouseEventOn (scrolling, { 10.0f, 40.0f }));
+    scrolling.mouseDrag (mouseEventOn (scrolling, { 10.0f, 20.0f }));
+    scrolling.mouseUp (mouseEventOn (scrolling, { 10.0f, 20.0f }));
+    EXPECT_EQ (scrolling.getValue(), 2.0);
+
     EXPECT_EQ (display.frameIndexFor (2.0), 2);
     display.reversed = true;
     EXPECT_EQ (display.frameIndexFor (2.0), 2);

@@ -6,8 +6,8 @@
 namespace tarnex::test
 {
 
-/** The controls of a panel, wherever they are nested: every descendant that is a slider or a
-    button and is visible. */
+/** The controls of a panel, wherever they are nested: every visible descendant that is a
+    slider, a button, or a named component of its own (such as a pad). */
 inline juce::Array<juce::Component*> controlsOf (juce::Component& panel)
 {
     juce::Array<juce::Component*> found;
@@ -19,7 +19,8 @@ inline juce::Array<juce::Component*> controlsOf (juce::Component& panel)
             if (! child->isVisible())
                 continue;
 
-            if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr)
+            if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+                || (child->getNumChildComponents() == 0 && child->getName().isNotEmpty()))
                 found.add (child);
             else
                 walk (*child);
@@ -30,10 +31,11 @@ inline juce::Array<juce::Component*> controlsOf (juce::Component& panel)
     return found;
 }
 
-/** Every named control names a parameter, lies inside the panel, and no control's centre lies
+/** Every named control names a parameter (or one of the other targets given), lies inside the panel, and no control's centre lies
     inside another's box: the boxes are drawn with transparent margins that may touch their
     neighbours', so the check is that no two controls sit on one place. */
-inline void expectBoundInsideAndApart (juce::Component& panel, juce::AudioProcessorValueTreeState& state)
+inline void expectBoundInsideAndApart (juce::Component& panel, juce::AudioProcessorValueTreeState& state,
+                                       const juce::StringArray& namesOfOtherTargets = {})
 {
     const auto controls = controlsOf (panel);
     ASSERT_FALSE (controls.isEmpty());
@@ -45,7 +47,7 @@ inline void expectBoundInsideAndApart (juce::Component& panel, juce::AudioProces
         EXPECT_FALSE (area.isEmpty());
         EXPECT_TRUE (panel.getLocalBounds().contains (area)) << area.toString() << " in " << panel.getLocalBounds().toString();
 
-        if (control->getName().isNotEmpty())
+        if (control->getName().isNotEmpty() && ! namesOfOtherTargets.contains (control->getName()))
             EXPECT_NE (state.getParameter (control->getName()), nullptr);
 
         for (auto* other : controls)

@@ -76,8 +76,12 @@ void Tarnex_Parameter_Display::updatePatchName()
 void Tarnex_Parameter_Display::patchLoaded (KVJuce_UniversalPatchManager*)
 {
     // The current-patch tree exists from the first load on: follow it from then.
-    if (patchManager != nullptr && ! (currentPatch == patchManager->getCurrentPatch()))
-        registerListeners();
+    if (patchManager != nullptr && currentPatch != patchManager->getCurrentPatch())
+    {
+        currentPatch.removeListener (this);
+        currentPatch = patchManager->getCurrentPatch();
+        currentPatch.addListener (this);
+    }
 
     setMainText (currentName());
     stopTimer();

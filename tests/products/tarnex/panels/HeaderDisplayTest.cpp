@@ -14,6 +14,7 @@ TEST (TarnexHeaderDisplay, ShowsThePatchNameTheWelcomeAndTheQuickSave)
 {
     korvane::test::EarlierPatchEnvironment<> env;
     const auto file = korvane::test::writeFixturePatch (env.factory, { "Warm", { { "Cutoff", "440" } } });
+    const auto second = korvane::test::writeFixturePatch (env.factory, { "Cold", { { "Cutoff", "200" } } });
     auto& manager = env.makeManager();
 
     Tarnex_Parameter_Display display (env.processor.state, &manager);
@@ -29,6 +30,14 @@ TEST (TarnexHeaderDisplay, ShowsThePatchNameTheWelcomeAndTheQuickSave)
     EXPECT_EQ (display.getTimerInterval(), 4000);
     display.timerCallback();
     EXPECT_EQ (display.getNameLabel().getText(), "Warm") << "then the name again";
+
+    // A later load reaches the display through the current patch's tree as well.
+    manager.loadPatchFile (second.getFullPathName());
+    korvane::test::pumpMessagesFor (50);
+    EXPECT_EQ (display.getNameLabel().getText(), "Cold");
+    manager.loadPatchFile (file.getFullPathName());
+    korvane::test::pumpMessagesFor (50);
+    EXPECT_EQ (display.getNameLabel().getText(), "Warm");
 
     auto* cutoff = env.processor.state.getParameter ("Cutoff");
     cutoff->setValueNotifyingHost (0.9f);

@@ -1,5 +1,5 @@
 #include "products/tarnex/framework/gui/TarnexGuiRig.h"
-#include "products/tarnex/panels/PanelLayoutChecks.h"
+#include "products/tarnex/panels/PanelTestSupport.h"
 #include "support/MessagePump.h"
 
 #include "tarnex/panels/effects/EffectPanels.h"
@@ -15,12 +15,6 @@ namespace
 {
 using namespace Tarnex;
 namespace ID = Tarnex::ParameterIDs;
-
-struct Selection : XModSelection
-{
-    void setSelectedParameter (const juce::String& id) override { selected.add (id); }
-    juce::StringArray selected;
-};
 
 struct EffectsRig : TarnexGuiRig
 {
@@ -38,7 +32,7 @@ struct EffectsRig : TarnexGuiRig
 
     juce::Component reference;
     juce::ValueTree processorData { "processor_data" };
-    Selection selection;
+    RecordingSelection selection;
     Tarnex_Distortion_Panel distortion { processor.state, processorData, reference, selection };
     Tarnex_Delay_Amp_Panel delay { processor.state, processorData, reference, selection };
     Tarnex_Reverb_Panel reverb { processor.state, processorData, reference, selection };

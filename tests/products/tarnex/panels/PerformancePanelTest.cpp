@@ -1,5 +1,5 @@
 #include "products/tarnex/framework/gui/TarnexGuiRig.h"
-#include "products/tarnex/panels/PanelLayoutChecks.h"
+#include "products/tarnex/panels/PanelTestSupport.h"
 #include "support/MessagePump.h"
 
 #include "tarnex/panels/effects/Tarnex_Global_Effect_Panel.h"
@@ -14,11 +14,6 @@ namespace
 using namespace Tarnex;
 namespace ID = Tarnex::ParameterIDs;
 
-struct NoSelection : XModSelection
-{
-    void setSelectedParameter (const juce::String&) override {}
-};
-
 struct PerformanceRig : TarnexGuiRig
 {
     PerformanceRig()
@@ -32,7 +27,7 @@ struct PerformanceRig : TarnexGuiRig
     juce::Component reference;
     juce::ValueTree processorData { "processor_data" };
     std::shared_ptr<juce::ValueTree> userSettings = std::make_shared<juce::ValueTree> ("userStateNode");
-    NoSelection selection;
+    RecordingSelection selection;
     Tarnex_Global_Effect_Panel panel { processor.state, processorData, userSettings, { pitchBend, modWheel, hold }, reference, selection };
 };
 

@@ -1,5 +1,5 @@
 #include "products/tarnex/framework/gui/TarnexGuiRig.h"
-#include "products/tarnex/panels/PanelLayoutChecks.h"
+#include "products/tarnex/panels/PanelTestSupport.h"
 #include "support/MessagePump.h"
 
 #include "core/parameters/ModulatorParameters.h"

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "tarnex/panels/XModSelection.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
 namespace tarnex::test
 {
+
+/** Stands for the cross-modulation panel: remembers every destination the panels select. */
+struct RecordingSelection : Tarnex::XModSelection
+{
+    void setSelectedParameter (const juce::String& id) override { selected.add (id); }
+    juce::StringArray selected;
+};
 
 /** The controls of a panel, wherever they are nested: every visible descendant that is a
     slider, a button, or a named component of its own (such as a pad). */

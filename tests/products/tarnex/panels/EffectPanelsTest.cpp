@@ -46,6 +46,7 @@ TEST (TarnexEffectPanels, ControlsAreBoundInsideTheirPanelAndApart)
     {
         SCOPED_TRACE (typeid (*panel).name());
         expectBoundInsideAndApart (*panel, rig.processor.state);
+        expectSlidersMoveTheirParameters (*panel, rig.processor.state);
     }
 
     EXPECT_EQ (rig.delay.onOffSwitch.imageSwitch.getName(), "DelayState");

@@ -70,4 +70,35 @@ inline void expectBoundInsideAndApart (juce::Component& panel, juce::AudioProces
     }
 }
 
+/** Each slider named after a parameter follows it, and moving the slider moves the parameter. */
+inline void expectSlidersMoveTheirParameters (juce::Component& panel, juce::AudioProcessorValueTreeState& state)
+{
+    int checked = 0;
+
+    for (auto* control : controlsOf (panel))
+    {
+        auto* slider = dynamic_cast<juce::Slider*> (control);
+        auto* parameter = state.getParameter (control->getName());
+
+        if (slider == nullptr || parameter == nullptr)
+            continue;
+
+        SCOPED_TRACE (control->getName().toStdString());
+        ++checked;
+        const auto& range = parameter->getNormalisableRange();
+
+        for (const auto position : { 0.0f, 1.0f })
+        {
+            parameter->setValueNotifyingHost (position);
+            EXPECT_NEAR (slider->getValue(), range.convertFrom0to1 (parameter->getValue()), 1e-3 * (range.end - range.start))
+                << "the slider follows its parameter";
+        }
+
+        slider->setValue (slider->getMinimum(), juce::sendNotificationSync);
+        EXPECT_NEAR (parameter->getValue(), 0.0f, 1e-3f) << "and the parameter follows the slider";
+    }
+
+    EXPECT_GT (checked, 0) << "the panel has sliders bound to parameters";
+}
+
 } // namespace tarnex::test

@@ -104,6 +104,7 @@ TEST (TarnexPerformancePanel, ControlsAreBoundInsideThePanelAndApart)
     PerformanceRig rig;
     expectBoundInsideAndApart (rig.panel, rig.processor.state,
                                { "PPC Bend Flat Slider", "PPC LFO Depth Slider", "PPC Bend Sharp Slider", "KeyboardHold" });
+    expectSlidersMoveTheirParameters (rig.panel, rig.processor.state);
 }
 
 } // namespace

@@ -344,6 +344,8 @@ TEST (TarnexXModPanel, ControlsAreBoundInsideTheirPanelAndApart)
 {
     XModRig rig;
     expectBoundInsideAndApart (rig.panel, rig.processor.state);
+    rig.panel.setSelectedParameter ("DelayFeedback");
+    expectSlidersMoveTheirParameters (rig.panel, rig.processor.state);
 }
 
 TEST (TarnexScrollableDisplay, ClicksStepAndWrapAndTheMenuChoosesAnEntry)

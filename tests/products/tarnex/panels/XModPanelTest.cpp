@@ -85,7 +85,8 @@ TEST (TarnexXModPanel, StartsOnTheClipboardsDestinationAndBindsEveryControlToIt)
             EXPECT_EQ (control->slider->getName(), "Portamento" + control->suffix);
 
     EXPECT_EQ (rig.panel.lfoPanel.getControls().size() + rig.panel.envelopePanel.getControls().size(), 11u);
-    EXPECT_EQ (rig.panel.lfoPanel.resyncSwitch.imageSwitch.getName(), "Portamento");
+    EXPECT_EQ (rig.panel.lfoPanel.resyncSwitch.imageSwitch.getName(), "PortamentoLfoResync");
+    EXPECT_EQ (rig.panel.lfoPanel.waveSwitch (5).imageSwitch.getName(), "PortamentoLfoShape");
 
     // The next editor opens on the clipboard's destination.
     XModClipboard& shared = rig.clipboard;

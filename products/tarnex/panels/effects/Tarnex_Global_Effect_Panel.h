@@ -2,7 +2,7 @@
 
 #include "gui/shared/TranslucentOverlay.h"
 #include "tarnex/framework/bindings/Value.h"
-#include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 #include "tarnex/widgets/ImageButton.h"
 #include "tarnex/widgets/Switches.h"
 #include "tarnex/widgets/Tarnex_PPC_Slider.h"

@@ -189,7 +189,7 @@ void Tarnex_Global_Effect_Panel::valueChanged (KV_CustomComponent& pad)
     repaint();
 }
 
-void Tarnex_Global_Effect_Panel::paint (juce::Graphics& g)
+void Tarnex_Global_Effect_Panel::paintOverChildren (juce::Graphics& g)
 {
     g.setColour (barColour);
 

@@ -44,7 +44,8 @@ public:
     ~Tarnex_Global_Effect_Panel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
+    /** The modulation and bend bars, drawn over the pads. */
+    void paintOverChildren (juce::Graphics&) override;
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void valueChanged (korvane::Value<int>&) override;

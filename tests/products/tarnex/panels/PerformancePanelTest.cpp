@@ -45,6 +45,30 @@ TEST (TarnexPerformancePanel, TheBendPadsSendTheMidiCentreAtRest)
     EXPECT_EQ (rig.pitchBend.get(), 8192) << "a released pad leaves no bend";
 }
 
+TEST (TarnexPerformancePanel, TheBarsShowTheBendAndTheModulation)
+{
+    PerformanceRig rig;
+    const auto greenPixels = [&]
+    {
+        const auto image = rig.panel.createComponentSnapshot (rig.panel.getLocalBounds(), true, 1.0f);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt (x, y).getARGB() == 0xff14c92e ? 1 : 0;
+        return count;
+    };
+
+    EXPECT_EQ (greenPixels(), 0) << "no bend, no modulation";
+    rig.pitchBend.set (8191);
+    EXPECT_EQ (greenPixels(), 0) << "a bend a step below the centre draws a bar of height 0";
+    rig.pitchBend.set (16383);
+    const auto fullBend = greenPixels();
+    EXPECT_GT (fullBend, 0);
+    rig.pitchBend.set (8192);
+    rig.modWheel.set (127);
+    EXPECT_GT (greenPixels(), 0) << "the modulation bar";
+}
+
 TEST (TarnexPerformancePanel, TheModulationPadPlaysTheModWheel)
 {
     PerformanceRig rig;

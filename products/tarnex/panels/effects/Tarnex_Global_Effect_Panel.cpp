@@ -4,6 +4,9 @@
 #include "tarnex/widgets/ImageNames.h"
 #include "tarnex/widgets/WidgetImages.h"
 
+#include <cmath>
+#include <tuple>
+
 namespace Tarnex
 {
 namespace

@@ -11,6 +11,16 @@
 namespace tarnex::test
 {
 
+/** A left-button mouse event on a component at a position, as JUCE would deliver it. */
+inline juce::MouseEvent leftMouseOn (juce::Component& component, juce::Point<float> position,
+                                     juce::ModifierKeys modifiers = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             modifiers.withFlags (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, position, now, 1, false);
+}
+
 /** Records what the panels ask the cross-modulation panel to show. */
 struct RecordingSelection : Tarnex::XModSelection
 {
@@ -104,9 +114,10 @@ inline void forEachControl (juce::Component& panel, const std::function<void (ju
 
 /** Checks each control of the panel: named after an existing parameter (or one of the tree
     keys it is allowed), inside the panel, reachable by the mouse at its centre, and, when bound
-    to a parameter, moving it and following it. */
+    to a parameter, moving it and following it. `overhang` is how far a box may reach past the
+    panel's left and right edges (a few boxes of the fixed layout do, by their pictures' margins). */
 inline void checkControls (PanelTestRig& rig, juce::Component& panel, const juce::StringArray& treeKeys = {},
-                           const juce::StringArray& unnamed = {})
+                           const juce::StringArray& unnamed = {}, int overhang = 0)
 {
     int checked = 0;
 
@@ -117,7 +128,7 @@ inline void checkControls (PanelTestRig& rig, juce::Component& panel, const juce
         ++checked;
 
         const auto inPanel = panel.getLocalArea (control.getParentComponent(), control.getBounds());
-        EXPECT_TRUE (panel.getLocalBounds().contains (inPanel)) << inPanel.toString() << " outside " << panel.getLocalBounds().toString();
+        EXPECT_TRUE (panel.getLocalBounds().expanded (overhang, 0).contains (inPanel)) << inPanel.toString() << " outside " << panel.getLocalBounds().toString();
 
         const auto centre = inPanel.getCentre();
         auto* hit = panel.getComponentAt (centre);

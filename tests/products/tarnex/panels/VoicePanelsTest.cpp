@@ -49,19 +49,9 @@ TEST (TarnexVoicePanels, EveryControlIsBoundInsideItsPanelAndReachable)
 {
     VoiceRig rig;
 
-    for (auto* panel : std::initializer_list<juce::Component*> { &rig.vco, &rig.mixer })
-    {
-        SCOPED_TRACE (typeid (*panel).name());
-        checkControls (rig, *panel);
-    }
-
-    // The LFO sync switch's box reaches 4 units past the narrow LFO panel: only its outer edge.
-    forEachControl (rig.lfo, [&] (juce::Component& control)
-    {
-        SCOPED_TRACE (control.getName().toStdString());
-        EXPECT_NE (rig.state.getParameter (control.getName()), nullptr);
-        EXPECT_TRUE (rig.lfo.getLocalBounds().expanded (4, 0).contains (control.getBounds()));
-    });
+    checkControls (rig, rig.vco);
+    checkControls (rig, rig.mixer);
+    checkControls (rig, rig.lfo, {}, {}, 4); // the sync switch's box reaches 4 units past the narrow panel
 }
 
 TEST (TarnexVoicePanels, SkewedFadersPutTheirMidpointsAtHalfTravel)

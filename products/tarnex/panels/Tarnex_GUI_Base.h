@@ -5,18 +5,11 @@
 #include "tarnex/widgets/SwitchLookAndFeels.h"
 #include "tarnex/widgets/Tarnex_Filmstrip_LookAndFeel.h"
 #include "tarnex/widgets/Tarnex_Slider_LookAndFeel.h"
+#include "tarnex/midi/MidiCCManagerDeclaration.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
-
-namespace korvane
-{
-inline namespace tarnex_family
-{
-class MidiCCManager;
-}
-} // namespace korvane
 
 namespace Tarnex
 {

@@ -46,9 +46,12 @@ TEST (TarnexFooter, CCSwitchesLearningAsAnUndoableStepAndShowsClear)
     EXPECT_FALSE (cc.getToggleState());
     EXPECT_FALSE (clear.isVisible());
 
+    const auto centreOf = [&] { return cc.createComponentSnapshot (cc.getLocalBounds()).getPixelAt (8, cc.getHeight() / 2); };
+    const auto off = centreOf();
     rig.ccManager->getMappingTree().setProperty ("learn", true, nullptr);
     EXPECT_TRUE (cc.getToggleState()) << "the button follows learning switched elsewhere";
     EXPECT_TRUE (clear.isVisible());
+    EXPECT_GT (centreOf().getRed(), off.getRed() + 40) << "\"CC\" lights up while learning";
 }
 
 TEST (TarnexFooter, ClearRemovesEveryBindingInOneUndoableStep)

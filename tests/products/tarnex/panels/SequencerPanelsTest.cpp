@@ -8,6 +8,9 @@
 #include "tarnex/widgets/KVJuce_ImageSwitch.h"
 #include "tarnex/widgets/KVJuce_Slider.h"
 
+#include <atomic>
+#include <thread>
+
 namespace tarnex::test
 {
 namespace
@@ -376,6 +379,42 @@ TEST (TarnexSequencerPanel, DraggingTheMidiButtonExportsThePattern)
     EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return dragged != juce::File(); }, 1000));
     EXPECT_TRUE (dragged.existsAsFile());
     EXPECT_TRUE (dragged.hasFileExtension ("mid"));
+}
+
+TEST (TarnexSequencerPanel, LampsFollowAProducerOnAnotherThreadToItsLastRecords)
+{
+    SequencerRig rig;
+    auto& queue = rig.processor.getSequencer().getSequence().getStepStateFifo();
+    constexpr int records = 40000; // several times the queue: the producer waits while it is full
+
+    // Step s ends lit exactly when s is even.
+    std::atomic<bool> done { false };
+    std::thread producer ([&queue, &done]
+    {
+        for (int i = 0; i < records; ++i)
+        {
+            const Tarn_StepState state { i % 16, i >= records - 16 ? (i % 16) % 2 == 0 : (i / 16) % 2 == 0 };
+
+            while (! queue.push (state))
+                std::this_thread::yield();
+        }
+
+        done = true;
+    });
+
+    const auto settled = [&]
+    {
+        for (int step = 0; step < 16; ++step)
+            if (rig.sequencer().isStepLit (step) != (step % 2 == 0))
+                return false;
+
+        return true;
+    };
+
+    // The panel drains while the producer runs; it never waits for the panel.
+    korvane::test::pumpMessagesUntil ([&] { return done.load(); }, 60000);
+    producer.join();
+    EXPECT_TRUE (korvane::test::pumpMessagesUntil (settled, 2000));
 }
 
 } // namespace

@@ -197,7 +197,7 @@ Tarn_Sequencer_Panel::Tarn_Sequencer_Panel (TarnexAudioProcessor& owner, juce::A
     processorData.addListener (this);
 
     // The stored view and locks from the start; the editor sends them again once it is built.
-    for (const auto& key : { IDs::sequencerSliderView, IDs::noteLock, IDs::velocityLock, IDs::sequencerLock, IDs::sequencerPlayMode })
+    for (const auto& key : { IDs::sequencerSliderView, IDs::sequencerLock, IDs::noteLock, IDs::velocityLock, IDs::sequencerPlayMode })
         if (processorData.hasProperty (key))
             valueTreePropertyChanged (processorData, key);
 

@@ -417,5 +417,21 @@ TEST (TarnexSequencerPanel, LampsFollowAProducerOnAnotherThreadToItsLastRecords)
     EXPECT_TRUE (korvane::test::pumpMessagesUntil (settled, 2000));
 }
 
+TEST (TarnexSequencerPanel, ANewPanelShowsTheStoredViewAndLocks)
+{
+    PanelTestRig rig;
+    auto data = rig.processor.getProcessorData();
+    data.setProperty (IDs::sequencerSliderView, 1, nullptr);
+    data.setProperty (IDs::velocityLock, true, nullptr);
+    data.setProperty (IDs::sequencerLock, false, nullptr);
+
+    Tarn_Keyboard_Sequencer_Panel area { rig.state, rig.processor, rig.reference, rig.selection };
+    auto& seq = area.getSequencerPanel();
+    EXPECT_TRUE (seq.getVelocityLockOverlay().isVisible());
+    EXPECT_FALSE (seq.getNoteLockOverlay().isVisible());
+    EXPECT_FALSE (PanelTestRig::find<KVJuce_Slider> (seq, "Step1Velocity")->isEnabled());
+    EXPECT_FALSE (PanelTestRig::find<KVJuce_Slider> (seq, "Step1Note")->isVisible());
+}
+
 } // namespace
 } // namespace tarnex::test

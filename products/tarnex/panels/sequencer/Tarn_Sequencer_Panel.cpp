@@ -98,10 +98,17 @@ Tarn_Sequencer_Panel::Tarn_Sequencer_Panel (TarnexAudioProcessor& owner, juce::A
 
     playModeSlider.setRange (0.0, 3.0, 1.0);
     // A drag is one undo step; so is any other change.
-    playModeSlider.onDragStart = [undo] { if (undo != nullptr) undo->beginNewTransaction(); };
+    playModeSlider.onDragStart = [this, undo]
+    {
+        playModeDragging = true;
+
+        if (undo != nullptr)
+            undo->beginNewTransaction();
+    };
+    playModeSlider.onDragEnd = [this] { playModeDragging = false; };
     playModeSlider.onValueChange = [this, &playModeSlider]
     {
-        if (! playModeSlider.isMouseButtonDown() && state.undoManager != nullptr)
+        if (! playModeDragging && state.undoManager != nullptr)
             state.undoManager->beginNewTransaction();
 
         processorData.setPropertyExcludingListener (this, IDs::sequencerPlayMode, playModeSlider.getValue(), state.undoManager);

@@ -115,6 +115,7 @@ private:
     FXLockSwitchLookAndFeel lockLookAndFeel;
 
     bool notesLocked = false, velocitiesLocked = false, sequencerLocked = false, velocityView = false;
+    bool playModeDragging = false;
     int lastLength = numSteps;
 
     JUCE_DECLARE_NON_COPYABLE (Tarn_Sequencer_Panel)

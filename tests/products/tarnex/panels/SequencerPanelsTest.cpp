@@ -243,6 +243,16 @@ TEST (TarnexSequencerPanel, ThePlayModeKnobWritesTheTreeAsOneUndoStepAndFollowsI
 
     rig.data().setProperty (IDs::sequencerPlayMode, 1.0, nullptr);
     EXPECT_EQ (knob.getValue(), 1.0);
+
+    // A drag across several modes is one step too.
+    undo.clearUndoHistory();
+    knob.mouseDown (leftMouseOn (knob, { 80.0f, 80.0f }));
+    knob.mouseDrag (leftMouseOn (knob, { 80.0f, 30.0f }));
+    knob.mouseDrag (leftMouseOn (knob, { 80.0f, -60.0f }));
+    knob.mouseUp (leftMouseOn (knob, { 80.0f, -60.0f }));
+    ASSERT_EQ ((double) rig.data().getProperty (IDs::sequencerPlayMode), 3.0);
+    EXPECT_TRUE (undo.undo());
+    EXPECT_EQ ((double) rig.data().getProperty (IDs::sequencerPlayMode), 1.0);
 }
 
 TEST (TarnexSequencerPanel, TheEditsChangeTheStepsAndTheFadersFollow)

@@ -223,6 +223,16 @@ TEST (TarnexSequencerPanel, TheViewsSwapFadersAndLockOverlaysAndEachClickIsOneUn
         EXPECT_EQ ((int) rig.data().getProperty (IDs::sequencerSliderView), 0);
         undo.clearUndoHistory();
     }
+
+    // The switch between the two labels does the same, also as one step.
+    auto& viewSwitch = rig.named<juce::Slider> ("SequencerSliderView");
+    viewSwitch.mouseDown (leftMouseOn (viewSwitch, { 40.0f, 25.0f }));
+    korvane::test::pumpMessagesFor (20);
+    EXPECT_EQ ((int) rig.data().getProperty (IDs::sequencerSliderView), 1);
+    EXPECT_TRUE (rig.named<KVJuce_Slider> ("Step1Velocity").isVisible());
+    EXPECT_TRUE (undo.undo());
+    EXPECT_EQ ((int) rig.data().getProperty (IDs::sequencerSliderView), 0);
+    EXPECT_TRUE (rig.named<KVJuce_Slider> ("Step1Note").isVisible());
 }
 
 TEST (TarnexSequencerPanel, ThePlayModeKnobWritesTheTreeAsOneUndoStepAndFollowsIt)

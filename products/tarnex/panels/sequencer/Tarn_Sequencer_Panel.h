@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/shared/TranslucentOverlay.h"
-#include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 #include "tarnex/panels/sequencer/RandomiseKeyDisplay.h"
 #include "tarnex/panels/sequencer/SequencerDisplays.h"
 #include "tarnex/widgets/KVJuce_ImageButton.h"

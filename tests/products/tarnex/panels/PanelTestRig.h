@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/ScopedDataRoot.h"
-#include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <gtest/gtest.h>

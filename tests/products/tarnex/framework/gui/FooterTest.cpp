@@ -127,7 +127,7 @@ TEST (TarnexFooter, PaintsItsBandTopLightAndBottomDark)
 TEST (TarnexHeaderLookAndFeel, TheStripsColours)
 {
     HeaderComponent_LookAndFeel lookAndFeel;
-    const struct { int id; juce::uint32 argb; } colours[] {
+    expectColours (lookAndFeel, {
         { juce::ResizableWindow::backgroundColourId, 0xff2b2b2b },
         { juce::PopupMenu::backgroundColourId, 0xff2b2b2b },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xff858585 },
@@ -138,13 +138,7 @@ TEST (TarnexHeaderLookAndFeel, TheStripsColours)
         { juce::Slider::textBoxTextColourId, 0xffe8e2d8 },
         { juce::DrawableButton::backgroundOnColourId, 0x00ffffff },
         { juce::Label::textColourId, 0xffe8e2d8 },
-    };
-
-    for (const auto& c : colours)
-    {
-        SCOPED_TRACE (juce::String::toHexString (c.id));
-        EXPECT_EQ (lookAndFeel.findColour (c.id).getARGB(), c.argb);
-    }
+    });
 
     const auto& sheet = *lookAndFeel.styleSheet;
     EXPECT_EQ (sheet.getHighlightColour().getARGB(), 0xfffaebd7u);

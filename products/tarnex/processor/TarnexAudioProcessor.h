@@ -6,6 +6,8 @@
 
 namespace korvane
 {
+class SleepGate;
+
 inline namespace tarnex_family
 {
 class MidiCCManager;
@@ -75,6 +77,9 @@ public:
     juce::MidiKeyboardState& getKeyboardState() noexcept;
     /** Exports the step sequence as a MIDI file on "midi drag". */
     KV_MIDIMaker& getMidiMaker() noexcept;
+
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept;
 
 private:
     struct Parts;

@@ -171,6 +171,8 @@ Tarn_Sequencer& TarnexAudioProcessor::getSequencer() noexcept                   
 Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept                    { return parts->patchManager; }
 korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
 Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
+juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
+KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
 korvane::SleepGate& TarnexAudioProcessor::getSleepGate() noexcept                      { return parts->sleepGate; }
 
 TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)

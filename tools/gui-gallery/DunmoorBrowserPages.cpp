@@ -10,7 +10,8 @@
 
 namespace
 {
-int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce::File& file, const SavePage& save)
+int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce::File& file, const SavePage& save,
+                   bool typesWithAnd = false)
 {
     processor.userSettings.setProperty (Dunmoor::SettingsIds::extendedMode, true, nullptr);
     processor.userSettings.setProperty (Dunmoor::SettingsIds::scaleFactor, 0.5, nullptr);
@@ -38,13 +39,28 @@ int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce:
         auto& slots = panel.getPatchBrowser().getPatchLibrary().getProgramChangeList();
         for (int row = 0; row < juce::jmin (2, list.getNumRows()); ++row)
         {
+            if (slots.isSlotAssigned (row * 4))
+                continue;
+
             const auto entry = list.getRow (row);
             slots.assignPatches ({ { entry[korvane::upb::ids::name].toString(), entry[korvane::upb::ids::path].toString() } }, row * 4);
         }
     }
 
+    // Types combined with AND: the toggle shows it.
+    auto& library = panel.getPatchBrowser().getPatchLibrary();
+    if (typesWithAnd && ! library.typeAndOrButton.getToggleState())
+        library.typeAndOrButton.triggerClick();
+
     gallery::pumpMessages (200);
     const auto failed = save (editor, file) ? 0 : 1;
+
+    if (typesWithAnd && library.typeAndOrButton.getToggleState())
+    {
+        library.typeAndOrButton.triggerClick();
+        gallery::pumpMessages (50);
+    }
+
     processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
     return failed;
 }
@@ -61,5 +77,6 @@ int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
     gallery::pumpMessages (200);
 
     return renderBrowser (processor, false, folder.getChildFile ("dunmoor-browser.png"), save)
-         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save);
+         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save)
+         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-library.png"), save, true);
 }

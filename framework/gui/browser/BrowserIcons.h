@@ -28,6 +28,18 @@ inline constexpr const char* clear =
 inline constexpr const char* options =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 34 20"><path fill="#000000" d="M3 4 L31 4 L17 17 Z"/></svg>)";
 
+inline constexpr const char* sort =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 37"><path fill="#000000" d="M4 5 H46 V11 H4 Z M4 15.5 H34 V21.5 H4 Z M4 26 H22 V32 H4 Z"/></svg>)";
+
+inline constexpr const char* refresh =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 51 37"><path fill="none" stroke="#000000" stroke-width="4.5" d="M36.5 12 A13 13 0 1 0 38 23"/><path fill="#000000" d="M31 4 L42 4 L42 15 Z"/></svg>)";
+
+inline constexpr const char* folder =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 37"><path fill="#000000" d="M4 6 H19 L23 10 H46 V33 H4 Z"/></svg>)";
+
+inline constexpr const char* clearSlots =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 42 49"><path fill="#000000" d="M4 9 H38 V14 H4 Z M15 3 H27 V9 H15 Z M8 17 H34 L31 46 H11 Z"/></svg>)";
+
 inline int size (const char* svg) { return static_cast<int> (std::strlen (svg)); }
 
 } // namespace korvane::upb::icons

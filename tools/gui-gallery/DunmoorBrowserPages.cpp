@@ -64,6 +64,40 @@ int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce:
     processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
     return failed;
 }
+/** The folder menu with an extra folder, and with its reset question over it. */
+int renderDirectoryPages (DunmoorAudioProcessor& processor, const juce::File& folder, const SavePage& save)
+{
+    processor.userSettings.setProperty (Dunmoor::SettingsIds::scaleFactor, 0.5, nullptr);
+    DunmoorAudioProcessorEditor editor (processor);
+
+    if (editor.getWidth() != 1300 || editor.getHeight() != 698)
+        editor.setSize (1300, 698);
+
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, true, nullptr);
+    gallery::pumpMessages (100);
+
+    auto& browser = editor.getPluginPanel().getPatchBrowser();
+    auto& folders = processor.patchManager.getDirectoryList();
+    const auto foldersBefore = folders;
+    const auto extra = folders[1].getParentDirectory().getChildFile ("Shared Patches");
+    extra.createDirectory();
+    browser.showDirectoryMenu();
+    browser.getDirectoryMenu().addExtraDirectory (extra);
+    browser.getDirectoryMenu().list.selectRow (2);
+    gallery::pumpMessages (200);
+    auto failed = save (editor, folder.getChildFile ("dunmoor-browser-directories.png")) ? 0 : 1;
+
+    browser.getDirectoryMenu().askToReset();
+    gallery::pumpMessages (200);
+    failed += save (editor, folder.getChildFile ("dunmoor-browser-question.png")) ? 0 : 1;
+
+    // Left as found: no rebuild on closing.
+    browser.getAlertManager().setParentComponent (nullptr);
+    folders = foldersBefore;
+    browser.hideDirectoryMenu();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
+    return failed;
+}
 } // namespace
 
 int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
@@ -78,5 +112,6 @@ int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
 
     return renderBrowser (processor, false, folder.getChildFile ("dunmoor-browser.png"), save)
          + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save)
-         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-library.png"), save, true);
+         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-library.png"), save, true)
+         + renderDirectoryPages (processor, folder, save);
 }

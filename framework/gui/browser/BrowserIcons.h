@@ -40,6 +40,12 @@ inline constexpr const char* folder =
 inline constexpr const char* clearSlots =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 42 49"><path fill="#000000" d="M4 9 H38 V14 H4 Z M15 3 H27 V9 H15 Z M8 17 H34 L31 46 H11 Z"/></svg>)";
 
+inline constexpr const char* plus =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><path fill="#000000" d="M21 6 H29 V21 H44 V29 H29 V44 H21 V29 H6 V21 H21 Z"/></svg>)";
+
+inline constexpr const char* minusInCircle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><circle fill="none" stroke="#000000" stroke-width="4" cx="25" cy="25" r="20"/><path fill="#000000" d="M14 22 H36 V28 H14 Z"/></svg>)";
+
 inline int size (const char* svg) { return static_cast<int> (std::strlen (svg)); }
 
 } // namespace korvane::upb::icons

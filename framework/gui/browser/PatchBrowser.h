@@ -43,7 +43,8 @@ public:
           macroSection (*library),
           metadataDisplay (*library),
           patchLibrary (manager, guiProperties, alertManager),
-          bottomBar (manager.getAudition())
+          bottomBar (manager.getAudition()),
+          directoryMenu (manager, alertManager)
     {
         setOpaque (true);
         addAndMakeVisible (metadataDisplay);
@@ -57,6 +58,7 @@ public:
         bottomBar.setGuiProperties (guiProperties);
         wireBottomBar();
         wirePatchLibrary();
+        wireDirectoryMenu();
 
         addChildComponent (saveMenu);
         saveMenu.setVisible ((bool) guiProperties->getProperty (ids::saveMenuVisible));
@@ -143,6 +145,29 @@ public:
         bottomBar.showBrowseControls();
         directoryMenu.setVisible (false);
         guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+    }
+
+    /** The folder menu over the library band; it remembers the folders to compare on closing. */
+    void showDirectoryMenu()
+    {
+        directoryMenu.setVisible (true);
+        directoryMenu.foldersAtOpening = patchFolders;
+        guiProperties->setProperty (ids::addCollectionVisible, true, nullptr);
+        bottomBar.showCloseOnly();
+    }
+
+    /** Closes the folder menu; changed folders rebuild the library. */
+    void hideDirectoryMenu()
+    {
+        directoryMenu.setVisible (false);
+        guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+        showBottomBarMode();
+
+        if (patchFolders != directoryMenu.foldersAtOpening)
+        {
+            directoryMenu.foldersAtOpening = patchFolders;
+            patchLibrary.refreshFromPatchFiles();
+        }
     }
 
     /** Saving belongs to the save menu, which this browser does not have yet. */
@@ -357,6 +382,7 @@ public:
     PatchLibrary& getPatchLibrary() noexcept             { return patchLibrary; }
     BottomBar& getBottomBar() noexcept                   { return bottomBar; }
     MetadataDisplay& getMetadataDisplay() noexcept       { return metadataDisplay; }
+    DirectoryMenu& getDirectoryMenu() noexcept           { return directoryMenu; }
     MacroSection& getMacroSection() noexcept             { return macroSection; }
     juce::Component& getLogo() noexcept                  { return logo; }
     korvane::gui::AlertManager& getAlertManager() noexcept { return alertManager; }
@@ -461,6 +487,13 @@ protected:
         auto& list = patchLibrary.getPatchList();
         list.onRenamePatch = [this] (const juce::String& newPath, const juce::String& oldPath) { renamePatchFromList (oldPath, newPath); };
         list.onDoubleClick = [this] { bottomBar.closeButton.triggerClick(); };
+    }
+
+    void wireDirectoryMenu()
+    {
+        patchLibrary.collectionMenuButton.onClick = [this] { showDirectoryMenu(); };
+        directoryMenu.closeButton.onClick = [this] { hideDirectoryMenu(); };
+        directoryMenu.foldersAtOpening = patchFolders;
     }
 
     void wireBottomBar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/browser/BottomBar.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
@@ -31,7 +32,7 @@ namespace Dunmoor::Components
 {
 
 using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar,
-                                                    korvane::upb::MetadataDisplay, korvane::upb::StandInPanel,
+                                                    korvane::upb::MetadataDisplay, korvane::upb::DirectoryMenu,
                                                     korvane::upb::StandInPanel>;
 
 /** Dunmoor's patch browser: the framework's browser in Dunmoor's colours with its logo.

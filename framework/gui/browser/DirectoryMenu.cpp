@@ -176,6 +176,7 @@ DirectoryMenu::DirectoryMenu (PatchManager& manager, gui::AlertManager& alerts)
       saveFolderButton (icons::folder, icons::size (icons::folder), "Change Saving Directory"),
       addButton (icons::plus, icons::size (icons::plus), "Add Extra Directory"),
       removeButton (icons::minusInCircle, icons::size (icons::minusInCircle), "Remove Extra Directory"),
+      collections (manager.getLibrary(), manager.getDirectoryList(), alerts),
       patchManager (manager),
       alertManager (alerts),
       folders (manager.getDirectoryList())

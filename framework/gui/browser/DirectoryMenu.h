@@ -2,7 +2,7 @@
 
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/IconButton.h"
-#include "gui/browser/StandInPanels.h"
+#include "gui/browser/ImportExportMenu.h"
 #include "gui/browser/TextWidgets.h"
 #include "gui/browser/TransformablePopup.h"
 #include "gui/shared/DrawableButton.h"
@@ -117,7 +117,7 @@ public:
     IconButton saveFolderButton, addButton, removeButton;
     juce::TextButton closeButton { "CLOSE" }, resetButton { "RESET" }, editButton { "EDIT" };
     ListHeader title { "DIRECTORIES TO USE" }, footer { {} };
-    StandInPanel collections;
+    ImportExportMenu collections;
 
     void paint (juce::Graphics&) override;
     void resized() override;

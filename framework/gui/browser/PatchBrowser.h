@@ -154,6 +154,20 @@ public:
         directoryMenu.foldersAtOpening = patchFolders;
         guiProperties->setProperty (ids::addCollectionVisible, true, nullptr);
         bottomBar.showCloseOnly();
+        directoryMenu.collections.refreshCollectionList();
+    }
+
+    /** The summary after a collection import; closing it rebuilds the library. */
+    void showImportAlert (int imported, int invalid, int duplicates)
+    {
+        auto message = imported <= 0 ? juce::String ("No valid patches found.\n") : "Imported " + juce::String (imported) + " patches.\n";
+
+        if (invalid > 0 || duplicates > 0)
+            message << invalid << " invalid patches found.\n" << duplicates
+                    << " duplicate patches found.\nInvalid and Duplicate patches have not been imported.";
+
+        alertManager.showAlertWithButtons (imported <= 0 ? "WARNING" : "SUCCESS", message,
+                                           [this] (auto&, juce::TextButton*) { patchLibrary.refreshFromPatchFiles(); }, { "Close" });
     }
 
     /** Closes the folder menu; changed folders rebuild the library. */
@@ -494,6 +508,11 @@ protected:
         patchLibrary.collectionMenuButton.onClick = [this] { showDirectoryMenu(); };
         directoryMenu.closeButton.onClick = [this] { hideDirectoryMenu(); };
         directoryMenu.foldersAtOpening = patchFolders;
+        directoryMenu.collections.onImportFinished = [this] (int imported, int invalid, int duplicates)
+        {
+            showImportAlert (imported, invalid, duplicates);
+        };
+        patchLibrary.onLibraryRefreshed = [this] { directoryMenu.collections.refreshCollectionList(); };
     }
 
     void wireBottomBar()

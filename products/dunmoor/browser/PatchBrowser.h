@@ -40,6 +40,9 @@ using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, 
 class PatchBrowser final : public PatchBrowserBase
 {
 public:
+    /** The plug-in code "Kvdn": collection files end in ".KvdnCol". */
+    static constexpr juce::uint32 pluginCode = 0x4b76646e;
+
     explicit PatchBrowser (Dunmoor::PatchManager& manager);
     ~PatchBrowser() override;
 

@@ -98,6 +98,30 @@ int renderDirectoryPages (DunmoorAudioProcessor& processor, const juce::File& fo
     processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
     return failed;
 }
+
+// The save menu over the library band, filled from a selected patch.
+int renderSaveMenu (DunmoorAudioProcessor& processor, const juce::File& file, const SavePage& save)
+{
+    DunmoorAudioProcessorEditor editor (processor);
+
+    if (editor.getWidth() != 1300 || editor.getHeight() != 698)
+        editor.setSize (1300, 698);
+
+    auto& browser = editor.getPluginPanel().getPatchBrowser();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, true, nullptr);
+    gallery::pumpMessages (100);
+
+    auto& list = browser.getPatchLibrary().getPatchList();
+    if (list.getNumRows() > 1)
+        list.loadRow (1);
+
+    browser.showSaveMenu();
+    gallery::pumpMessages (200);
+    const auto failed = save (editor, file) ? 0 : 1;
+    browser.hideSaveMenu();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
+    return failed;
+}
 } // namespace
 
 int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
@@ -113,5 +137,6 @@ int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
     return renderBrowser (processor, false, folder.getChildFile ("dunmoor-browser.png"), save)
          + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save)
          + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-library.png"), save, true)
+         + renderSaveMenu (processor, folder.getChildFile ("dunmoor-browser-save.png"), save)
          + renderDirectoryPages (processor, folder, save);
 }

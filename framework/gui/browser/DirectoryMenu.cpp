@@ -5,6 +5,7 @@
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/RowButtons.h"
 #include "upb/BrowserProperties.h"
+#include "upb/PatchFolders.h"
 #include "upb/PatchManager.h"
 
 namespace korvane::upb
@@ -226,7 +227,7 @@ DirectoryMenu::~DirectoryMenu()
 bool DirectoryMenu::isWithinDirectories (const juce::File& folder, const juce::Array<juce::File>& folderList)
 {
     for (const auto& listed : folderList)
-        if (listed != juce::File() && (folder == listed || folder.isAChildOf (listed)))
+        if (listed != juce::File() && (folder == listed || PatchFolders::isInsideFolder (folder, listed)))
             return true;
 
     return false;

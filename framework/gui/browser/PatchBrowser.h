@@ -733,6 +733,8 @@ protected:
             showImportAlert (imported, invalid, duplicates);
         };
         patchLibrary.onLibraryRefreshed = [this] { directoryMenu.collections.refreshCollectionList(); };
+        directoryMenu.onChangeSaveFolder = [this] { saveMenu.chooseDirectory(); };
+        saveMenu.onSaveFolderChanged = [this] (const juce::String& path) { directoryMenu.setSaveLocationText (path); };
     }
 
     static bool isValidPatchName (const juce::String& name)

@@ -178,6 +178,18 @@ TEST_F (DirectoryFixture, TheSaveLocationIsTheStoredFolderOnlyWhenItIsOne)
     }
 }
 
+TEST_F (DirectoryFixture, ChangeSavingDirectoryAsksTheSaveMenuAndShowsItsAnswer)
+{
+    makeLibrary ({ "Pad" });
+    open();
+    const auto chosen = makeFolder ("Elsewhere");
+    browser->getSaveMenu().launchFolderChooser = [chosen] (std::function<void (const juce::File&)> answer) { answer (chosen); };
+
+    menu().saveFolderButton.triggerClick();
+    test::pumpMessagesFor (30);
+    EXPECT_EQ (menu().saveLocation.getText(), "Save Location: " + chosen.getFullPathName());
+}
+
 TEST_F (DirectoryFixture, TheFileCountTakesSubfoldersAndHiddenFilesAndAMissingFolderHasNone)
 {
     makeLibrary ({ "Pad" });

@@ -6,7 +6,6 @@
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/GuiProperties.h"
 #include "gui/browser/MacroSection.h"
-#include "gui/browser/StandInPanels.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchFile.h"
 #include "upb/PatchFolders.h"

@@ -6,7 +6,6 @@
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
 #include "gui/browser/SaveMenu.h"
-#include "gui/browser/StandInPanels.h"
 
 namespace Dunmoor
 {

@@ -731,7 +731,11 @@ protected:
         {
             showImportAlert (imported, invalid, duplicates);
         };
-        patchLibrary.onLibraryRefreshed = [this] { directoryMenu.collections.refreshCollectionList(); };
+        patchLibrary.onLibraryRefreshed = [this]
+        {
+            directoryMenu.collections.refreshCollectionList();
+            saveMenu.rebuildTagLists();
+        };
         directoryMenu.onChangeSaveFolder = [this] { saveMenu.chooseDirectory(); };
         saveMenu.onSaveFolderChanged = [this] (const juce::String& path) { directoryMenu.setSaveLocationText (path); };
     }
@@ -771,23 +775,13 @@ protected:
         return true;
     }
 
-    /** Adds a folder to the patch folders and rebuilds the library from them. */
+    /** Adds a folder to the patch folders (the folder menu refuses one inside a listed folder)
+        and rebuilds the library on the worker. */
     void addPatchFolder (const juce::File& folder)
     {
-        if (isWithinDirectories (folder))
-            return;
-
-        patchFolders.add (folder);
-        rebuildLibraryFromFolders();
-    }
-
-    /** Reads every patch folder again and refills the lists. */
-    void rebuildLibraryFromFolders()
-    {
-        juce::Array<juce::File> scratch;
-        library->rebuildFromFolders (nullptr, scratch, patchManager.legacyFilter);
-        patchLibrary.reload();
-        saveMenu.rebuildTagLists();
+        directoryMenu.addExtraDirectory (folder);
+        directoryMenu.foldersAtOpening = patchFolders;
+        patchLibrary.refreshFromPatchFiles();
     }
 
     void wireSaveMenu()
@@ -800,7 +794,8 @@ protected:
                 doSaveAs();
         };
         bottomBar.clearBoxesButton.onClick = [this] { saveMenu.clearTextFields(); };
-        saveMenu.refreshButton.onClick = [this] { rebuildLibraryFromFolders(); };
+        saveMenu.refreshButton.onClick = [this] { patchLibrary.refreshFromPatchFiles(); };
+        saveMenu.directoryButton.onClick = [this] { showDirectoryMenu(); };
     }
 
     void wireBottomBar()

@@ -2,6 +2,7 @@
 #include "support/MessagePump.h"
 
 #include "gui/alerts/AlertWithButtons.h"
+#include "gui/alerts/AlertWithThread.h"
 
 namespace korvane::upb
 {
@@ -221,8 +222,25 @@ TEST_F (SaveFlows, SaveAsOutsideThePatchFoldersSavesThenOffersTheFolder)
 
     answer ("Yes");
     EXPECT_TRUE (env.manager->getDirectoryList().contains (outside));
+    // The rescan runs on the worker behind its progress alert.
+    EXPECT_TRUE (test::pumpMessagesUntil ([this] { return topAlert<gui::AlertWithThread> (*browser) == nullptr; }, 5000));
     EXPECT_TRUE (env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, "Roam").isValid());
     outside.deleteRecursively();
+}
+
+TEST_F (SaveFlows, TheSaveMenusButtonsOpenTheFolderMenuAndRescanOnTheWorker)
+{
+    browser->showSaveMenu();
+    menu().directoryButton.triggerClick();
+    EXPECT_TRUE (test::pumpMessagesUntil ([this] { return browser->getDirectoryMenu().isVisible(); }));
+
+    // A patch written behind the browser's back shows after the refresh button's rescan.
+    env.user.getChildFile ("Behind.xml").replaceWithText (env.factory.getChildFile ("Alpha.xml").loadFileAsString()
+                                                             .replace ("Alpha", "Behind"));
+    menu().refreshButton.triggerClick();
+    EXPECT_TRUE (test::pumpMessagesUntil ([this] { return topAlert<gui::AlertWithThread> (*browser) != nullptr; }));
+    EXPECT_TRUE (test::pumpMessagesUntil ([this] { return topAlert<gui::AlertWithThread> (*browser) == nullptr; }, 5000));
+    EXPECT_TRUE (env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, "Behind").isValid());
 }
 
 TEST_F (SaveFlows, AFailedSaveRunsNothingAsIfSaved)

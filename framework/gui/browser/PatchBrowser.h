@@ -114,7 +114,10 @@ public:
         editorTransform = transform;
         auto x = 50.0f, y = 50.0f;
         transform.transformPoint (x, y);
-        patchLibrary.setMenuItemHeight (y * getFontScale());
+        const auto itemHeight = y * getFontScale();
+        patchLibrary.setMenuItemHeight (itemHeight);
+        saveMenu.setMenuItemHeight (itemHeight);
+        directoryMenu.list.popup.itemHeight = itemHeight;
     }
 
     /** Scales every font and the row heights; the header passes 1 + 0.1 x its font-size setting. */

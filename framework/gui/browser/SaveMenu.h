@@ -73,6 +73,15 @@ public:
 
     std::function<void (const juce::String&)> onSaveFolderChanged;
 
+    /** The item height of the five auto-fill menus (author and the four macros). */
+    void setMenuItemHeight (float height)
+    {
+        authorAutoFill.popup.itemHeight = height;
+
+        for (auto& macro : macroAutoFill)
+            macro.popup.itemHeight = height;
+    }
+
     struct AutoFillComponent
     {
         TriangleButton button;

@@ -243,6 +243,20 @@ TEST_F (SaveFlows, TheSaveMenusButtonsOpenTheFolderMenuAndRescanOnTheWorker)
     EXPECT_TRUE (env.manager->getLibrary().getLibrary().getChildWithProperty (ids::name, "Behind").isValid());
 }
 
+TEST_F (SaveFlows, EveryMenuTakesFiftyUnitsOfTheEditorsScaleTimesTheFontScale)
+{
+    browser->setEditorTransform (juce::AffineTransform::scale (0.5f));
+    browser->setFontScale (1.5f);
+    const auto expected = 50.0f * 0.5f * 1.5f;
+
+    EXPECT_FLOAT_EQ (browser->getPatchLibrary().sortPopup.itemHeight, expected);
+    EXPECT_FLOAT_EQ (browser->getDirectoryMenu().list.popup.itemHeight, expected);
+    EXPECT_FLOAT_EQ (menu().authorAutoFill.popup.itemHeight, expected);
+
+    for (auto& macro : menu().macroAutoFill)
+        EXPECT_FLOAT_EQ (macro.popup.itemHeight, expected);
+}
+
 TEST_F (SaveFlows, AFailedSaveRunsNothingAsIfSaved)
 {
     // The chosen "folder" is a file: the write fails.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/family/CoreForms.h"
-#include "gui/shared/LearnOverlay.h"
+#include "gui/shared/MidiLearnState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,9 +33,9 @@ public:
 
     MidiCCManager* getMidiCCManager() const noexcept { return ccManager; }
 
-    bool isLearning() const noexcept       { return learning; }
-    bool isLearnTarget() const noexcept    { return learnTarget; }
-    int getMappedController() const noexcept { return mappedController; }
+    bool isLearning() const noexcept         { return learnState.isLearning(); }
+    bool isLearnTarget() const noexcept      { return learnState.isLearnTarget(); }
+    int getMappedController() const noexcept { return learnState.getMappedController(); }
 
     /** While learning: makes this control the one the next controller binds. Learning stays
         on. Returns false (and does nothing) while not learning. */
@@ -60,27 +60,8 @@ protected:
     juce::Component& mappableOwner;
 
 private:
-    void refresh();
-    void detach();
-
-    // Members, not bases: the controls this is mixed into are value-tree listeners themselves.
-    struct Watcher : juce::ValueTree::Listener, juce::ComponentListener
-    {
-        explicit Watcher (MidiMappable_GUI_Base& o) : owner (o) {}
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { owner.refresh(); }
-        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override              { owner.refresh(); }
-        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override       { owner.refresh(); }
-        void valueTreeRedirected (juce::ValueTree&) override                                { owner.refresh(); }
-        void componentNameChanged (juce::Component&) override                               { owner.refresh(); }
-        MidiMappable_GUI_Base& owner;
-    };
-
-    Watcher watcher { *this };
     MidiCCManager* ccManager = nullptr;
-    juce::ValueTree map;
-    bool learning = false;
-    bool learnTarget = false;
-    int mappedController = -1;
+    MidiLearnState learnState;
 
     JUCE_DECLARE_NON_COPYABLE (MidiMappable_GUI_Base)
 };

@@ -1,6 +1,7 @@
 #include "gui/forms/SliderAttachment.h"
 
-#include "core/parameters/ProcessorParameterBase.h"
+#include "gui/shared/ParameterLock.h"
+#include "gui/shared/ParameterRange.h"
 
 namespace korvane::gui
 {
@@ -18,20 +19,8 @@ SliderAttachment::SliderAttachment (juce::RangedAudioParameter& boundParameter, 
 
     if (takeRange)
     {
-        const auto range = parameter.getNormalisableRange();
-        auto* p = &parameter;
-
-        juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end,
-                                                      [range] (double, double, double proportion) { return (double) range.convertFrom0to1 ((float) proportion); },
-                                                      [range] (double, double, double value) { return (double) range.convertTo0to1 ((float) value); },
-                                                      [range] (double, double, double value) { return (double) range.snapToLegalValue ((float) value); } };
-        sliderRange.interval = range.interval;
-        sliderRange.skew = range.skew;
-        sliderRange.symmetricSkew = range.symmetricSkew;
-        slider.setNormalisableRange (sliderRange);
-        slider.textFromValueFunction = [p] (double value) { return p->getText (p->convertTo0to1 ((float) value), 0); };
-        slider.valueFromTextFunction = [p] (const juce::String& text) { return (double) p->convertFrom0to1 (p->getValueForText (text)); };
-        slider.setDoubleClickReturnValue (true, (double) range.convertFrom0to1 (parameter.getDefaultValue()));
+        takeParameterRange (slider, parameter);
+        slider.setDoubleClickReturnValue (true, (double) parameter.getNormalisableRange().convertFrom0to1 (parameter.getDefaultValue()));
     }
 
     sendInitialUpdate();
@@ -48,15 +37,9 @@ void SliderAttachment::sendInitialUpdate()
     attachment.sendInitialUpdate();
 }
 
-bool SliderAttachment::isLocked() const
-{
-    const auto* lockable = dynamic_cast<const ProcessorParameterBase*> (&parameter);
-    return lockable != nullptr && lockable->locked.load();
-}
-
 void SliderAttachment::parameterChanged (float newValue)
 {
-    if (! enabled || isLocked())
+    if (! enabled || isLockedParameter (parameter))
         return;
 
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);

@@ -31,7 +31,6 @@ public:
 
 private:
     void parameterChanged (float newValue);
-    bool isLocked() const;
 
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;

@@ -52,9 +52,6 @@ TooltipHandler::TooltipHandler (juce::Component* panelToWatch, juce::AudioProces
 {
     constrainer.setMinimumOnscreenAmounts (0xffffff, 0xffffff, 0xffffff, 0xffffff);
 
-    for (auto& slot : queue)
-        slot.store (nullptr, std::memory_order_relaxed);
-
     tip.label.onTextChange = [this] { typedValueChanged(); };
 
     showTimer.callback = [this]
@@ -119,7 +116,7 @@ void TooltipHandler::setMacroParameters (juce::Array<MacroProcessorParameter*> m
 
 void TooltipHandler::registerAllClients()
 {
-    auto fresh = std::make_unique<Registry>();
+    std::map<juce::String, TipRegistry::Clients> clients;
 
     for (auto& tree : watchedTrees)
         tree.removeListener (this);
@@ -131,7 +128,7 @@ void TooltipHandler::registerAllClients()
     {
         if (client.parameter != nullptr)
         {
-            (*fresh)[client.parameter->getParameterID()].push_back (&client);
+            clients[client.parameter->getParameterID()].push_back (&client);
         }
         else if (client.propertyName.isNotEmpty() && client.propertyTree.isValid())
         {
@@ -145,30 +142,7 @@ void TooltipHandler::registerAllClients()
         }
     });
 
-    // Published whole; the previous one stays alive, a reader may still hold it.
-    registry.store (fresh.get(), std::memory_order_release);
-    registries.push_back (std::move (fresh));
-}
-
-bool TooltipHandler::isShownInPanel (juce::Component& component) const
-{
-    // Visible all the way up to the panel; whether the panel itself is on screen is the editor's.
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-
-        if (c == panel)
-            return true;
-    }
-
-    return false;
-}
-
-TooltipClient* TooltipHandler::findClient (juce::Component* component)
-{
-    auto* client = dynamic_cast<TooltipClient*> (component);
-    return client != nullptr && client->isBound() ? client : nullptr;
+    registry.publish (std::move (clients));
 }
 
 int TooltipHandler::getTipHeight() const
@@ -237,7 +211,7 @@ void TooltipHandler::timerCallback()
 
 void TooltipHandler::mouseDown (const juce::MouseEvent& e)
 {
-    if (auto* client = findClient (e.eventComponent))
+    if (auto* client = findBoundTipClient (e.eventComponent))
     {
         mouseIsDown = true;
         showTimer.stopTimer();
@@ -253,13 +227,13 @@ void TooltipHandler::mouseDown (const juce::MouseEvent& e)
 
 void TooltipHandler::mouseDrag (const juce::MouseEvent& e)
 {
-    if (auto* client = findClient (e.eventComponent))
+    if (auto* client = findBoundTipClient (e.eventComponent))
         showTip (*client);
 }
 
 void TooltipHandler::mouseUp (const juce::MouseEvent& e)
 {
-    if (findClient (e.eventComponent) == nullptr)
+    if (findBoundTipClient (e.eventComponent) == nullptr)
         return;
 
     mouseIsDown = false;
@@ -285,26 +259,17 @@ void TooltipHandler::typedValueChanged()
 
 void TooltipHandler::push (TooltipClient* client)
 {
-    const auto index = writeIndex.fetch_add (1, std::memory_order_relaxed) % (juce::uint32) queueSize;
-    TooltipClient* expected = nullptr;
-
-    // A slot still holding an entry means the ring is full: the new entry is dropped.
-    queue[index].compare_exchange_strong (expected, client, std::memory_order_release, std::memory_order_relaxed);
+    queue.push (client);
 }
 
 void TooltipHandler::queueClientsOf (const juce::String& parameterId)
 {
-    const auto* clients = registry.load (std::memory_order_acquire);
+    const auto* clients = registry.clientsOf (parameterId);
 
     if (clients == nullptr)
         return;
 
-    const auto found = clients->find (parameterId);
-
-    if (found == clients->end())
-        return;
-
-    for (auto* client : found->second)
+    for (auto* client : *clients)
         if (! showTimerRunning.load() || client == currentClient)
             push (client);
 }
@@ -332,12 +297,11 @@ void TooltipHandler::drainChanges()
 {
     std::vector<TooltipClient*> toShow;
 
-    // Every slot is looked at: a producer that found its slot full skipped it, so filled
-    // slots need not be contiguous. 8192 exchanges every 123 ms cost next to nothing.
-    for (auto& slot : queue)
-        if (auto* client = slot.exchange (nullptr, std::memory_order_acquire))
-            if (std::find (toShow.begin(), toShow.end(), client) == toShow.end())
-                toShow.push_back (client);
+    queue.drain ([&] (TooltipClient* client)
+    {
+        if (std::find (toShow.begin(), toShow.end(), client) == toShow.end())
+            toShow.push_back (client);
+    });
 
     // A macro's move shows the controls it carries along.
     for (auto* macro : macroParameters)
@@ -345,8 +309,7 @@ void TooltipHandler::drainChanges()
         if (macro == nullptr)
             continue;
 
-        const auto* clients = registry.load (std::memory_order_acquire);
-        const auto isQueued = clients != nullptr && std::any_of (toShow.begin(), toShow.end(), [&] (TooltipClient* c)
+        const auto isQueued = std::any_of (toShow.begin(), toShow.end(), [&] (TooltipClient* c)
         {
             return c->parameter == macro;
         });
@@ -356,17 +319,15 @@ void TooltipHandler::drainChanges()
 
         for (const auto& mapping : macro->mappings)
         {
-            const auto found = clients->find (mapping.getProperty (MacroTreeIds::id).toString());
-
-            if (found != clients->end())
-                for (auto* client : found->second)
+            if (const auto* mapped = registry.clientsOf (mapping.getProperty (MacroTreeIds::id).toString()))
+                for (auto* client : *mapped)
                     if (std::find (toShow.begin(), toShow.end(), client) == toShow.end())
                         toShow.push_back (client);
         }
     }
 
     for (auto* client : toShow)
-        if (isShownInPanel (client->owner))
+        if (isShownWithin (client->owner, panel))
             showTip (*client);
 }
 

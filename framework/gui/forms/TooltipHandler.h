@@ -1,7 +1,8 @@
 #pragma once
 
 #include "gui/family/CoreForms.h"
-#include "gui/shared/TooltipClient.h"
+#include "gui/shared/PointerRing.h"
+#include "gui/shared/TipRegistry.h"
 #include "upb/PatchManager.h"
 #include "core/listeners/Timer.h"
 
@@ -101,10 +102,6 @@ public:
     void patchLoaded() override      { patchLoading = false; }
 
 private:
-    using Registry = std::map<juce::String, std::vector<TooltipClient*>>;
-
-    static TooltipClient* findClient (juce::Component* component);
-    bool isShownInPanel (juce::Component& component) const;
     void queueClientsOf (const juce::String& parameterId);
     void push (TooltipClient* client);
     void typedValueChanged();
@@ -120,14 +117,12 @@ private:
     Tip tip;
     TooltipClient* currentClient = nullptr;
 
-    std::atomic<const Registry*> registry { nullptr };
-    std::vector<std::unique_ptr<const Registry>> registries; // kept: the audio thread may hold one
+    TipRegistry registry;
     std::vector<TooltipClient*> propertyClients;
     std::vector<juce::ValueTree> watchedTrees;
 
-    // Clients to show, pushed by any thread (slots claimed by fetch_add), drained here.
-    std::array<std::atomic<TooltipClient*>, queueSize> queue {};
-    std::atomic<juce::uint32> writeIndex { 0 };
+    // Clients to show, pushed by any thread, drained here.
+    PointerRing<TooltipClient, queueSize> queue;
 
     juce::Array<MacroProcessorParameter*> macroParameters;
     std::atomic<bool> mouseIsDown { false };

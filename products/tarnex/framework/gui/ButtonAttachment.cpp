@@ -1,6 +1,6 @@
 #include "tarnex/framework/gui/ButtonAttachment.h"
 
-#include "tarnex/framework/gui/ParameterLock.h"
+#include "gui/shared/ParameterLock.h"
 
 namespace korvane::gui
 {
@@ -11,8 +11,7 @@ ButtonAttachment::ButtonAttachment (juce::RangedAudioParameter* boundParameter, 
                                     juce::UndoManager* undo, bool)
     : button (boundButton),
       attachment (*boundParameter, [this] (float value) { setValue (value); }, undo),
-      parameter (boundParameter),
-      undoManager (undo)
+      parameter (boundParameter)
 {
     jassert (parameter != nullptr);
     button.setName (parameter->getParameterID());

@@ -40,7 +40,6 @@ private:
     juce::Button& button;
     juce::ParameterAttachment attachment;
     juce::RangedAudioParameter* parameter;
-    juce::UndoManager* undoManager;
     bool ignoreCallbacks = false;
     bool enabled = true;
 

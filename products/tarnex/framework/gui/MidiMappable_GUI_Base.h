@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/family/TarnexForms.h"
-#include "gui/shared/LearnOverlay.h"
+#include "gui/shared/MidiLearnState.h"
 #include "tarnex/framework/family/TarnexFamily.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,9 +36,9 @@ public:
 
     MidiCCManager* getMidiCCManager() const noexcept { return ccManager; }
 
-    bool isLearning() const noexcept         { return learning; }
-    bool isLearnTarget() const noexcept      { return learnTarget; }
-    int getMappedController() const noexcept { return mappedController; }
+    bool isLearning() const noexcept         { return learnState.isLearning(); }
+    bool isLearnTarget() const noexcept      { return learnState.isLearnTarget(); }
+    int getMappedController() const noexcept { return learnState.getMappedController(); }
 
     /** While learning: makes this control the one the next controller binds, leaving learning
         on. Returns false (and does nothing) otherwise. */
@@ -58,27 +58,8 @@ protected:
     juce::Component& mappableOwner;
 
 private:
-    void refresh();
-    void detach();
-
-    // A member, not a base: the controls this is mixed into are often listeners themselves.
-    struct Watcher : juce::ValueTree::Listener, juce::ComponentListener
-    {
-        explicit Watcher (MidiMappable_GUI_Base& o) : owner (o) {}
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { owner.refresh(); }
-        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override              { owner.refresh(); }
-        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override       { owner.refresh(); }
-        void valueTreeRedirected (juce::ValueTree&) override                                { owner.refresh(); }
-        void componentNameChanged (juce::Component&) override                               { owner.refresh(); }
-        MidiMappable_GUI_Base& owner;
-    };
-
-    Watcher watcher { *this };
     MidiCCManager* ccManager = nullptr;
-    juce::ValueTree map;
-    bool learning = false;
-    bool learnTarget = false;
-    int mappedController = -1;
+    MidiLearnState learnState;
 
     JUCE_DECLARE_NON_COPYABLE (MidiMappable_GUI_Base)
 };

@@ -1,6 +1,7 @@
 #include "tarnex/framework/gui/SliderAttachment.h"
 
-#include "tarnex/framework/gui/ParameterLock.h"
+#include "gui/shared/ParameterLock.h"
+#include "gui/shared/ParameterRange.h"
 
 namespace korvane::gui
 {
@@ -11,25 +12,12 @@ SliderAttachment::SliderAttachment (juce::RangedAudioParameter& boundParameter, 
                                     juce::UndoManager* undo)
     : slider (boundSlider),
       attachment (boundParameter, [this] (float value) { setValue (value); }, undo),
-      parameter (boundParameter),
-      undoManager (undo)
+      parameter (boundParameter)
 {
     slider.setName (parameter.getParameterID());
 
-    const auto range = parameter.getNormalisableRange();
-    juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end,
-                                                  [range] (double, double, double proportion) { return (double) range.convertFrom0to1 ((float) proportion); },
-                                                  [range] (double, double, double value) { return (double) range.convertTo0to1 ((float) value); },
-                                                  [range] (double, double, double value) { return (double) range.snapToLegalValue ((float) value); } };
-    sliderRange.interval = range.interval;
-    sliderRange.skew = range.skew;
-    sliderRange.symmetricSkew = range.symmetricSkew;
-    slider.setNormalisableRange (sliderRange);
-
-    auto* p = &parameter;
-    slider.textFromValueFunction = [p] (double value) { return p->getText (p->convertTo0to1 ((float) value), 0); };
-    slider.valueFromTextFunction = [p] (const juce::String& text) { return (double) p->convertFrom0to1 (p->getValueForText (text)); };
-
+    takeParameterRange (slider, parameter);
+    const auto& range = parameter.getNormalisableRange();
     slider.setDoubleClickReturnValue (true, (double) range.convertFrom0to1 (parameter.getDefaultValue()), juce::ModifierKeys());
     slider.setValue ((double) range.convertFrom0to1 (parameter.getValue()), juce::dontSendNotification);
     slider.addListener (this);

@@ -43,7 +43,6 @@ private:
     juce::Slider& slider;
     juce::ParameterAttachment attachment;
     juce::RangedAudioParameter& parameter;
-    juce::UndoManager* undoManager;
     bool ignoreCallbacks = false;
 
     JUCE_DECLARE_NON_COPYABLE (SliderAttachment)

@@ -15,11 +15,7 @@ using korvane::gui::SliderAttachment;
 
 juce::MouseEvent clickOn (juce::Component& component, juce::ModifierKeys modifiers, int clicks = 1)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> centre (5.0f, 5.0f);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
-                             modifiers.withFlags (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                             &component, &component, now, centre, now, clicks, false);
+    return mouseEventOn (component, { 5.0f, 5.0f }, modifiers, clicks);
 }
 
 TEST (TarnexButtonAttachment, TakesTheNameAndShowsOnFromHalfWay)

@@ -13,6 +13,16 @@
 namespace tarnex::test
 {
 
+/** A left-button mouse event on a component at a position, as JUCE would deliver it. */
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position = { 5.0f, 5.0f },
+                                      juce::ModifierKeys modifiers = {}, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             modifiers.withFlags (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, position, now, clicks, false);
+}
+
 /** Tarnex's whole parameter set on a state with an undo manager, and its controller manager
     over a properties file that does not exist (an empty map). */
 struct TarnexGuiRig

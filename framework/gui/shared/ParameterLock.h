@@ -1,13 +1,10 @@
 #pragma once
 
-#include "gui/family/TarnexForms.h"
 #include "core/parameters/ProcessorParameterBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace korvane::gui
-{
-inline namespace tarnex_forms
 {
 
 /** Whether a host parameter is one of the products' lockable parameters with its lock set:
@@ -18,5 +15,4 @@ inline bool isLockedParameter (const juce::RangedAudioParameter& parameter)
     return lockable != nullptr && lockable->locked.load();
 }
 
-} // namespace tarnex_forms
 } // namespace korvane::gui

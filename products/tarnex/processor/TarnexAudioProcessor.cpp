@@ -503,11 +503,6 @@ void TarnexAudioProcessor::Parts::handleControllerMessage (int channel, int numb
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* TarnexAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 void TarnexAudioProcessor::Parts::writeProperties()
 {
     Tarnex::UserSettings::writeProperties (Tarnex::Paths::propertiesFile(), *userState,

@@ -13,7 +13,10 @@ void setSkewFromMidpoint (juce::Slider& slider, double midpoint)
     if (! (proportion > 0.0 && proportion < 1.0))
         return;
 
-    slider.setSkewFactor (std::log (0.5) / std::log (proportion), false);
+    // A range taken from a parameter maps the travel through the parameter's own curve, which
+    // a skew factor alone would not replace: the slider gets a plain skewed range instead.
+    const auto skew = std::log (0.5) / std::log (proportion);
+    slider.setNormalisableRange (juce::NormalisableRange<double> (minimum, maximum, slider.getInterval(), skew, false));
 }
 
 double gainFromDecibelText (const juce::String& text)

@@ -164,6 +164,8 @@ Tarn_Sequencer& TarnexAudioProcessor::getSequencer() noexcept                   
 Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept                    { return parts->patchManager; }
 korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
 Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
+juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
+KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
 
 TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)
     : processor (owner),

@@ -15,6 +15,7 @@ class MidiCCManager;
 namespace Tarnex
 {
 
+class KV_MIDIMaker;
 class Synthesiser;
 class Tarn_PatchManager;
 class Tarn_Sequencer;
@@ -70,6 +71,10 @@ public:
     Tarn_PatchManager& getPatchManager() noexcept;
     korvane::MidiCCManager& getControllerManager() noexcept;
     Synthesiser& getSynthesiser() noexcept;
+    /** The on-screen keyboard's notes, merged into the MIDI input. */
+    juce::MidiKeyboardState& getKeyboardState() noexcept;
+    /** Exports the step sequence as a MIDI file on "midi drag". */
+    KV_MIDIMaker& getMidiMaker() noexcept;
 
 private:
     struct Parts;

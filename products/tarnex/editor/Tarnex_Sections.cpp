@@ -1,5 +1,14 @@
 #include "tarnex/editor/Tarnex_Sections.h"
 
+#include "tarnex/panels/perform/Tarn_Perform_Panel.h"
+#include "tarnex/panels/perform/Tarnex_Keyboard_Panel.h"
+#include "tarnex/panels/voice/Tarnex_Mixer_Filter_Panel.h"
+#include "tarnex/panels/voice/Tarnex_SampleHold_LFO_Panel.h"
+#include "tarnex/panels/voice/Tarnex_VCO_Panel.h"
+#include "tarnex/panels/xmod/Tarnex_XMod_Panel.h"
+#include "tarnex/patches/PatchManager.h"
+#include "tarnex/processor/TarnexAudioProcessor.h"
+
 namespace Tarnex
 {
 namespace
@@ -28,6 +37,15 @@ Tarnex_FX_XMod_Section::Tarnex_FX_XMod_Section (PanelContext context)
                  { "Delay/Amp", { 1582, 14, 418, 342 }, nullptr },
                  { "Reverb", { 1999, 14, 518, 342 }, nullptr } } }
 {
+    if (context.alertManager != nullptr)
+    {
+        auto xmod = std::make_unique<Tarnex_XMod_Panel> (context.state, context.processorData, &context.processor.getPatchManager(),
+                                                         context.layoutReference, context.processor.getXModClipboard(),
+                                                         *context.alertManager);
+        xmodSelection = xmod.get();
+        places[0].panel = std::move (xmod);
+    }
+
     showPanels (*this, places);
 }
 
@@ -55,7 +73,13 @@ Tarnex_Main_Section::Tarnex_Main_Section (PanelContext context, XModSelection& x
                  { "Keyboard/Sequencer", { 374, 602, 1830, 520 }, nullptr },
                  { "Perform", { 2204, 602, 375, 520 }, nullptr } } }
 {
-    juce::ignoreUnused (xmod);
+    auto& state = context.state;
+    auto& reference = context.layoutReference;
+    places[0].panel = std::make_unique<Tarnex_VCO_Panel> (state, reference, xmod);
+    places[1].panel = std::make_unique<Tarnex_SampleHold_LFO_Panel> (state, reference, xmod);
+    places[2].panel = std::make_unique<Tarnex_Mixer_Filter_Panel> (state, reference, xmod);
+    places[4].panel = std::make_unique<Tarnex_Keyboard_Panel> (state, context.processor.getKeyboardState(), reference, xmod);
+    places[5].panel = std::make_unique<Tarn_Perform_Panel> (state, context.processorData, reference, xmod);
     showPanels (*this, places);
 }
 

@@ -115,6 +115,7 @@ struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
     Tarn_ProcessorData settings;
     KV_PendingCallback clearEffectsSlot;
     juce::MidiKeyboardState keyboardState;
+    XModClipboard xmodClipboard;
 
     bool hostIsPlaying = false;
     double lastPpqPosition = -1.0e300;
@@ -165,6 +166,7 @@ Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept             
 korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
 Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
 juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
+XModClipboard& TarnexAudioProcessor::getXModClipboard() noexcept                      { return parts->xmodClipboard; }
 KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
 
 TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)

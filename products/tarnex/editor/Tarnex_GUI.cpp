@@ -97,6 +97,7 @@ void Tarnex_GUI::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Id
     else if (property == isSequencerVisibleId)
     {
         loadBackground ((bool) value);
+        mainSection.showSequencer ((bool) value);
         repaint();
     }
 }

@@ -85,6 +85,12 @@ Tarnex_Main_Section::Tarnex_Main_Section (PanelContext context, XModSelection& x
 
 Tarnex_Main_Section::~Tarnex_Main_Section() = default;
 
+void Tarnex_Main_Section::showSequencer (bool sequencerVisible)
+{
+    if (auto& keyboard = places[4].panel)
+        keyboard->setVisible (! sequencerVisible);
+}
+
 void Tarnex_Main_Section::resized()
 {
     // In the section's own coordinates: it moves as a whole when the view collapses.

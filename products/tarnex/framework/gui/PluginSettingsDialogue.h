@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/family/TarnexForms.h"
+#include "gui/plugin/PluginSettingsComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,18 +12,6 @@ namespace korvane::gui
 {
 inline namespace tarnex_forms
 {
-
-struct PluginSettingsComponent
-{
-    /** One drop-down of the settings dialogue: its choices, its label, and the key of the int
-        property that holds the chosen index. */
-    struct Setting
-    {
-        juce::StringArray options;
-        juce::String label;
-        juce::Identifier key;
-    };
-};
 
 /** Tarnex's settings dialogue: a title line ("Tarnex (VST3) - v1.0.1"), one labelled drop-down
     per setting and a "Manual" button. A drop-down shows the stored index (none when the stored

@@ -24,7 +24,7 @@ namespace
 
     bool isSafeName (const juce::String& name)
     {
-        return name.endsWith (".png") && ! name.startsWith ("/") && ! name.contains ("\\")
+        return name.endsWithIgnoreCase (".png") && ! name.startsWith ("/") && ! name.contains ("\\")
                && ! name.contains ("..") && ! name.contains ("//") && ! name.containsAnyOf ("|;\"");
     }
 }

@@ -69,11 +69,13 @@ juce::Image drawKnob (const ArtEntry& e, const RenderContext&)
     const auto colours = capColours (e.option ("cap", "white"));
     const auto base = knobBase (e, c, r, colours);
     const int ridges = juce::roundToInt (r * 1.1f);
+    const float start = e.number ("start", 225.0f); // degrees clockwise from 12 o'clock
+    const float sweep = e.number ("sweep", 275.0f);
 
     return drawFrames (e, [&] (juce::Graphics& g, int frame, juce::Rectangle<float>)
     {
         g.drawImageAt (base, 0, 0);
-        const float angle = Kit::pointerAngle (proportion (frame, e.frames));
+        const float angle = Kit::pointerAngle (proportion (frame, e.frames), start, sweep);
 
         // Knurled grip on the skirt: ridges turn with the knob, shading stays with the light.
         for (int i = 0; i < ridges; ++i)

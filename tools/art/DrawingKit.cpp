@@ -210,7 +210,12 @@ juce::Point<float> polar (juce::Point<float> centre, float radius, float radians
 
 float pointerAngle (float proportion)
 {
-    return juce::degreesToRadians (225.0f + 275.0f * juce::jlimit (0.0f, 1.0f, proportion));
+    return pointerAngle (proportion, 225.0f, 275.0f);
+}
+
+float pointerAngle (float proportion, float startDegrees, float sweepDegrees)
+{
+    return juce::degreesToRadians (startDegrees + sweepDegrees * juce::jlimit (0.0f, 1.0f, proportion));
 }
 
 } // namespace korvane::art::Kit

@@ -55,4 +55,8 @@ juce::Point<float> polar (juce::Point<float> centre, float radius, float radians
     starting at 225 degrees from 12 o'clock, clockwise. */
 float pointerAngle (float proportion);
 
+/** The same for a knob whose arc starts at startDegrees (clockwise from 12 o'clock) and turns
+    through sweepDegrees. */
+float pointerAngle (float proportion, float startDegrees, float sweepDegrees);
+
 } // namespace korvane::art::Kit

@@ -2,13 +2,14 @@
 
 #include "art/dunmoor/DunmoorArt.h"
 #include "art/tarnex/TarnexArt.h"
+#include "art/velotone/VelotoneArt.h"
 
 namespace korvane::art
 {
 
 const ProductArt* findProduct (const juce::String& name)
 {
-    static const ProductArt* const products[] { &dunmoorArt(), &tarnexArt() };
+    static const ProductArt* const products[] { &dunmoorArt(), &tarnexArt(), &velotoneArt() };
 
     for (const auto* p : products)
         if (name == p->name)

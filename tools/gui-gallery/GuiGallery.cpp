@@ -31,6 +31,7 @@
 #include "TarnexEditorPages.h"
 #include "VelotoneSettingsPages.h"
 #include "TarnexWidgetPages.h"
+#include "VelotoneEditorPages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -457,5 +458,6 @@ int main (int argc, char** argv)
          + renderDunmoorSequencerPages (folder, saveFile)
          + renderTarnexAlertPages (folder, saveFile)
          + renderVelotoneSettingsPages (folder, saveFile)
-         + renderTarnexWidgetPages (folder, saveFile);
+         + renderTarnexWidgetPages (folder, saveFile)
+         + renderVelotoneEditorPages (folder, saveFile);
 }

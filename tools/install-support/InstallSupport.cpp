@@ -17,6 +17,11 @@ juce::Result installContainer (const juce::File& source, const juce::File& targe
         return juce::Result::fail (source.getFullPathName() + " is not a data container: " + e.message);
     }
 
+    return installFile (source, target);
+}
+
+juce::Result installFile (const juce::File& source, const juce::File& target)
+{
     if (! target.getParentDirectory().createDirectory())
         return juce::Result::fail ("Cannot create " + target.getParentDirectory().getFullPathName());
 

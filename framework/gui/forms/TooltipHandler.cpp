@@ -244,12 +244,14 @@ void TooltipHandler::mouseUp (const juce::MouseEvent& e)
 
 void TooltipHandler::typedValueChanged()
 {
-    if (currentClient == nullptr)
+    auto* client = currentClient.load();
+
+    if (client == nullptr)
         return;
 
     // The client reads the number and ignores a text that is not one.
-    currentClient->setValueFromText (tip.label.getText());
-    showTip (*currentClient);
+    client->setValueFromText (tip.label.getText());
+    showTip (*client);
 
     if (tip.isVisible())
         startHideTimer();
@@ -270,7 +272,7 @@ void TooltipHandler::queueClientsOf (const juce::String& parameterId)
         return;
 
     for (auto* client : *clients)
-        if (! showTimerRunning.load() || client == currentClient)
+        if (! showTimerRunning.load() || client == currentClient.load())
             push (client);
 }
 

@@ -87,7 +87,7 @@ public:
     virtual int getTipHeight() const;
 
     Tip& getTip() noexcept { return tip; }
-    TooltipClient* getCurrentClient() const noexcept { return currentClient; }
+    TooltipClient* getCurrentClient() const noexcept { return currentClient.load(); }
 
     /** Shows the queued outside changes (the 123 ms timer's work). */
     void drainChanges();
@@ -115,7 +115,7 @@ private:
     juce::Component* panel;
     juce::AudioProcessorValueTreeState* state;
     Tip tip;
-    TooltipClient* currentClient = nullptr;
+    std::atomic<TooltipClient*> currentClient { nullptr }; // the message thread writes, producers compare
 
     TipRegistry registry;
     std::vector<TooltipClient*> propertyClients;

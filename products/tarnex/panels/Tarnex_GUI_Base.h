@@ -1,22 +1,14 @@
 #pragma once
 
 #include "tarnex/panels/Wrappers.h"
-#include "tarnex/panels/XModSelection.h"
 #include "tarnex/widgets/SwitchLookAndFeels.h"
 #include "tarnex/widgets/Tarnex_Filmstrip_LookAndFeel.h"
 #include "tarnex/widgets/Tarnex_Slider_LookAndFeel.h"
+#include "tarnex/midi/MidiCCManagerDeclaration.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
-
-namespace korvane
-{
-inline namespace tarnex_family
-{
-class MidiCCManager;
-}
-} // namespace korvane
 
 namespace Tarnex
 {
@@ -90,24 +82,6 @@ private:
     juce::Rectangle<int> fromReference (juce::Rectangle<int> box) const;
 
     JUCE_DECLARE_NON_COPYABLE (Tarnex_GUI_Base)
-};
-
-/** The base of the panels whose controls are cross-modulation destinations: dragging a
-    control shows its cross-modulation, and it glows while modulated. A panel binds a control
-    without these through Tarnex_GUI_Base's operations explicitly. */
-class Tarnex_Panel_With_Modded_Params : public Tarnex_GUI_Base
-{
-public:
-    Tarnex_Panel_With_Modded_Params (juce::AudioProcessorValueTreeState& state, juce::Component& layoutReference,
-                                     XModSelection& xmodPanel);
-
-    void initialiseFilmstrip (KV_ModdedKnobWrapper& knob, const juce::String& parameterId, bool showValueTooltip) override;
-    void initialiseSlider (KV_ModdedComponentWrapper& fader, const juce::String& parameterId, bool showValueTooltip) override;
-
-private:
-    void linkToXMod (KV_ModdedSliderWrapper& wrapper);
-
-    XModSelection& xmodPanel;
 };
 
 } // namespace Tarnex

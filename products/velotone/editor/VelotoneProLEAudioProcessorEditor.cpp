@@ -311,7 +311,9 @@ void VelotoneProLEAudioProcessorEditor::followLoading()
         layerBInstrumentLabel.setText ({}, juce::dontSendNotification);
         return false;
     };
-    loadingTimer.startTimer (intervalMs);
+
+    if (! loadingTimer.callback()) // shown at once, then followed
+        loadingTimer.startTimer (intervalMs);
 }
 
 void VelotoneProLEAudioProcessorEditor::openSettingsDialog()
@@ -401,6 +403,25 @@ void VelotoneProLEAudioProcessorEditor::storeSize()
 
 void VelotoneProLEAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        showProperty (tree, property);
+        return;
+    }
+
+    // A host may restore the state on a thread of its own: the widgets follow on the message
+    // thread, and only while this editor still exists.
+    juce::Component::SafePointer<VelotoneProLEAudioProcessorEditor> editor (this);
+    juce::MessageManager::callAsync ([editor, tree, property]() mutable
+    {
+        if (editor != nullptr)
+            editor->showProperty (tree, property);
+    });
+}
+
+void VelotoneProLEAudioProcessorEditor::showProperty (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    const juce::ScopedLock lock (audioProcessor.patchLock); // the writers hold it too
     const auto text = [&] { return tree.getProperty (property, "Error").toString(); };
 
     if ((property == stateIds::name || property == stateIds::library) && patchBox != nullptr && tree.hasProperty (stateIds::name))

@@ -72,6 +72,7 @@ private:
     void storeSize();
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void showProperty (juce::ValueTree& tree, const juce::Identifier& property);
     void comboBoxChanged (juce::ComboBox* box) override;
 
     template <typename Knob>

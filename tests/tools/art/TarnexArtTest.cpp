@@ -187,3 +187,32 @@ TEST_F (TarnexArtTest, WithoutAWholeContainerImagesAreEmptyAndNothingThrows)
 }
 
 } // namespace
+
+// The images Tarnex embeds are committed beside its sources; they must be what the tool draws
+// from their manifest, so a change to a recipe shows up here until the files are drawn again.
+TEST (TarnexEmbeddedImages, TheCommittedFilesAreWhatTheToolDraws)
+{
+    korvane::art::ArtManifest manifest;
+    ASSERT_TRUE (korvane::art::ArtManifest::load (juce::File (TARNEX_EMBEDDED_MANIFEST), manifest).wasOk());
+
+    const auto output = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("korvane-embedded-" + juce::Uuid().toString());
+    juce::ChildProcess tool;
+    ASSERT_TRUE (tool.start (juce::StringArray { KORVANE_ART_TOOL, TARNEX_EMBEDDED_MANIFEST, output.getFullPathName(),
+                                                 "--segment-font", KORVANE_SEGMENT_FONT_FILE }));
+    const auto text = tool.readAllProcessOutput();
+    ASSERT_TRUE (tool.waitForProcessToFinish (60000));
+    ASSERT_EQ (tool.getExitCode(), 0u) << text;
+
+    const juce::File committed (TARNEX_EMBEDDED_IMAGES);
+
+    for (const auto& entry : manifest.entries())
+    {
+        SCOPED_TRACE (entry.name.toStdString());
+        const auto drawn = output.getChildFile (entry.name);
+        ASSERT_TRUE (drawn.existsAsFile());
+        EXPECT_TRUE (drawn.hasIdenticalContentTo (committed.getChildFile (entry.name)));
+    }
+
+    output.deleteRecursively();
+}

@@ -47,6 +47,9 @@ juce::Image drawIconSwitch (const ArtEntry&, const RenderContext&);
 juce::Image drawGreySwitch (const ArtEntry&, const RenderContext&);
 juce::Image drawTarnexDisplay (const ArtEntry&, const RenderContext&);
 juce::Image drawTarnexBackground (const ArtEntry&, const RenderContext&);
+juce::Image drawMakerLogo (const ArtEntry&, const RenderContext&);
+juce::Image drawAppIcon (const ArtEntry&, const RenderContext&);
+juce::Image drawBrowserIcon (const ArtEntry&, const RenderContext&);
 
 /** The instrument as a player sees it with the keyboard showing, and the sequencer below it. */
 juce::Image makeTarnexPanelPreview (const ArtManifest& manifest, const ImageLookup& imageOf);

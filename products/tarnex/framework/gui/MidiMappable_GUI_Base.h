@@ -3,16 +3,9 @@
 #include "gui/family/TarnexForms.h"
 #include "gui/shared/MidiLearnState.h"
 #include "tarnex/framework/family/TarnexFamily.h"
+#include "tarnex/midi/MidiCCManagerDeclaration.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace korvane
-{
-inline namespace tarnex_family
-{
-class MidiCCManager;
-}
-} // namespace korvane
 
 namespace korvane::gui
 {

@@ -4,18 +4,11 @@
 #include "gui/shared/DrawableButton.h"
 #include "gui/shared/Resources.h"
 #include "tarnex/framework/gui/HeaderComponent_LookAndFeel.h"
+#include "tarnex/midi/MidiCCManagerDeclaration.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
-
-namespace korvane
-{
-inline namespace tarnex_family
-{
-class MidiCCManager;
-}
-} // namespace korvane
 
 namespace korvane::gui
 {

@@ -48,8 +48,10 @@ void ShadowImageComponent::componentMovedOrResized (juce::Component& component, 
     juce::Image shadowImage (juce::Image::ARGB, parent->getWidth(), parent->getHeight(), true);
     {
         juce::Graphics g (shadowImage);
-        const juce::DropShadow shadow (juce::Colour (shadowColour), shadowRadius, { 0, shadowOffsetY });
-        shadow.drawForRectangle (g, getShadowArea (component.getBounds()));
+        // Drawn as a path: the rectangle form is stitched from pieces whose seams show as lines.
+        juce::Path area;
+        area.addRectangle (getShadowArea (component.getBounds()));
+        juce::DropShadow (juce::Colour (shadowColour), shadowRadius, { 0, shadowOffsetY }).drawForPath (g, area);
     }
 
     setImage (shadowImage, juce::RectanglePlacement::stretchToFit);

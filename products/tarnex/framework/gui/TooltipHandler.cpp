@@ -206,13 +206,15 @@ void TooltipHandler::mouseUp (const juce::MouseEvent& e)
 
 void TooltipHandler::typedValueChanged()
 {
-    if (currentClient == nullptr)
+    auto* client = currentClient.load();
+
+    if (client == nullptr)
         return;
 
     // The client reads the number (units and other letters go) and ignores any other text.
-    currentClient->setValueFromText (tip.label.getText());
+    client->setValueFromText (tip.label.getText());
 
-    showTip (*currentClient);
+    showTip (*client);
 
     if (tip.isVisible())
         startHideTimer();
@@ -230,7 +232,7 @@ void TooltipHandler::parameterChanged (const juce::String& parameterID, float)
         return;
 
     for (auto* client : *clients)
-        if (! showTimerRunning.load() || client == currentClient)
+        if (! showTimerRunning.load() || client == currentClient.load())
             changes.push (client);
 }
 

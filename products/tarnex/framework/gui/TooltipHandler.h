@@ -68,7 +68,7 @@ public:
     virtual int getTipHeight() const;
 
     Tip& getTip() noexcept { return tip; }
-    TooltipClient* getCurrentClient() const noexcept { return currentClient; }
+    TooltipClient* getCurrentClient() const noexcept { return currentClient.load(); }
 
     /** Shows the queued outside changes (the 123 ms timer's work). */
     void drainChanges();
@@ -94,7 +94,7 @@ private:
     void timerCallback() override; // hides the tip
 
     juce::AudioProcessorValueTreeState* const state;
-    TooltipClient* currentClient = nullptr;
+    std::atomic<TooltipClient*> currentClient { nullptr }; // the message thread writes, producers compare
     std::unique_ptr<juce::LookAndFeel> tipLookAndFeel;
     Tip tip;
 

@@ -1,12 +1,9 @@
 #include "EditorFixture.h"
 
-#include "support/AllocationCounter.h"
+#include "support/BackgroundAudio.h"
 #include "dunmoor/editor/panels/EffectPanels.h"
 #include "dunmoor/editor/panels/XmodPanels.h"
 #include "dunmoor/widgets/Slider.h"
-
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -21,29 +18,7 @@ TEST_F (EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlon
     processor.setRateAndBufferSizeDetails (48000.0, blockSize);
     processor.prepareToPlay (48000.0, blockSize);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<std::size_t> allocations { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        midi.ensureSize (4096);
-        processor.processBlock (buffer, midi); // first-block set-up is not the point here
-
-        const korvane::test::AllocationCounter counter;
-
-        while (! stop.load())
-        {
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + blocks.load() % 24, 0.8f), 0);
-            processor.processBlock (buffer, midi);
-            blocks.fetch_add (1);
-        }
-
-        allocations = counter.allocations();
-    });
+    korvane::test::BackgroundAudio audio (processor, blockSize, 36, 24);
 
     bool wasOpenEveryTime = true;
 
@@ -56,13 +31,12 @@ TEST_F (EditorLifecycle, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlon
         wasOpenEveryTime = wasOpenEveryTime && ! processor.editorIsOpen.load();
     }
 
-    korvane::test::pumpMessagesUntil ([&] { return blocks.load() > 10; });
-    stop = true;
-    audio.join();
+    korvane::test::pumpMessagesUntil ([&] { return audio.blocksPlayed() > 10; });
+    audio.stop();
 
     EXPECT_TRUE (wasOpenEveryTime) << "each editor sets the flag and clears it when it goes";
-    EXPECT_GT (blocks.load(), 10);
-    EXPECT_EQ (allocations.load(), 0u) << "the audio thread allocated while editors came and went";
+    EXPECT_GT (audio.blocksPlayed(), 10);
+    EXPECT_EQ (audio.allocations(), 0u) << "the audio thread allocated while editors came and went";
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
 

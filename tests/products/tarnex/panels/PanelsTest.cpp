@@ -1,7 +1,7 @@
 #include "products/tarnex/framework/gui/TarnexGuiRig.h"
 
 #include "tarnex/panels/FaderSetups.h"
-#include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 #include "tarnex/panels/Wrappers.h"
 
 #include <gtest/gtest.h>

@@ -203,20 +203,14 @@ TEST (TarnexTips, HeightFollowsTheEditorWidthAndTheFontHalfOfIt)
 TEST (TarnexTips, TheLookAndFeelColoursAndTheTooltipWindowBounds)
 {
     Tarnex_TooltipLookAndFeel lookAndFeel;
-    const struct { int id; juce::uint32 argb; } colours[] {
+    expectColours (lookAndFeel, {
         { juce::TooltipWindow::backgroundColourId, 0xff363333 },
         { juce::TooltipWindow::outlineColourId, 0xff9d2919 },
         { juce::Label::textColourId, 0xffe9e2d7 },
         { juce::Label::backgroundWhenEditingColourId, 0xffe9e2d7 },
         { juce::Label::textWhenEditingColourId, 0xff363333 },
         { juce::Label::outlineWhenEditingColourId, 0xff9d2919 },
-    };
-
-    for (const auto& c : colours)
-    {
-        SCOPED_TRACE (c.id);
-        EXPECT_EQ (lookAndFeel.findColour (c.id).getARGB(), c.argb);
-    }
+    });
 
     korvane::test::TestProcessor processor { tipLayout() };
     juce::Component panel;

@@ -191,10 +191,12 @@ TEST (LearnOverlayTest, EachWidgetsOverlayArea)
 
 TEST (LearnOverlayTest, EveryMappableWidgetDimsItsOverlayAreaWhileLearning)
 {
+    // The rocker loads its images on construction: before the rig moves the data root away
+    // from the synthetic art.
+    Tarnex::Tarnex_RockerSwitchLookAndFeel rocker;
     TarnexGuiRig rig;
     Tarnex::Tarnex_Filmstrip_LookAndFeel filmstrip;
     Tarnex::Tarnex_Slider_LookAndFeel faders;
-    Tarnex::Tarnex_RockerSwitchLookAndFeel rocker;
 
     Tarnex::KVJuce_Slider knob (makeStrip (knobTag, 127, 20, 20, true), makeStrip (glowTag, 100, 10, 10));
     knob.setSize (100, 100);

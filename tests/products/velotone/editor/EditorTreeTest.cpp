@@ -1,12 +1,10 @@
 #include "EditorFixture.h"
 #include "GuiTestSupport.h"
 
-#include "support/AllocationCounter.h"
+#include "support/BackgroundAudio.h"
 #include "velotone/editor/EditorSize.h"
 
-#include <atomic>
 #include <set>
-#include <thread>
 
 namespace
 {
@@ -165,29 +163,7 @@ TEST_F (EditorTree, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlone)
     processor.setRateAndBufferSizeDetails (48000.0, blockSize);
     processor.prepareToPlay (48000.0, blockSize);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<std::size_t> allocations { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        midi.ensureSize (4096);
-        processor.processBlock (buffer, midi);
-
-        const korvane::test::AllocationCounter counter;
-
-        while (! stop.load())
-        {
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::noteOn (1, 43 + blocks.load() % 24, 0.8f), 0);
-            processor.processBlock (buffer, midi);
-            blocks.fetch_add (1);
-        }
-
-        allocations = counter.allocations();
-    });
+    korvane::test::BackgroundAudio audio (processor, blockSize, 43, 24);
 
     for (int i = 0; i < 40; ++i)
     {
@@ -200,12 +176,11 @@ TEST_F (EditorTree, OpeningAndClosingWhileAudioRunsLeavesTheAudioThreadAlone)
         editor.reset();
     }
 
-    korvane::test::pumpMessagesUntil ([&] { return blocks.load() > 10; });
-    stop = true;
-    audio.join();
+    korvane::test::pumpMessagesUntil ([&] { return audio.blocksPlayed() > 10; });
+    audio.stop();
 
-    EXPECT_GT (blocks.load(), 10);
-    EXPECT_EQ (allocations.load(), 0u) << "the audio thread allocated while editors came and went";
+    EXPECT_GT (audio.blocksPlayed(), 10);
+    EXPECT_EQ (audio.allocations(), 0u) << "the audio thread allocated while editors came and went";
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
     EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
 }

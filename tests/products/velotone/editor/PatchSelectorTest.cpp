@@ -5,6 +5,8 @@
 #include "velotone/engine/LibraryLayout.h"
 #include "velotone/processor/StateIds.h"
 
+#include <thread>
+
 namespace
 {
 using namespace velotone_test;
@@ -208,6 +210,23 @@ TEST_F (TwoLibraries, AChosenPatchLoadsFromTheLibraryThatHoldsItEvenWhenBothHold
     }
 }
 
+TEST_F (TwoLibraries, TheInstrumentNamesShowLoadingUntilThePatchIsReady)
+{
+    auto& processor = makeProcessor();
+    auto editor = openEditor (processor);
+    auto& box = *editor->getPatchBox();
+
+    box.setSelectedId (box.findItem ("Pair", "Library"), juce::sendNotificationSync);
+    EXPECT_TRUE (editor->getInstrumentLabel (false).getText().startsWith ("Loading")) << "until the message thread applies it";
+    EXPECT_EQ (processor.getLayerInstrument ("B"), "") << "the present sound plays meanwhile";
+
+    korvane::test::pumpMessagesUntil ([&] {
+        return editor->getInstrumentLabel (false).getText() == "01 Flute" && editor->getInstrumentLabel (true).getText() == "Stereo";
+    });
+    EXPECT_EQ (editor->getInstrumentLabel (false).getText(), "01 Flute");
+    EXPECT_EQ (editor->getInstrumentLabel (true).getText(), "Stereo");
+}
+
 TEST_F (TwoLibraries, AReopenedEditorShowsTheCurrentPatchAndItsInstruments)
 {
     auto& processor = makeProcessor();
@@ -221,6 +240,29 @@ TEST_F (TwoLibraries, AReopenedEditorShowsTheCurrentPatchAndItsInstruments)
 
     processor.patchInfo.removeProperty (velotone::stateIds::layerBInstrument, nullptr);
     EXPECT_EQ (editor->getInstrumentLabel (true).getText(), "Error");
+}
+
+TEST_F (TwoLibraries, AStateRestoredOnAHostThreadReachesTheWidgetsOnTheMessageThread)
+{
+    auto& processor = makeProcessor();
+    auto editor = openEditor (processor);
+    namespace ids = velotone::stateIds;
+
+    std::thread host ([&processor]
+    {
+        const juce::ScopedLock lock (processor.patchLock);
+        processor.patchInfo.setProperty (ids::layerAInstrument, "Restored", nullptr);
+        processor.editorInfo.setProperty (ids::width, 1000, nullptr);
+    });
+    host.join();
+
+    EXPECT_EQ (editor->getInstrumentLabel (false).getText(), "01 Flute") << "no widget is touched off the message thread";
+    EXPECT_EQ (editor->getWidth(), 1152);
+
+    korvane::test::pumpMessagesUntil ([&] { return editor->getWidth() == 1000; });
+    EXPECT_EQ (editor->getInstrumentLabel (false).getText(), "Restored");
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 312);
 }
 
 TEST_F (EditorFixture, BeforeAnyPatchTheNamesComeFromTheEngine)

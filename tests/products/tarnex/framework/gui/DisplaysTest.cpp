@@ -125,7 +125,9 @@ juce::Image shadowFor (juce::Rectangle<int> area, juce::Rectangle<int> parentSiz
 {
     juce::Image image (juce::Image::ARGB, parentSize.getWidth(), parentSize.getHeight(), true);
     juce::Graphics g (image);
-    juce::DropShadow (juce::Colours::black, 35, { 0, 5 }).drawForRectangle (g, area);
+    juce::Path path;
+    path.addRectangle (area);
+    juce::DropShadow (juce::Colours::black, 35, { 0, 5 }).drawForPath (g, path);
     return image;
 }
 
@@ -155,6 +157,15 @@ TEST (TarnexShadowImage, CastsTheShadowOfTheWidenedBoundsAndFollows)
     EXPECT_TRUE (samePixels (shadow.getImage(), shadowFor ({ 90, 50, 220, 150 }, parent.getLocalBounds())));
     EXPECT_FALSE (samePixels (shadow.getImage(), shadowFor (browser.getBounds(), parent.getLocalBounds())))
         << "the widened area is what shows";
+
+    // No seam: along a line above the browser the shadow fades evenly, also where the
+    // browser's own edge would fall.
+    const auto& image = shadow.getImage();
+    for (int x = 85; x < 110; ++x)
+    {
+        SCOPED_TRACE (x);
+        EXPECT_LE (std::abs (image.getPixelAt (x, 45).getAlpha() - image.getPixelAt (x + 1, 45).getAlpha()), 3);
+    }
 
     browser.setBounds (20, 30, 100, 100);
     EXPECT_TRUE (samePixels (shadow.getImage(), shadowFor ({ 10, 30, 120, 100 }, parent.getLocalBounds())));

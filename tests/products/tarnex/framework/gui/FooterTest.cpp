@@ -46,9 +46,12 @@ TEST (TarnexFooter, CCSwitchesLearningAsAnUndoableStepAndShowsClear)
     EXPECT_FALSE (cc.getToggleState());
     EXPECT_FALSE (clear.isVisible());
 
+    const auto centreOf = [&] { return cc.createComponentSnapshot (cc.getLocalBounds()).getPixelAt (8, cc.getHeight() / 2); };
+    const auto off = centreOf();
     rig.ccManager->getMappingTree().setProperty ("learn", true, nullptr);
     EXPECT_TRUE (cc.getToggleState()) << "the button follows learning switched elsewhere";
     EXPECT_TRUE (clear.isVisible());
+    EXPECT_GT (centreOf().getRed(), off.getRed() + 40) << "\"CC\" lights up while learning";
 }
 
 TEST (TarnexFooter, ClearRemovesEveryBindingInOneUndoableStep)
@@ -124,7 +127,7 @@ TEST (TarnexFooter, PaintsItsBandTopLightAndBottomDark)
 TEST (TarnexHeaderLookAndFeel, TheStripsColours)
 {
     HeaderComponent_LookAndFeel lookAndFeel;
-    const struct { int id; juce::uint32 argb; } colours[] {
+    expectColours (lookAndFeel, {
         { juce::ResizableWindow::backgroundColourId, 0xff2b2b2b },
         { juce::PopupMenu::backgroundColourId, 0xff2b2b2b },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xff858585 },
@@ -135,13 +138,7 @@ TEST (TarnexHeaderLookAndFeel, TheStripsColours)
         { juce::Slider::textBoxTextColourId, 0xffe8e2d8 },
         { juce::DrawableButton::backgroundOnColourId, 0x00ffffff },
         { juce::Label::textColourId, 0xffe8e2d8 },
-    };
-
-    for (const auto& c : colours)
-    {
-        SCOPED_TRACE (juce::String::toHexString (c.id));
-        EXPECT_EQ (lookAndFeel.findColour (c.id).getARGB(), c.argb);
-    }
+    });
 
     const auto& sheet = *lookAndFeel.styleSheet;
     EXPECT_EQ (sheet.getHighlightColour().getARGB(), 0xfffaebd7u);

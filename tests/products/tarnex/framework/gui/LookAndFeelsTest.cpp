@@ -1,3 +1,5 @@
+#include "TarnexGuiRig.h"
+
 #include "tarnex/framework/gui/DialogLF.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@ namespace
 TEST (TarnexDialogLF, ColoursOnTheBaseAndTheAccent)
 {
     korvane::gui::DialogLF lookAndFeel;
-    const struct { int id; juce::uint32 argb; } colours[] {
+    expectColours (lookAndFeel, {
         { juce::ComboBox::backgroundColourId, 0xff1f201f },
         { juce::ListBox::backgroundColourId, 0xff1f201f },
         { juce::ComboBox::buttonColourId, 0xff1f201f },
@@ -20,13 +22,7 @@ TEST (TarnexDialogLF, ColoursOnTheBaseAndTheAccent)
         { juce::TextButton::textColourOffId, 0xffffffff },
         { juce::TextButton::buttonColourId, 0xff252625 },
         { juce::ScrollBar::thumbColourId, 0xfffe5000 },
-    };
-
-    for (const auto& c : colours)
-    {
-        SCOPED_TRACE (c.id);
-        EXPECT_EQ (lookAndFeel.findColour (c.id).getARGB(), c.argb);
-    }
+    });
 
     juce::TextButton button;
     juce::Label label;

@@ -6,12 +6,29 @@
 #include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/parameters/ParameterLayout.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 namespace tarnex::test
 {
+
+/** One colour a look-and-feel must hold. */
+struct ColourCase
+{
+    int id;
+    juce::uint32 argb;
+};
+
+inline void expectColours (const juce::LookAndFeel& lookAndFeel, std::initializer_list<ColourCase> colours)
+{
+    for (const auto& c : colours)
+    {
+        SCOPED_TRACE (juce::String::toHexString (c.id));
+        EXPECT_EQ (lookAndFeel.findColour (c.id).getARGB(), c.argb);
+    }
+}
 
 /** A left-button mouse event on a component at a position, as JUCE would deliver it. */
 inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position = { 5.0f, 5.0f },

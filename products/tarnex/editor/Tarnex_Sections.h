@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/XModSelection.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 
 #include <array>
 

@@ -2,6 +2,7 @@
 
 #include "support/ScopedDataRoot.h"
 #include "tarnex/panels/Tarnex_GUI_Base.h"
+#include "tarnex/panels/XModSelection.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 #include "EditorRig.h"
 
 #include "gui/browser-earlier/KVJuce_UPB_Alert.h"
+#include "support/MouseEvents.h"
+#include "tarnex/widgets/KVJuce_Slider.h"
 #include "tarnex/midi/MidiCCManager.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,57 @@ TEST (TarnexHeader, ExtendThenUndoSwitchesTheViewBack)
     EXPECT_TRUE ((bool) rig.data()["isExtended"]);
     EXPECT_EQ (extend.getTooltip(), "Retract");
     EXPECT_NEAR (rig.editor->getHeight(), height, 1);
+}
+
+namespace
+{
+std::vector<KVJuce_Slider*> slidersOf (juce::Component& parent)
+{
+    std::vector<KVJuce_Slider*> found;
+
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* slider = dynamic_cast<KVJuce_Slider*> (child))
+            found.push_back (slider);
+
+        const auto below = slidersOf (*child);
+        found.insert (found.end(), below.begin(), below.end());
+    }
+
+    return found;
+}
+} // namespace
+
+TEST (TarnexHeader, PressingAModulatableKnobSelectsItAndTheMarkerShowsOnlyExtended)
+{
+    EditorRig rig;
+    rig.openEditor();
+    auto& header = rig.container().getFrame().getHeader();
+    std::vector<KVJuce_Slider*> modulatable;
+
+    for (auto* slider : slidersOf (rig.panel().getMainSection()))
+        if (slider->getHasModulation() && rig.processor->getValueTreeState().getParameter (slider->getName()) != nullptr)
+            modulatable.push_back (slider);
+
+    ASSERT_GE (modulatable.size(), 2u);
+    auto& first = *modulatable[0];
+    auto& second = *modulatable[1];
+
+    rig.data().setProperty ("isExtended", false, nullptr);
+    header.mouseDown (korvane::test::makeMouseEvent (first, { 2.0f, 2.0f }));
+    EXPECT_TRUE (first.isXModSelected());
+    EXPECT_FALSE (first.showsFocusCorners());
+    rig.data().setProperty ("isExtended", true, nullptr);
+    EXPECT_TRUE (first.showsFocusCorners());
+
+    header.mouseDown (korvane::test::makeMouseEvent (second, { 2.0f, 2.0f }));
+    EXPECT_FALSE (first.isXModSelected());
+    EXPECT_TRUE (second.isXModSelected());
+    EXPECT_EQ (header.getSelectedSlider(), &second);
+
+    // A press elsewhere leaves the selection alone.
+    header.mouseDown (korvane::test::makeMouseEvent (rig.panel(), { 2.0f, 2.0f }));
+    EXPECT_EQ (header.getSelectedSlider(), &second);
 }
 
 TEST (TarnexFooter, LearnShowsClearAndEachClickIsItsOwnUndoStep)

@@ -64,6 +64,10 @@ Tarn_PluginHeaderComponent::Tarn_PluginHeaderComponent (juce::AudioProcessorValu
         if (stateTree.isValid())
             stateTree.setProperty (isExtendedId, extendButton->getToggleState(), parameterState.undoManager);
     };
+    // The toggles tell their state by their icon (heart filled, retract), not by a lit box.
+    for (auto* toggle : { favouriteButton.get(), extendButton.get() })
+        toggle->setColour (juce::TextButton::buttonOnColourId, lookAndFeel.findColour (juce::TextButton::buttonColourId));
+
     extendButton->setToggleState (true, juce::dontSendNotification);
     extendButton->setTooltip ("Retract");
 

@@ -127,11 +127,16 @@ public:
     virtual void setFileWildcard();
 
     /** Saves the current state as a patch named by the input's "name" in the folder, which
-        must be one of the patch folders or lie inside one. The new text replaces an existing
+        must be one of the patch folders, lie inside one or be a folder the user chose for
+        saving (allowSaveFolder). The new text replaces an existing
         file only once it is completely written; an old file is never trashed or deleted
         first. A refused name or folder or a failed write changes nothing else and is reported
         through showWarning. Returns true when the file was written. */
     virtual bool savePatch (const juce::ValueTree& metadata, const juce::File& folder, bool overwrite);
+
+    /** Lets savePatch write into a folder the user picked in a chooser, outside the patch
+        folders; the last one given counts. */
+    void allowSaveFolder (const juce::File& folder) { chosenSaveFolder = folder; }
 
     virtual void createIcons();
 
@@ -186,6 +191,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree currentPatch;
     juce::File currentPatchFile;
+    juce::File chosenSaveFolder;
     using IconSet = std::array<juce::Image, 5>;
     std::shared_ptr<const IconSet> iconSet; // shared by the instances alive at the same time
     IconSet icons;

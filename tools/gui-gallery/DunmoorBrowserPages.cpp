@@ -48,6 +48,30 @@ int renderBrowser (DunmoorAudioProcessor& processor, bool showSlots, const juce:
     processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
     return failed;
 }
+
+// The save menu over the library band, filled from a selected patch.
+int renderSaveMenu (DunmoorAudioProcessor& processor, const juce::File& file, const SavePage& save)
+{
+    DunmoorAudioProcessorEditor editor (processor);
+
+    if (editor.getWidth() != 1300 || editor.getHeight() != 698)
+        editor.setSize (1300, 698);
+
+    auto& browser = editor.getPluginPanel().getPatchBrowser();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, true, nullptr);
+    gallery::pumpMessages (100);
+
+    auto& list = browser.getPatchLibrary().getPatchList();
+    if (list.getNumRows() > 1)
+        list.loadRow (1);
+
+    browser.showSaveMenu();
+    gallery::pumpMessages (200);
+    const auto failed = save (editor, file) ? 0 : 1;
+    browser.hideSaveMenu();
+    processor.perInstanceSettings.setProperty (Dunmoor::SettingsIds::isBrowserVisible, false, nullptr);
+    return failed;
+}
 } // namespace
 
 int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
@@ -61,5 +85,6 @@ int renderDunmoorBrowserPages (const juce::File& folder, const SavePage& save)
     gallery::pumpMessages (200);
 
     return renderBrowser (processor, false, folder.getChildFile ("dunmoor-browser.png"), save)
-         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save);
+         + renderBrowser (processor, true, folder.getChildFile ("dunmoor-browser-slots.png"), save)
+         + renderSaveMenu (processor, folder.getChildFile ("dunmoor-browser-save.png"), save);
 }

@@ -4,6 +4,7 @@
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
+#include "gui/browser/SaveMenu.h"
 #include "gui/browser/StandInPanels.h"
 
 namespace Dunmoor
@@ -32,7 +33,7 @@ namespace Dunmoor::Components
 
 using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar,
                                                     korvane::upb::MetadataDisplay, korvane::upb::StandInPanel,
-                                                    korvane::upb::StandInPanel>;
+                                                    korvane::upb::SaveMenu>;
 
 /** Dunmoor's patch browser: the framework's browser in Dunmoor's colours with its logo.
     Message thread. */

@@ -2,9 +2,23 @@
 
 namespace Tarnex
 {
+namespace
+{
+// Until the owner names them, the entries are the frames' numbers (so the range is never empty).
+juce::StringArray numberedEntries (int count)
+{
+    juce::StringArray entries;
+
+    for (int i = 1; i <= juce::jmax (2, count); ++i)
+        entries.add (juce::String (i));
+
+    return entries;
+}
+} // namespace
 
 Tarnex_ScrollableDisplay::Tarnex_ScrollableDisplay (juce::Image strip, int frames)
-    : filmStrip (std::move (strip)),
+    : PopupDisplay (numberedEntries (frames)),
+      filmStrip (std::move (strip)),
       numFrames (juce::jmax (1, frames)),
       frameWidth (filmStrip.getWidth()),
       frameHeight (filmStrip.getHeight() / numFrames)

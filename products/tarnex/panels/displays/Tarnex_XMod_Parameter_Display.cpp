@@ -3,6 +3,8 @@
 #include "core/parameters/ModulatorParameters.h"
 #include "tarnex/parameters/Constants.h"
 
+#include <cmath>
+
 namespace Tarnex
 {
 namespace

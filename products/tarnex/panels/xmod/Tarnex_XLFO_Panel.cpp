@@ -57,7 +57,6 @@ void Tarnex_XLFO_Panel::initialiseResyncSwitch()
     const auto strip = loadWidgetImage (ImageNames::retriggerIcon);
     retriggerLookAndFeel.setImages (stripFrame (strip, 0, 2), stripFrame (strip, 1, 2));
     button.setLookAndFeel (&retriggerLookAndFeel);
-    button.setName (selectedId());
     button.setTooltip ("XLFO Retrigger");
     button.setClickingTogglesState (true);
     button.onClick = [this] { resyncListener.setParameterValue (resyncSwitch.imageSwitch.getToggleState() ? 1.0f : 0.0f); };
@@ -71,7 +70,6 @@ void Tarnex_XLFO_Panel::initialiseLfoWaveSwitches()
         auto& button = wrapper.imageSwitch;
         addAndMakeVisible (button);
         button.setLookAndFeel (&waveLookAndFeels[(size_t) k]);
-        button.setName (selectedId());
         wrapper.index = k;
         // The shape listener lights the chosen switch; a click on the lit one keeps it lit.
         button.setClickingTogglesState (false);
@@ -91,11 +89,12 @@ void Tarnex_XLFO_Panel::refresh()
 {
     Tarnex_XMod_Panel_Base::refresh();
 
-    // The switches carry the destination's name, as the other controls carry their own.
-    resyncSwitch.imageSwitch.setName (selectedId());
+    // The switches are named after the parameter they set, as every bound control is, so MIDI
+    // learn and the tips reach that parameter and not the destination itself.
+    resyncSwitch.imageSwitch.setName (selectedId() + ID::LfoResync);
 
     for (auto& wrapper : waveSwitches)
-        wrapper.imageSwitch.setName (selectedId());
+        wrapper.imageSwitch.setName (selectedId() + ID::LfoShape);
 
     shapeListener.attachToParameter (state.getParameter (selectedId() + ID::LfoShape), [this] (float v) { showShape (v); });
     resyncListener.attachToParameter (state.getParameter (selectedId() + ID::LfoResync), [this] (float v)

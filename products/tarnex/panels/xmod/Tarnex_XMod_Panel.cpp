@@ -6,6 +6,9 @@
 #include "tarnex/widgets/ImageNames.h"
 #include "tarnex/widgets/WidgetImages.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Tarnex
 {
 namespace

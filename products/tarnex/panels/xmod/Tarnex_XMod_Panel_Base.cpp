@@ -30,20 +30,14 @@ void Tarnex_XMod_Panel_Base::addXModControl (KV_XModComponentWrapper& control, c
     addAndMakeVisible (slider);
     slider.setSliderStyle (juce::Slider::LinearVertical);
 
-    const auto id = selectedId() + suffix;
-    auto* parameter = state.getParameter (id);
-    jassert (parameter != nullptr);
-
-    control.attachment.reset();
-    control.attachment = std::make_unique<korvane::gui::SliderAttachment> (*parameter, slider, state.undoManager);
-    slider.setName (id);
+    control.suffix = suffix;
+    bind (control);
     slider.setValueTreeState (&state);
 
     if (ccManager != nullptr)
         slider.setMidiCCManager (*ccManager);
 
     slider.setLookAndFeel (&sliderLookAndFeel);
-    control.suffix = suffix;
     styledComponents.push_back (&slider);
 
     if (parameterDisplay != nullptr)
@@ -61,10 +55,27 @@ void Tarnex_XMod_Panel_Base::makeTimebase (KV_XModComponentWrapper& control, con
     control.slider->setScrollWheelEnabled (false);
 }
 
+void Tarnex_XMod_Panel_Base::bind (KV_XModComponentWrapper& control)
+{
+    // Bound with the undo manager on every selection, so each drag is an undo step of its own.
+    // The parameter's range replaces the travel: a section re-applies its own skews.
+    auto& slider = *control.slider;
+    const auto id = selectedId() + control.suffix;
+    auto* parameter = state.getParameter (id);
+    jassert (parameter != nullptr);
+
+    if (parameter == nullptr)
+        return;
+
+    control.attachment.reset();
+    control.attachment = std::make_unique<korvane::gui::SliderAttachment> (*parameter, slider, state.undoManager);
+    slider.setName (id);
+}
+
 void Tarnex_XMod_Panel_Base::refresh()
 {
     for (auto* control : controls)
-        control->attach (state, selectedId());
+        bind (*control);
 
     if (parameterDisplay == nullptr)
         return;

@@ -35,6 +35,8 @@ public:
 protected:
     const juce::String& selectedId() const noexcept { return *selectedParameterId; }
     void createParameterDisplay (int xmodType);
+    /** Binds the control to the selected destination + its suffix. */
+    void bind (KV_XModComponentWrapper& control);
     /** Turns the timebase faders' steps on with the sync table while "XModSync" is on. */
     void makeTimebase (KV_XModComponentWrapper& control, const std::vector<float>& syncValues);
 

@@ -6,6 +6,7 @@
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
+#include "gui/browser/SaveMenu.h"
 #include "gui/browser/StandInPanels.h"
 
 #include <initializer_list>
@@ -13,7 +14,7 @@
 namespace korvane::test
 {
 
-using Browser = upb::PatchBrowser<upb::PatchLibrary, upb::BottomBar, upb::MetadataDisplay, upb::StandInPanel, upb::StandInPanel>;
+using Browser = upb::PatchBrowser<upb::PatchLibrary, upb::BottomBar, upb::MetadataDisplay, upb::StandInPanel, upb::SaveMenu>;
 
 /** A patch manager over a factory folder holding the named patches, and a browser on it. */
 struct BrowserFixture : ::testing::Test

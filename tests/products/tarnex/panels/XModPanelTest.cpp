@@ -1,5 +1,5 @@
 #include "products/tarnex/framework/gui/TarnexGuiRig.h"
-#include "products/tarnex/panels/PanelLayoutChecks.h"
+#include "products/tarnex/panels/PanelTestSupport.h"
 #include "support/MessagePump.h"
 
 #include "core/parameters/ModulatorParameters.h"
@@ -85,7 +85,8 @@ TEST (TarnexXModPanel, StartsOnTheClipboardsDestinationAndBindsEveryControlToIt)
             EXPECT_EQ (control->slider->getName(), "Portamento" + control->suffix);
 
     EXPECT_EQ (rig.panel.lfoPanel.getControls().size() + rig.panel.envelopePanel.getControls().size(), 11u);
-    EXPECT_EQ (rig.panel.lfoPanel.resyncSwitch.imageSwitch.getName(), "Portamento");
+    EXPECT_EQ (rig.panel.lfoPanel.resyncSwitch.imageSwitch.getName(), "PortamentoLfoResync");
+    EXPECT_EQ (rig.panel.lfoPanel.waveSwitch (5).imageSwitch.getName(), "PortamentoLfoShape");
 
     // The next editor opens on the clipboard's destination.
     XModClipboard& shared = rig.clipboard;
@@ -101,8 +102,34 @@ TEST (TarnexXModPanel, StartsOnTheClipboardsDestinationAndBindsEveryControlToIt)
     rig.setPlain ("PortamentoLfoDepth", 0.25f);
     EXPECT_DOUBLE_EQ (fader.getValue(), 0.25);
 
+    EXPECT_NEAR (rig.panel.lfoPanel.rate.slider->proportionOfLengthToValue (0.5), 1.0, 1e-6)
+        << "the rate has 1 at the middle of its travel, after every selection";
+
     rig.panel.setSelectedParameter ("NoSuchDestination");
     EXPECT_EQ (rig.panel.getSelectedParameterId(), "Portamento") << "an ID that is no destination is ignored";
+}
+
+TEST (TarnexXModPanel, AFaderMoveAfterANewSelectionIsOneUndoStep)
+{
+    XModRig rig;
+    rig.panel.setSelectedParameter ("Portamento");
+    auto& fader = *rig.panel.envelopePanel.sustainLevel.slider;
+
+    const auto centreX = (float) fader.getWidth() * 0.5f;
+    std::vector<float> afterEachDrag;
+
+    for (const auto [from, to] : { std::pair { 0.5f, 0.3f }, { 0.5f, 0.7f } })
+    {
+        fader.mouseDown (mouseEventOn (fader, { centreX, (float) fader.getHeight() * from }));
+        fader.mouseDrag (mouseEventOn (fader, { centreX, (float) fader.getHeight() * to }));
+        fader.mouseUp (mouseEventOn (fader, { centreX, (float) fader.getHeight() * to }));
+        rig.settle();
+        afterEachDrag.push_back (rig.plain ("PortamentoEnvSusLvl"));
+    }
+
+    ASSERT_NE (afterEachDrag[0], afterEachDrag[1]) << "both drags moved the fader";
+    rig.undoManager.undo();
+    EXPECT_FLOAT_EQ (rig.plain ("PortamentoEnvSusLvl"), afterEachDrag[0]) << "one undo takes back one drag";
 }
 
 TEST (TarnexXModPanel, ClearResetsTheSelectedDestinationInOneUndoStep)
@@ -318,6 +345,8 @@ TEST (TarnexXModPanel, ControlsAreBoundInsideTheirPanelAndApart)
 {
     XModRig rig;
     expectBoundInsideAndApart (rig.panel, rig.processor.state);
+    rig.panel.setSelectedParameter ("DelayFeedback");
+    expectSlidersMoveTheirParameters (rig.panel, rig.processor.state);
 }
 
 TEST (TarnexScrollableDisplay, ClicksStepAndWrapAndTheMenuChoosesAnEntry)
@@ -345,6 +374,22 @@ TEST (TarnexScrollableDisplay, ClicksStepAndWrapAndTheMenuChoosesAnEntry)
     display.handleMenuResult (3);
     EXPECT_EQ (display.getValue(), 2.0) << "the third entry is 2";
     EXPECT_EQ (changes, 3);
+
+    // The scrolling form: clicks step only when it is not draggable; a drag of 20 up adds 2.
+    Tarnex_ScrollableDisplay scrolling (strip, 5);
+    scrolling.setEntries ({ "1", "2", "3", "4", "5" });
+    scrolling.setBounds (0, 0, 79, 62);
+    scrolling.setValue (4.0, juce::dontSendNotification);
+    scrolling.draggable = false;
+    scrolling.mouseDown (mouseEventOn (scrolling, { 10.0f, 50.0f }));
+    scrolling.mouseUp (mouseEventOn (scrolling, { 10.0f, 50.0f }));
+    EXPECT_EQ (scrolling.getValue(), 0.0);
+
+    scrolling.draggable = true;
+    scrolling.mouseDown (mouseEventOn (scrolling, { 10.0f, 40.0f }));
+    scrolling.mouseDrag (mouseEventOn (scrolling, { 10.0f, 20.0f }));
+    scrolling.mouseUp (mouseEventOn (scrolling, { 10.0f, 20.0f }));
+    EXPECT_EQ (scrolling.getValue(), 2.0);
 
     EXPECT_EQ (display.frameIndexFor (2.0), 2);
     display.reversed = true;

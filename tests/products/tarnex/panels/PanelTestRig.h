@@ -1,8 +1,7 @@
 #pragma once
 
 #include "support/ScopedDataRoot.h"
-#include "tarnex/panels/Tarnex_GUI_Base.h"
-#include "tarnex/panels/XModSelection.h"
+#include "tarnex/panels/Tarnex_Panel_With_Modded_Params.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -131,9 +130,14 @@ inline void checkControls (PanelTestRig& rig, juce::Component& panel, const juce
         const auto inPanel = panel.getLocalArea (control.getParentComponent(), control.getBounds());
         EXPECT_TRUE (panel.getLocalBounds().expanded (overhang, 0).contains (inPanel)) << inPanel.toString() << " outside " << panel.getLocalBounds().toString();
 
-        const auto centre = inPanel.getCentre();
-        auto* hit = panel.getComponentAt (centre);
-        EXPECT_TRUE (hit == &control || control.isParentOf (hit)) << "covered at its centre";
+        bool takesClicks = true, childrenTakeClicks = true;
+        control.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+
+        if (takesClicks)
+        {
+            auto* hit = panel.getComponentAt (inPanel.getCentre());
+            EXPECT_TRUE (hit == &control || control.isParentOf (hit)) << "covered at its centre";
+        }
 
         if (unnamed.contains (name) || treeKeys.contains (name))
             return;

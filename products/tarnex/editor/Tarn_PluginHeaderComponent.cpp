@@ -31,7 +31,7 @@ std::unique_ptr<korvane::gui::DrawableButton> makeToggle (const char* off, const
 } // namespace
 
 Tarn_PluginHeaderComponent::Tarn_PluginHeaderComponent (juce::AudioProcessorValueTreeState& state)
-    : parameterState (state)
+    : parameterState (state), display (state)
 {
     setLookAndFeel (&lookAndFeel);
 
@@ -71,7 +71,7 @@ Tarn_PluginHeaderComponent::Tarn_PluginHeaderComponent (juce::AudioProcessorValu
     extendButton->setToggleState (true, juce::dontSendNotification);
     extendButton->setTooltip ("Retract");
 
-    for (juce::Component* child : { (juce::Component*) &browseButton, (juce::Component*) &saveButton,
+    for (juce::Component* child : { (juce::Component*) &display, (juce::Component*) &browseButton, (juce::Component*) &saveButton,
                                     (juce::Component*) favouriteButton.get(), (juce::Component*) previousButton.get(),
                                     (juce::Component*) nextButton.get(), (juce::Component*) settingsButton.get(),
                                     (juce::Component*) extendButton.get() })
@@ -204,6 +204,7 @@ void Tarn_PluginHeaderComponent::mouseDown (const juce::MouseEvent& event)
     slider->setXModSelected (true);
     slider->repaint();
     selectedSlider = slider;
+    display.selectedSlider = slider;
 }
 
 void Tarn_PluginHeaderComponent::paint (juce::Graphics& g)
@@ -225,7 +226,7 @@ void Tarn_PluginHeaderComponent::resized()
 
     logoArea = area.removeFromLeft (2 * h).reduced (m);
     area.removeFromLeft (m);
-    displayArea = area.removeFromLeft (juce::jmin (area.getWidth(), 9 * h)).reduced (0, m);
+    display.setBounds (area.removeFromLeft (juce::jmin (area.getWidth(), 9 * h)).reduced (0, m));
     area.removeFromLeft (m);
 
     const auto button = [&] (juce::Component& c, int width)

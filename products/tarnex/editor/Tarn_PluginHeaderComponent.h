@@ -3,6 +3,7 @@
 #include "gui/family/TarnexForms.h"
 #include "gui/shared/DrawableButton.h"
 #include "tarnex/framework/gui/HeaderComponent_LookAndFeel.h"
+#include "tarnex/panels/displays/Tarnex_Parameter_Display.h"
 #include "upb-earlier/KVJuce_UniversalPatchManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -35,8 +36,8 @@ public:
     void setPatchBrowser (Tarn_PatchBrowser* browser);
     void setPatchManager (KVJuce_UniversalPatchManager* manager);
 
-    /** Where the parameter display sits (left of the buttons). */
-    juce::Rectangle<int> getDisplayArea() const noexcept { return displayArea; }
+    /** The patch name and the values of controls as they change, left of the buttons. */
+    Tarnex_Parameter_Display& getDisplay() noexcept { return display; }
 
     std::function<void()> onSettingsClicked;
 
@@ -69,10 +70,11 @@ private:
     Tarn_PatchBrowser* browser = nullptr;
     KVJuce_UniversalPatchManager* patchManager = nullptr;
 
+    Tarnex_Parameter_Display display;
     juce::TextButton browseButton { "Browse" }, saveButton { "Save" };
     std::unique_ptr<korvane::gui::DrawableButton> favouriteButton, previousButton, nextButton, settingsButton, extendButton;
     std::unique_ptr<juce::Drawable> logo;
-    juce::Rectangle<int> displayArea, logoArea;
+    juce::Rectangle<int> logoArea;
     juce::Component::SafePointer<juce::Slider> selectedSlider;
     bool extended = true;
 

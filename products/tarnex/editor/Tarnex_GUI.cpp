@@ -97,7 +97,6 @@ void Tarnex_GUI::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Id
     else if (property == isSequencerVisibleId)
     {
         loadBackground ((bool) value);
-        mainSection.showSequencer ((bool) value);
         repaint();
     }
 }

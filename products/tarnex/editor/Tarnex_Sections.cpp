@@ -1,7 +1,8 @@
 #include "tarnex/editor/Tarnex_Sections.h"
 
+#include "tarnex/panels/effects/EffectPanels.h"
 #include "tarnex/panels/perform/Tarn_Perform_Panel.h"
-#include "tarnex/panels/perform/Tarnex_Keyboard_Panel.h"
+#include "tarnex/panels/sequencer/Tarn_Keyboard_Sequencer_Panel.h"
 #include "tarnex/panels/voice/Tarnex_Mixer_Filter_Panel.h"
 #include "tarnex/panels/voice/Tarnex_SampleHold_LFO_Panel.h"
 #include "tarnex/panels/voice/Tarnex_VCO_Panel.h"
@@ -46,6 +47,11 @@ Tarnex_FX_XMod_Section::Tarnex_FX_XMod_Section (PanelContext context)
         places[0].panel = std::move (xmod);
     }
 
+    auto& xmod = getXModSelection();
+    places[1].panel = std::make_unique<Tarnex_Distortion_Panel> (context.state, context.processorData, context.layoutReference, xmod);
+    places[2].panel = std::make_unique<Tarnex_Delay_Amp_Panel> (context.state, context.processorData, context.layoutReference, xmod);
+    places[3].panel = std::make_unique<Tarnex_Reverb_Panel> (context.state, context.processorData, context.layoutReference, xmod);
+
     showPanels (*this, places);
 }
 
@@ -78,18 +84,12 @@ Tarnex_Main_Section::Tarnex_Main_Section (PanelContext context, XModSelection& x
     places[0].panel = std::make_unique<Tarnex_VCO_Panel> (state, reference, xmod);
     places[1].panel = std::make_unique<Tarnex_SampleHold_LFO_Panel> (state, reference, xmod);
     places[2].panel = std::make_unique<Tarnex_Mixer_Filter_Panel> (state, reference, xmod);
-    places[4].panel = std::make_unique<Tarnex_Keyboard_Panel> (state, context.processor.getKeyboardState(), reference, xmod);
+    places[4].panel = std::make_unique<Tarn_Keyboard_Sequencer_Panel> (state, context.processor, reference, xmod);
     places[5].panel = std::make_unique<Tarn_Perform_Panel> (state, context.processorData, reference, xmod);
     showPanels (*this, places);
 }
 
 Tarnex_Main_Section::~Tarnex_Main_Section() = default;
-
-void Tarnex_Main_Section::showSequencer (bool sequencerVisible)
-{
-    if (auto& keyboard = places[4].panel)
-        keyboard->setVisible (! sequencerVisible);
-}
 
 void Tarnex_Main_Section::resized()
 {

@@ -70,9 +70,6 @@ public:
 
     std::array<PanelPlace, 6>& getPlaces() noexcept { return places; }
 
-    /** The keyboard gives way to the sequencer, whose place stays empty until it is built. */
-    void showSequencer (bool sequencerVisible);
-
     void resized() override;
 
 private:

@@ -57,6 +57,9 @@ void walk (EditorRig& rig, const char* view, bool checkOverlaps)
         if (dynamic_cast<juce::Slider*> (c) == nullptr && parameter == nullptr)
             continue; // a button of its own (copy, paste, clear...)
 
+        if (parameter == nullptr && rig.data().hasProperty (name))
+            continue; // bound to a key of processor data ("SequencerPlayMode")
+
         SCOPED_TRACE (name.toStdString());
         ASSERT_NE (parameter, nullptr) << "a control names no parameter";
         ++bound;

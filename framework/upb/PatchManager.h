@@ -117,6 +117,10 @@ public:
     /** "UPB_Props" with its "GlobalDirectoryList" refreshed from the current folders. */
     virtual std::shared_ptr<juce::ValueTree>& getBrowserProperties();
 
+    /** Rebuilds the library from the patch folders with the manager's legacy test; with a
+        worker, on the worker's thread (see MDL_Manager::rebuildFromFolders). */
+    bool rebuildLibrary (JobRunner* worker) { return library->rebuildFromFolders (worker, patchFileList, legacyFilter); }
+
     /** Hook for converting legacy patch files into the folder; nothing to convert here. */
     virtual void convertLegacyPatches (JobRunner* worker, const juce::String& folderPath)
     {

@@ -3,7 +3,7 @@
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
 #include "gui/browser/SaveMenu.h"
-#include "gui/browser/StandInPanels.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "support/ScopedDataRoot.h"
 #include "support/TestProcessor.h"
 #include "upb/PatchFolders.h"
@@ -16,7 +16,7 @@ namespace
 {
 
 using Browser = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar, korvane::upb::MetadataDisplay,
-                                           korvane::upb::StandInPanel, korvane::upb::SaveMenu>;
+                                           korvane::upb::DirectoryMenu, korvane::upb::SaveMenu>;
 
 namespace ids = korvane::upb::ids;
 

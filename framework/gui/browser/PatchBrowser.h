@@ -6,7 +6,6 @@
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/GuiProperties.h"
 #include "gui/browser/MacroSection.h"
-#include "gui/browser/StandInPanels.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchFile.h"
 #include "upb/PatchFolders.h"
@@ -44,7 +43,8 @@ public:
           metadataDisplay (*library),
           patchLibrary (manager, guiProperties, alertManager),
           saveMenu (patchFolders, guiProperties, manager, alertManager),
-          bottomBar (manager.getAudition())
+          bottomBar (manager.getAudition()),
+          directoryMenu (manager, alertManager)
     {
         setOpaque (true);
         addAndMakeVisible (metadataDisplay);
@@ -59,6 +59,7 @@ public:
         wireBottomBar();
         wirePatchLibrary();
         wireSaveMenu();
+        wireDirectoryMenu();
 
         addChildComponent (saveMenu);
         saveMenu.setOpaque (true);
@@ -147,6 +148,43 @@ public:
         bottomBar.showBrowseControls();
         directoryMenu.setVisible (false);
         guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+    }
+
+    /** The folder menu over the library band; it remembers the folders to compare on closing. */
+    void showDirectoryMenu()
+    {
+        directoryMenu.setVisible (true);
+        directoryMenu.foldersAtOpening = patchFolders;
+        guiProperties->setProperty (ids::addCollectionVisible, true, nullptr);
+        bottomBar.showCloseOnly();
+        directoryMenu.collections.refreshCollectionList();
+    }
+
+    /** The summary after a collection import; closing it rebuilds the library. */
+    void showImportAlert (int imported, int invalid, int duplicates)
+    {
+        auto message = imported <= 0 ? juce::String ("No valid patches found.\n") : "Imported " + juce::String (imported) + " patches.\n";
+
+        if (invalid > 0 || duplicates > 0)
+            message << invalid << " invalid patches found.\n" << duplicates
+                    << " duplicate patches found.\nInvalid and Duplicate patches have not been imported.";
+
+        alertManager.showAlertWithButtons (imported <= 0 ? "WARNING" : "SUCCESS", message,
+                                           [this] (auto&, juce::TextButton*) { patchLibrary.refreshFromPatchFiles(); }, { "Close" });
+    }
+
+    /** Closes the folder menu; changed folders rebuild the library. */
+    void hideDirectoryMenu()
+    {
+        directoryMenu.setVisible (false);
+        guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+        showBottomBarMode();
+
+        if (patchFolders != directoryMenu.foldersAtOpening)
+        {
+            directoryMenu.foldersAtOpening = patchFolders;
+            patchLibrary.refreshFromPatchFiles();
+        }
     }
 
     /** Saves over the current patch file with the save menu's fields, after the checks (and,
@@ -324,11 +362,7 @@ public:
     /** True when the folder is one of the patch folders or lies inside one. */
     bool isWithinDirectories (const juce::File& folder) const
     {
-        for (const auto& patchFolder : patchFolders)
-            if (folder == patchFolder || PatchFolders::isInsideFolder (folder, patchFolder))
-                return true;
-
-        return false;
+        return DirectoryMenu::isWithinDirectories (folder, patchFolders);
     }
 
     /** Selects (and so loads) the init patch with empty save fields; false, with a warning,
@@ -576,6 +610,7 @@ public:
     PatchLibrary& getPatchLibrary() noexcept             { return patchLibrary; }
     BottomBar& getBottomBar() noexcept                   { return bottomBar; }
     MetadataDisplay& getMetadataDisplay() noexcept       { return metadataDisplay; }
+    DirectoryMenu& getDirectoryMenu() noexcept           { return directoryMenu; }
     MacroSection& getMacroSection() noexcept             { return macroSection; }
     SaveMenu& getSaveMenu() noexcept                     { return saveMenu; }
     juce::Component& getLogo() noexcept                  { return logo; }
@@ -685,6 +720,20 @@ protected:
         auto& list = patchLibrary.getPatchList();
         list.onRenamePatch = [this] (const juce::String& newPath, const juce::String& oldPath) { renamePatchFromList (oldPath, newPath); };
         list.onDoubleClick = [this] { bottomBar.closeButton.triggerClick(); };
+    }
+
+    void wireDirectoryMenu()
+    {
+        patchLibrary.collectionMenuButton.onClick = [this] { showDirectoryMenu(); };
+        directoryMenu.closeButton.onClick = [this] { hideDirectoryMenu(); };
+        directoryMenu.foldersAtOpening = patchFolders;
+        directoryMenu.collections.onImportFinished = [this] (int imported, int invalid, int duplicates)
+        {
+            showImportAlert (imported, invalid, duplicates);
+        };
+        patchLibrary.onLibraryRefreshed = [this] { directoryMenu.collections.refreshCollectionList(); };
+        directoryMenu.onChangeSaveFolder = [this] { saveMenu.chooseDirectory(); };
+        saveMenu.onSaveFolderChanged = [this] (const juce::String& path) { directoryMenu.setSaveLocationText (path); };
     }
 
     static bool isValidPatchName (const juce::String& name)

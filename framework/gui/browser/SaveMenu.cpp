@@ -3,7 +3,6 @@
 #include "gui/alerts/AlertManager.h"
 #include "gui/browser/BrowserIcons.h"
 #include "gui/browser/BrowserLookAndFeel.h"
-#include "gui/browser/SaveMenuIcons.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchFolders.h"
 

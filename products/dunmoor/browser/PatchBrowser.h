@@ -1,11 +1,11 @@
 #pragma once
 
 #include "gui/browser/BottomBar.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
 #include "gui/browser/SaveMenu.h"
-#include "gui/browser/StandInPanels.h"
 
 namespace Dunmoor
 {
@@ -32,7 +32,7 @@ namespace Dunmoor::Components
 {
 
 using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar,
-                                                    korvane::upb::MetadataDisplay, korvane::upb::StandInPanel,
+                                                    korvane::upb::MetadataDisplay, korvane::upb::DirectoryMenu,
                                                     korvane::upb::SaveMenu>;
 
 /** Dunmoor's patch browser: the framework's browser in Dunmoor's colours with its logo.
@@ -40,6 +40,9 @@ using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, 
 class PatchBrowser final : public PatchBrowserBase
 {
 public:
+    /** The plug-in code "Kvdn": collection files end in ".KvdnCol". */
+    static constexpr juce::uint32 pluginCode = 0x4b76646e;
+
     explicit PatchBrowser (Dunmoor::PatchManager& manager);
     ~PatchBrowser() override;
 

@@ -13,10 +13,12 @@ void setSkewFromMidpoint (juce::Slider& slider, double midpoint)
     if (! (proportion > 0.0 && proportion < 1.0))
         return;
 
-    // A range taken from a parameter maps the travel through the parameter's own curve, which
-    // a skew factor alone would not replace: the slider gets a plain skewed range instead.
-    const auto skew = std::log (0.5) / std::log (proportion);
-    slider.setNormalisableRange (juce::NormalisableRange<double> (minimum, maximum, slider.getInterval(), skew, false));
+    // A bound slider maps its travel through its parameter's own functions, which ignore a
+    // skew factor: the travel gets a plain skewed range of the same ends and step instead.
+    juce::NormalisableRange<double> skewed (minimum, maximum, slider.getInterval());
+    skewed.skew = std::log (0.5) / std::log (proportion);
+    skewed.symmetricSkew = false;
+    slider.setNormalisableRange (skewed);
 }
 
 double gainFromDecibelText (const juce::String& text)

@@ -8,6 +8,8 @@
 
 namespace korvane
 {
+class SleepGate;
+
 inline namespace tarnex_family
 {
 class MidiCCManager;
@@ -79,6 +81,9 @@ public:
     XModClipboard& getXModClipboard() noexcept;
     /** Exports the step sequence as a MIDI file on "midi drag". */
     KV_MIDIMaker& getMidiMaker() noexcept;
+
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept;
 
 private:
     struct Parts;

@@ -28,6 +28,7 @@
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
 #include "TarnexAlertPages.h"
+#include "TarnexEditorPages.h"
 #include "VelotoneSettingsPages.h"
 #include "TarnexWidgetPages.h"
 #include "VelotoneEditorPages.h"
@@ -448,7 +449,9 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
-    return renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
+    // First, before another page builds Tarnex's process-wide image container elsewhere.
+    const auto editorFailures = renderTarnexEditorPages (folder, saveFile);
+    return editorFailures + renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
          + renderDunmoorWidgetPages (folder, saveFile)
          + renderDunmoorEditorPages (folder, saveFile)
          + renderDunmoorBrowserPages (folder, saveFile)

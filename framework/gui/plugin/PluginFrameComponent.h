@@ -1,13 +1,10 @@
 #pragma once
 
-#include "gui/family/CoreForms.h"
 #include "gui/shared/TranslucentOverlay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace korvane::gui
-{
-inline namespace core_forms
 {
 
 /** The band around an instrument's panels: Header along the top, Footer along the bottom, at
@@ -16,7 +13,8 @@ inline namespace core_forms
 
     Between the strips the frame is transparent to the mouse: a click there reaches the
     panel below, unless the overlay is up. Header and Footer are built from the parameter
-    state. Message thread. */
+    state. It names no form of either family, so Tarnex's editor uses it too.
+    Message thread. */
 template <typename Header, typename Footer>
 class PluginFrameComponent : public juce::Component
 {
@@ -67,5 +65,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PluginFrameComponent)
 };
 
-} // namespace core_forms
 } // namespace korvane::gui

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "gui/family/CoreForms.h"
-
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace korvane::gui
 {
-inline namespace core_forms
-{
 
+/** A plain description, shared by both families' settings dialogues. */
 struct PluginSettingsComponent
 {
     /** One drop-down of the settings dialogue: its choices, its label, and the key of the int
@@ -21,5 +18,4 @@ struct PluginSettingsComponent
     };
 };
 
-} // namespace core_forms
 } // namespace korvane::gui

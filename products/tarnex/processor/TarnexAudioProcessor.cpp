@@ -120,6 +120,7 @@ struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
     Tarn_ProcessorData settings;
     KV_PendingCallback clearEffectsSlot;
     juce::MidiKeyboardState keyboardState;
+    XModClipboard xmodClipboard;
     korvane::SleepGate sleepGate;
     korvane::ParameterChangeFlag parameterChanges { processor };
 
@@ -172,6 +173,7 @@ Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept             
 korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
 Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
 juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
+XModClipboard& TarnexAudioProcessor::getXModClipboard() noexcept                      { return parts->xmodClipboard; }
 KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
 korvane::SleepGate& TarnexAudioProcessor::getSleepGate() noexcept                      { return parts->sleepGate; }
 
@@ -551,11 +553,6 @@ void TarnexAudioProcessor::Parts::handleControllerMessage (int channel, int numb
 }
 
 //==============================================================================
-juce::AudioProcessorEditor* TarnexAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 void TarnexAudioProcessor::Parts::writeProperties()
 {
     Tarnex::UserSettings::writeProperties (Tarnex::Paths::propertiesFile(), *userState,

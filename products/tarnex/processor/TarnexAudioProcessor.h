@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "tarnex/framework/xmod/XModClipboard.h"
+
 #include <memory>
 
 namespace korvane
@@ -75,6 +77,8 @@ public:
     Synthesiser& getSynthesiser() noexcept;
     /** The on-screen keyboard's notes, merged into the MIDI input. */
     juce::MidiKeyboardState& getKeyboardState() noexcept;
+    /** The cross-modulation copy buffer: it outlives editors. */
+    XModClipboard& getXModClipboard() noexcept;
     /** Exports the step sequence as a MIDI file on "midi drag". */
     KV_MIDIMaker& getMidiMaker() noexcept;
 

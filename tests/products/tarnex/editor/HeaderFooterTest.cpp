@@ -190,6 +190,15 @@ TEST (TarnexSettings, FiveSettingsAndTheFontScaleAppliesAtOnce)
 
     rig.user().setProperty ("TimeoutLength", 3, nullptr);
     EXPECT_EQ (rig.editor->getTooltipHandler().timeout, 4000);
+
+    // Every row writes its own key, whatever row was built last.
+    for (const auto& setting : list)
+    {
+        SCOPED_TRACE (setting.key.toString().toStdString());
+        const auto choice = setting.options.size() - 1;
+        dialogue.getComboBox (setting.key)->setSelectedItemIndex (choice, juce::sendNotificationSync);
+        EXPECT_EQ ((int) rig.user()[setting.key], choice);
+    }
 }
 
 TEST (TarnexSettings, OpeningTwiceClosesAndAThirdTimeOpensAgain)

@@ -6,8 +6,9 @@
 #include "tarnex/processor/DataPaths.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
+#include "support/SoundPicture.h"
+
 #include <gtest/gtest.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,9 @@
 
 namespace
 {
+using korvane::test::decibels;
+using korvane::test::pictureDistance;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double renderSeconds = 3.0;
@@ -49,43 +53,6 @@ std::vector<Note> phraseFor (const juce::String& category)
     return { { 60, 0.0, 2.2 } };   // Init and effects: one held note
 }
 
-/** The render's short-time spectrum in sixteen log-spaced bands, in dB per frame of 2048
-    samples: patches that differ only in their oscillators' phases give nearly the same
-    picture, patches that sound alike a small distance. */
-std::vector<float> spectralFrames (const juce::AudioBuffer<float>& render)
-{
-    constexpr int order = 11, size = 1 << order, numBands = 16;
-    juce::dsp::FFT fft (order);
-    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann);
-    std::vector<float> frames, data (2 * size);
-    std::array<int, numBands + 1> edges {};
-
-    for (size_t b = 0; b <= numBands; ++b)
-    {
-        const auto hertz = 40.0 * std::pow (400.0, static_cast<double> (b) / numBands);   // 40 Hz .. 16 kHz
-        edges[b] = std::max (1, static_cast<int> (hertz * size / sampleRate));
-    }
-
-    for (int start = 0; start + size <= render.getNumSamples(); start += size)
-    {
-        std::fill (data.begin(), data.end(), 0.0f);
-        for (int i = 0; i < size; ++i)
-            data[static_cast<size_t> (i)] = 0.5f * (render.getSample (0, start + i) + render.getSample (1, start + i));
-
-        window.multiplyWithWindowingTable (data.data(), size);
-        fft.performFrequencyOnlyForwardTransform (data.data());
-
-        for (size_t b = 0; b < numBands; ++b)
-        {
-            double energy = 0.0;
-            for (int k = edges[b]; k < std::max (edges[b + 1], edges[b] + 1); ++k)
-                energy += static_cast<double> (data[static_cast<size_t> (k)]) * data[static_cast<size_t> (k)];
-            frames.push_back (static_cast<float> (std::max (-90.0, 10.0 * std::log10 (energy + 1e-12))));
-        }
-    }
-
-    return frames;
-}
 
 struct Metadata
 {
@@ -179,19 +146,10 @@ PatchRender renderPatch (const juce::File& file)
     }
 
     result.rms = std::sqrt (sumOfSquares / (2.0 * total));
-    result.picture = spectralFrames (whole);
+    result.picture = korvane::test::soundPicture (whole, sampleRate);
     return result;
 }
 
-double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-12)); }
-
-double meanDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs (a[i] - b[i]);
-    return sum / static_cast<double> (a.size());
-}
 
 std::vector<juce::File> patchFiles()
 {
@@ -234,7 +192,7 @@ TEST (TarnexFactoryPatches, EveryPatchSoundsAndDiffersFromTheOthers)
 
     for (size_t i = 0; i < renders.size(); ++i)
         for (size_t j = i + 1; j < renders.size(); ++j)
-            EXPECT_GT (meanDifference (renders[i].picture, renders[j].picture), 1.5)
+            EXPECT_GT (pictureDistance (renders[i].picture, renders[j].picture), 1.5)
                 << renders[i].metadata.name << " sounds like " << renders[j].metadata.name;
 }
 

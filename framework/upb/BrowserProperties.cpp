@@ -91,4 +91,14 @@ void BrowserProperties::refreshDirectoryList (juce::ValueTree& properties, const
     properties.appendChild (PatchFolders::createDirectoryListTree (folders), nullptr);
 }
 
+juce::File BrowserProperties::getLastSaveFolder (const juce::ValueTree& properties, const juce::File& fallback)
+{
+    const auto path = properties.getChildWithName (ids::lastDirectorySaved)["state"].toString();
+
+    if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+        return juce::File (path);
+
+    return fallback;
+}
+
 } // namespace korvane::upb

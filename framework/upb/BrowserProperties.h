@@ -31,6 +31,10 @@ struct BrowserProperties
 
     /** Replaces the tree's "GlobalDirectoryList" by one listing the folders, as its last child. */
     static void refreshDirectoryList (juce::ValueTree& properties, const juce::Array<juce::File>& folders);
+
+    /** The folder "LastDirectorySaved" names when it names an existing folder (a stored path
+        comes from a file anyone may edit), else the fallback. */
+    static juce::File getLastSaveFolder (const juce::ValueTree& properties, const juce::File& fallback);
 };
 
 } // namespace korvane::upb

@@ -5,6 +5,8 @@
 #include "upb/JobRunner.h"
 #include "upb/PatchFolders.h"
 
+#include <set>
+
 namespace korvane::upb
 {
 
@@ -87,62 +89,51 @@ bool MDL_Manager::rebuildFromFolders (JobRunner* worker, juce::Array<juce::File>
 
     const juce::Array<juce::File> folders = directories != nullptr ? *directories : juce::Array<juce::File>();
 
-    double total = 0.0;
+    // A folder may hold another listed folder: each file is scanned once, or it would
+    // count as a duplicate of itself.
+    scratch.clearQuick();
+    std::set<juce::String> listed;
 
     for (const auto& folder : folders)
         if (isScannable (folder))
-            total += listPatchFiles (folder, fileWildcard).size();
+            for (const auto& file : listPatchFiles (folder, fileWildcard))
+                if (listed.insert (file.getFullPathName()).second)
+                    scratch.add (file);
 
+    const auto total = (double) scratch.size();
     double processed = 0.0;
-    bool stopped = false;
 
-    for (const auto& folder : folders)
+    for (const auto& file : scratch)
     {
-        if (stopped)
-            break;
+        if (worker != nullptr)
+        {
+            if (worker->shouldStop())
+                break;
 
-        if (! isScannable (folder))
+            processed += 1.0;
+            worker->setProgress (processed / total);
+        }
+
+        const auto path = file.getFullPathName();
+
+        if (legacyTest && legacyTest (path))
+        {
+            legacyFiles.push_back (path);
+            continue;
+        }
+
+        const auto patch = readPatchFile (file);
+        const auto metadata = patch.getChildWithName (ids::metadata);
+
+        if (! metadata.isValid())
             continue;
 
-        scratch = listPatchFiles (folder, fileWildcard);
-
-        for (const auto& file : scratch)
-        {
-            if (worker != nullptr)
-            {
-                if (worker->shouldStop())
-                {
-                    stopped = true;
-                    break;
-                }
-
-                if (processed < total)
-                    processed += 1.0;
-
-                worker->setProgress (processed / total);
-            }
-
-            const auto path = file.getFullPathName();
-
-            if (legacyTest && legacyTest (path))
-            {
-                legacyFiles.push_back (path);
-                continue;
-            }
-
-            const auto patch = readPatchFile (file);
-            const auto metadata = patch.getChildWithName (ids::metadata);
-
-            if (! metadata.isValid())
-                continue;
-
-            if (validatePatch (patch, path))
-                invalidFiles.push_back (path);
-            else if (findDuplicate (metadata).isValid())
-                duplicateFiles.push_back (path);
-            else if (metadata[ids::instrument].toString() == productName)
-                library.appendChild (createEntry (patch, path), nullptr);
-        }
+        if (validatePatch (patch, path))
+            invalidFiles.push_back (path);
+        else if (findDuplicate (metadata).isValid())
+            duplicateFiles.push_back (path);
+        else if (metadata[ids::instrument].toString() == productName)
+            library.appendChild (createEntry (patch, path), nullptr);
     }
 
     const auto saved = saveLibrary();

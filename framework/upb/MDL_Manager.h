@@ -138,10 +138,52 @@ public:
     const juce::ValueTree& getLibrary() const noexcept { return library; }
     const juce::String& getLibraryFile() const noexcept { return libraryFile; }
 
+    /** What an import did, beside its code: the counters, the writes that failed, and the
+        collection's "name" and "instrument" as the import read them. */
+    struct ImportReport
+    {
+        int imported = 0, invalid = 0, duplicates = 0, failedWrites = 0;
+        juce::String name, instrument;
+    };
+
+    /** What an import compares against, copied on the message thread before a worker starts. */
+    struct ImportSnapshot
+    {
+        juce::ValueTree library;
+        juce::File userFolder;
+    };
+
+    ImportSnapshot makeImportSnapshot() const;
+
+    /** Fills the export list with the existing files of the collection's entries, as the
+        library file on disk lists them and the library in memory still has them. */
+    void prepareCollectionExport (const juce::String& collection);
+
+    /** Writes the export list's patches as one collection file named after the target. A
+        patch file that does not parse is left out. False when the file could not be written;
+        an old file of that name then stays as it was. */
+    virtual bool exportCollection (const juce::File& target);
+
+    /** Writes the collection's patches into the user folder as new files: 0 done (stopped
+        too), 1 another product's, 2 not a collection, 3 no user folder, 4 the collection
+        exists. An existing file is never replaced: a taken file name gets the first free
+        "Name 2", "Name 3" ...; a patch whose name cannot be a file name counts as invalid, a
+        failed write as not imported. Touches no live tree, so a worker may run it. */
+    int importCollection (JobRunner* worker, const juce::File& file, const ImportSnapshot& snapshot, ImportReport& report) const;
+
+    /** The same against copies made now; message thread. */
+    virtual int importCollection (JobRunner* worker, const juce::File& file, int& imported, int& invalid, int& duplicates);
+
+    juce::Array<juce::File> exportList;
+
     /** Results of the last rebuild, read by the patch library panel afterwards. */
     std::vector<juce::String> invalidFiles;
     std::vector<juce::String> legacyFiles;
     std::vector<juce::String> duplicateFiles;
+
+protected:
+    /** Writes one imported patch; a seam for tests that make writes fail. */
+    virtual bool writeImportedPatch (const juce::ValueTree& patch, const juce::File& target) const;
 
 private:
     void applySelection (const juce::String& path, bool load);

@@ -402,7 +402,9 @@ bool PatchManager::savePatch (const juce::ValueTree& metadata, const juce::File&
         return false;
     }
 
-    if (! library->isTrustedPath (target.getFullPathName()))
+    const auto chosenByUser = chosenSaveFolder != juce::File() && target.getParentDirectory() == chosenSaveFolder;
+
+    if (! chosenByUser && ! library->isTrustedPath (target.getFullPathName()))
     {
         sendWarning ("Patches can only be saved inside a patch folder.");
         return false;

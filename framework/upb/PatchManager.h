@@ -117,6 +117,10 @@ public:
     /** "UPB_Props" with its "GlobalDirectoryList" refreshed from the current folders. */
     virtual std::shared_ptr<juce::ValueTree>& getBrowserProperties();
 
+    /** Rebuilds the library from the patch folders with the manager's legacy test; with a
+        worker, on the worker's thread (see MDL_Manager::rebuildFromFolders). */
+    bool rebuildLibrary (JobRunner* worker) { return library->rebuildFromFolders (worker, patchFileList, legacyFilter); }
+
     /** Hook for converting legacy patch files into the folder; nothing to convert here. */
     virtual void convertLegacyPatches (JobRunner* worker, const juce::String& folderPath)
     {
@@ -127,11 +131,16 @@ public:
     virtual void setFileWildcard();
 
     /** Saves the current state as a patch named by the input's "name" in the folder, which
-        must be one of the patch folders or lie inside one. The new text replaces an existing
+        must be one of the patch folders, lie inside one or be a folder the user chose for
+        saving (allowSaveFolder). The new text replaces an existing
         file only once it is completely written; an old file is never trashed or deleted
         first. A refused name or folder or a failed write changes nothing else and is reported
         through showWarning. Returns true when the file was written. */
     virtual bool savePatch (const juce::ValueTree& metadata, const juce::File& folder, bool overwrite);
+
+    /** Lets savePatch write into a folder the user picked in a chooser, outside the patch
+        folders; the last one given counts. */
+    void allowSaveFolder (const juce::File& folder) { chosenSaveFolder = folder; }
 
     virtual void createIcons();
 
@@ -186,6 +195,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree currentPatch;
     juce::File currentPatchFile;
+    juce::File chosenSaveFolder;
     using IconSet = std::array<juce::Image, 5>;
     std::shared_ptr<const IconSet> iconSet; // shared by the instances alive at the same time
     IconSet icons;

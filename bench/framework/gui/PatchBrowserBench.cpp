@@ -2,7 +2,8 @@
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
-#include "gui/browser/StandInPanels.h"
+#include "gui/browser/SaveMenu.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "support/ScopedDataRoot.h"
 #include "support/TestProcessor.h"
 #include "upb/PatchFolders.h"
@@ -15,7 +16,7 @@ namespace
 {
 
 using Browser = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar, korvane::upb::MetadataDisplay,
-                                           korvane::upb::StandInPanel, korvane::upb::StandInPanel>;
+                                           korvane::upb::DirectoryMenu, korvane::upb::SaveMenu>;
 
 namespace ids = korvane::upb::ids;
 

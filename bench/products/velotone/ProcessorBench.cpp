@@ -3,6 +3,8 @@
 #include "velotone/processor/LibraryFolder.h"
 #include "velotone/processor/VelotoneProLEAudioProcessor.h"
 
+#include "support/IdleRender.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,6 +76,7 @@ void setPlain (VelotoneProLEAudioProcessor& processor, const char* id, float val
 enum class Load
 {
     noKeyHeld,
+    fiveSecondsAfterANote,
     thirtyTwoVoices,
     thirtyTwoVoicesAllEffects
 };
@@ -104,9 +107,18 @@ void runProcessor (benchmark::State& state, Load load)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    if (load != Load::noKeyHeld)
+    if (load == Load::fiveSecondsAfterANote)
+    {
+        // A note of 0.5 s, then its release and tails: asleep 5 s later ("asleep" 1).
+        korvane::test::playNoteThenSilence (*processor, buffer, 60, 0.5, 5.0, sampleRate);
+        state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
+    }
+    else if (load != Load::noKeyHeld)
+    {
         for (int note = 0; note < 16; ++note)
             midi.addEvent (juce::MidiMessage::noteOn (1, 36 + note * 4, 0.8f), 0);
+    }
+
     processor->processBlock (buffer, midi);
     const auto voices = processor->engine->playback().getActiveVoiceCount();
 
@@ -126,6 +138,7 @@ void runProcessor (benchmark::State& state, Load load)
 }
 
 void BM_NoKeyHeld (benchmark::State& state) { runProcessor (state, Load::noKeyHeld); }
+void BM_FiveSecondsAfterANote (benchmark::State& state) { runProcessor (state, Load::fiveSecondsAfterANote); }
 void BM_ThirtyTwoVoices (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoices); }
 void BM_ThirtyTwoVoicesEnsembleFilterDelay (benchmark::State& state) { runProcessor (state, Load::thirtyTwoVoicesAllEffects); }
 
@@ -149,6 +162,7 @@ void BM_LoadInstrument (benchmark::State& state)
 
 BENCHMARK (BM_LoadInstrument)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoKeyHeld)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FiveSecondsAfterANote)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ThirtyTwoVoicesEnsembleFilterDelay)->Arg (512)->Unit (benchmark::kMicrosecond);
 

@@ -41,6 +41,12 @@ public:
         modulation = std::make_unique<float[]> (capacity);
     }
 
+    /** True when every line and damping state holds +0, so a reset would change nothing. */
+    bool isSilent() const noexcept
+    {
+        return leftTank.isSilent() && rightTank.isSilent() && leftPredelay.isSilent() && rightPredelay.isSilent();
+    }
+
     /** Silences lines and damping states; the sweep keeps its phase. */
     void reset() noexcept
     {

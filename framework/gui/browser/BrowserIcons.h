@@ -28,6 +28,24 @@ inline constexpr const char* clear =
 inline constexpr const char* options =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 34 20"><path fill="#000000" d="M3 4 L31 4 L17 17 Z"/></svg>)";
 
+inline constexpr const char* sort =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 37"><path fill="#000000" d="M4 5 H46 V11 H4 Z M4 15.5 H34 V21.5 H4 Z M4 26 H22 V32 H4 Z"/></svg>)";
+
+inline constexpr const char* refresh =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 51 37"><path fill="none" stroke="#000000" stroke-width="4.5" d="M36 11 A13 13 0 1 0 38.5 22"/><path fill="#000000" d="M30 4 L42 4 L42 16 Z"/></svg>)";
+
+inline constexpr const char* folder =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 37"><path fill="#000000" d="M3 6 Q3 3 6 3 L18 3 L22 8 L44 8 Q47 8 47 11 L47 31 Q47 34 44 34 L6 34 Q3 34 3 31 Z"/></svg>)";
+
+inline constexpr const char* clearSlots =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 42 49"><path fill="#000000" d="M4 9 H38 V14 H4 Z M15 3 H27 V9 H15 Z M8 17 H34 L31 46 H11 Z"/></svg>)";
+
+inline constexpr const char* plus =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><path fill="none" stroke="#000000" stroke-width="7" d="M25 8 L25 42 M8 25 L42 25"/></svg>)";
+
+inline constexpr const char* minusInCircle =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 50"><circle fill="none" stroke="#000000" stroke-width="4" cx="25" cy="25" r="20"/><path fill="#000000" d="M14 22 H36 V28 H14 Z"/></svg>)";
+
 inline int size (const char* svg) { return static_cast<int> (std::strlen (svg)); }
 
 } // namespace korvane::upb::icons

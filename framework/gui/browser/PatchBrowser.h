@@ -6,7 +6,6 @@
 #include "gui/browser/GUI_Base.h"
 #include "gui/browser/GuiProperties.h"
 #include "gui/browser/MacroSection.h"
-#include "gui/browser/StandInPanels.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchFile.h"
 #include "upb/PatchFolders.h"
@@ -43,7 +42,9 @@ public:
           macroSection (*library),
           metadataDisplay (*library),
           patchLibrary (manager, guiProperties, alertManager),
-          bottomBar (manager.getAudition())
+          saveMenu (patchFolders, guiProperties, manager, alertManager),
+          bottomBar (manager.getAudition()),
+          directoryMenu (manager, alertManager)
     {
         setOpaque (true);
         addAndMakeVisible (metadataDisplay);
@@ -57,8 +58,11 @@ public:
         bottomBar.setGuiProperties (guiProperties);
         wireBottomBar();
         wirePatchLibrary();
+        wireSaveMenu();
+        wireDirectoryMenu();
 
         addChildComponent (saveMenu);
+        saveMenu.setOpaque (true);
         saveMenu.setVisible ((bool) guiProperties->getProperty (ids::saveMenuVisible));
         addAndMakeVisible (macroSection);
         addChildComponent (directoryMenu);
@@ -72,6 +76,7 @@ public:
 
         macroSection.attachToParameters (manager.getParameters());
         showCurrentPatch();
+        saveMenu.initialised = true;
         useLookAndFeel (lookAndFeel);
     }
 
@@ -109,7 +114,10 @@ public:
         editorTransform = transform;
         auto x = 50.0f, y = 50.0f;
         transform.transformPoint (x, y);
-        patchLibrary.setMenuItemHeight (y * getFontScale());
+        const auto itemHeight = y * getFontScale();
+        patchLibrary.setMenuItemHeight (itemHeight);
+        saveMenu.setMenuItemHeight (itemHeight);
+        directoryMenu.list.popup.itemHeight = itemHeight;
     }
 
     /** Scales every font and the row heights; the header passes 1 + 0.1 x its font-size setting. */
@@ -145,16 +153,245 @@ public:
         guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
     }
 
-    /** Saving belongs to the save menu, which this browser does not have yet. */
-    void doQuickSave() {}
+    /** The folder menu over the library band; it remembers the folders to compare on closing. */
+    void showDirectoryMenu()
+    {
+        directoryMenu.setVisible (true);
+        directoryMenu.foldersAtOpening = patchFolders;
+        guiProperties->setProperty (ids::addCollectionVisible, true, nullptr);
+        bottomBar.showCloseOnly();
+        directoryMenu.collections.refreshCollectionList();
+    }
 
-    /** Selects (and so loads) the init patch; false when the factory folder lacks it. */
+    /** The summary after a collection import; closing it rebuilds the library. */
+    void showImportAlert (int imported, int invalid, int duplicates)
+    {
+        auto message = imported <= 0 ? juce::String ("No valid patches found.\n") : "Imported " + juce::String (imported) + " patches.\n";
+
+        if (invalid > 0 || duplicates > 0)
+            message << invalid << " invalid patches found.\n" << duplicates
+                    << " duplicate patches found.\nInvalid and Duplicate patches have not been imported.";
+
+        alertManager.showAlertWithButtons (imported <= 0 ? "WARNING" : "SUCCESS", message,
+                                           [this] (auto&, juce::TextButton*) { patchLibrary.refreshFromPatchFiles(); }, { "Close" });
+    }
+
+    /** Closes the folder menu; changed folders rebuild the library. */
+    void hideDirectoryMenu()
+    {
+        directoryMenu.setVisible (false);
+        guiProperties->setProperty (ids::addCollectionVisible, false, nullptr);
+        showBottomBarMode();
+
+        if (patchFolders != directoryMenu.foldersAtOpening)
+        {
+            directoryMenu.foldersAtOpening = patchFolders;
+            patchLibrary.refreshFromPatchFiles();
+        }
+    }
+
+    /** Saves over the current patch file with the save menu's fields, after the checks (and,
+        unless the user turned it off, the question); without a current file, save-as. */
+    void doQuickSave()
+    {
+        const auto file = patchManager.getCurrentPatchFile();
+
+        if (file == juce::File() || ! file.existsAsFile())
+        {
+            doSaveAs();
+            return;
+        }
+
+        auto& fields = saveMenu.saveFields;
+        const auto newName = fields[ids::name].toString();
+
+        if (const auto duplicate = library->findDuplicate (fields.createCopy());
+            duplicate.isValid() && duplicate[ids::path].toString() != file.getFullPathName())
+        {
+            showDuplicateNameWarning (newName, fields[ids::collection].toString());
+            return;
+        }
+
+        if (const auto currentName = patchManager.getCurrentPatchName(); currentName != newName)
+        {
+            showWarning ("Could not overwrite file.\nThe current patch '" + currentName + "' does not match '"
+                         + (newName.isEmpty() ? juce::String (" ") : newName) + "'"
+                         + "\nIf you want to create a new patch, press Save without the " + quickSaveModifierName + " key.");
+            return;
+        }
+
+        auto confirmation = browserProperties->getChildWithName (ids::qsConfirmationState);
+        const auto folder = file.getParentDirectory().getFullPathName();
+
+        if (! (bool) confirmation.getProperty (stateId, true))
+        {
+            savePatchToFolder (folder, true);
+            return;
+        }
+
+        alertManager.showAlertWithButtons ("WARNING",
+            "This action will overwrite the currently selected patch. Do you want to continue?\n"
+            "Select OK & Hide to not show this message again when this plugin is reopened.",
+            [this, confirmation, folder] (korvane::gui::AlertWithButtons&, juce::TextButton* button) mutable
+            {
+                const auto answer = button != nullptr ? button->getButtonText() : juce::String();
+
+                if (answer == "OK & Hide")
+                    confirmation.setProperty (stateId, false, nullptr);
+
+                if (answer == "OK" || answer == "OK & Hide")
+                    savePatchToFolder (folder, true);
+            },
+            { "OK", "OK & Hide", "Cancel" });
+    }
+
+    /** Checks the save folder and the fields, then asks for the file to save as. */
+    void doSaveAs()
+    {
+        const auto folder = saveMenu.saveFolder;
+
+        if (folder == juce::File() || ! folder.isDirectory())
+        {
+            showWarning ("Invalid save location!");
+            return;
+        }
+
+        const auto name = saveMenu.saveFields[ids::name].toString();
+
+        if (name.isNotEmpty() && ! isValidPatchName (name))
+        {
+            showInvalidNameWarning();
+            return;
+        }
+
+        if (refuseDuplicate (name))
+            return;
+
+        auto onChosen = [safe = juce::Component::SafePointer<PatchBrowser> (this)] (const juce::File& result)
+        {
+            if (safe != nullptr)
+                safe->finishSaveAs (result);
+        };
+
+        const auto start = PatchFile::getTargetFile (folder, name);
+
+        if (launchSaveChooser != nullptr)
+        {
+            launchSaveChooser (start != juce::File() ? start : folder, std::move (onChosen));
+            return;
+        }
+
+        fileChooser = std::make_unique<juce::FileChooser> ("Save Patch", start != juce::File() ? start : folder, "*.xml", true);
+        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                      | juce::FileBrowserComponent::warnAboutOverwriting,
+                                  [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
+    }
+
+    /** The answer of the save-as chooser: saved as "<name>.xml" in the chosen file's folder,
+        whatever its extension, once the name the chooser gave has passed the checks again. */
+    void finishSaveAs (const juce::File& result)
+    {
+        if (result == juce::File())
+            return;
+
+        const auto folder = result.getParentDirectory();
+        const auto name = result.getFileNameWithoutExtension();
+
+        if (name.isEmpty())
+            return;
+
+        if (! isValidPatchName (name) || PatchFile::getTargetFile (folder, name) == juce::File())
+        {
+            showInvalidNameWarning();
+            return;
+        }
+
+        if (refuseDuplicate (name))
+            return;
+
+        if (folder != saveMenu.saveFolder)
+            saveMenu.folderChosen (folder);
+
+        // The user picked this folder: the model may write there even outside the patch folders.
+        patchManager.allowSaveFolder (folder);
+
+        auto& fields = saveMenu.saveFields;
+
+        if (fields[ids::name].toString() != name)
+            fields.setProperty (ids::name, name, nullptr);
+
+        if (! savePatchToFolder (folder.getFullPathName(), false))
+            return;
+
+        hideSaveMenu();
+
+        if (isWithinDirectories (folder))
+            return;
+
+        alertManager.showAlertWithButtons ("WARNING",
+            "Could not find the directory for your newly saved patch. Would you like to add this directory now?\n"
+            " This process will rescan all patches.",
+            [this, folder] (korvane::gui::AlertWithButtons&, juce::TextButton* button)
+            {
+                if (button != nullptr && button->getButtonText() == "Yes")
+                {
+                    addPatchFolder (folder);
+                    hideSaveMenu();
+                }
+            },
+            { "Yes", "No" });
+    }
+
+    /** Saves the save menu's fields as a patch in the folder and brings the library and its
+        lists up to date. Returns false, with nothing run as if saved, when the model refused
+        or failed (it has said why). */
+    bool savePatchToFolder (const juce::String& folder, bool overwrite)
+    {
+        const auto snapshot = guiProperties->createCopy();
+
+        if (! patchManager.savePatch (saveMenu.saveFields, PatchFolders::fileFromStoredPath (folder), overwrite))
+            return false;
+
+        if (onPatchSaved != nullptr)
+            onPatchSaved();
+
+        library->saveLibrary();
+        library->loadLibrary();
+        patchLibrary.resetFilters();
+        patchLibrary.restoreListSelections (snapshot);
+        return true;
+    }
+
+    /** True when the folder is one of the patch folders or lies inside one. */
+    bool isWithinDirectories (const juce::File& folder) const
+    {
+        return DirectoryMenu::isWithinDirectories (folder, patchFolders);
+    }
+
+    /** Selects (and so loads) the init patch with empty save fields; false, with a warning,
+        when the factory folder lacks it. */
     virtual bool loadInitPatch()
     {
         const auto file = patchManager.getInitPatchFile();
 
-        if (! file.existsAsFile())
+        if (file == juce::File() || ! file.existsAsFile())
+        {
+            showWarning ("Could not find Init patch in the factory directory. Please make sure your chosen factory directory "
+                         "includes the Init patch. If you are unsure, please contact support.");
             return false;
+        }
+
+        saveMenu.clearTextFields();
+
+        for (auto* list : { &saveMenu.collectionList, &saveMenu.categoryList, &saveMenu.typeList, &saveMenu.timbreList })
+            list->selectItem (0, true);
+
+        saveMenu.saveFields.removeProperty (ids::alpha, nullptr);
+        saveMenu.saveFields.setProperty (ids::favourite, "0", nullptr);
+
+        for (auto* list : { &patchLibrary.getCollectionList(), &patchLibrary.getCategoryList(), &patchLibrary.getTypesList(),
+                            &patchLibrary.getTimbresList() })
+            list->selectRow (0);
 
         library->setSelectedPatch (file.getFullPathName(), true);
         return true;
@@ -188,6 +425,9 @@ public:
             edit (libraryEntry);
         else
             edit (entry);
+
+        if (saveMenu.saveFields[ids::path].toString() == path)
+            edit (saveMenu.saveFields);
 
         if (file == patchManager.getCurrentPatchFile())
             if (auto metadata = patchManager.getCurrentPatch().getChildWithName (ids::metadata); metadata.isValid())
@@ -277,6 +517,13 @@ public:
             return;
         }
 
+        // A comma would split the name wherever tags are read as lists.
+        if (newName.containsChar (','))
+        {
+            showWarning ("Invalid collection name. Please do not use commas.");
+            return;
+        }
+
         if (newName == oldName)
             return;
 
@@ -354,10 +601,21 @@ public:
     /** Called by the bottom bar's Close and Init Patch buttons; the header sets them. */
     std::function<void()> onClose, onInitPatch;
 
+    /** Called after every save made through the browser. */
+    std::function<void()> onPatchSaved;
+
+    /** Runs the save-as chooser from the start file and hands its answer (an empty File when
+        cancelled) to the callback; replaced by tests so that no native dialog opens. */
+    std::function<void (const juce::File& start, std::function<void (const juce::File&)>)> launchSaveChooser;
+
+    const juce::String quickSaveModifierName { "Ctrl" };
+
     PatchLibrary& getPatchLibrary() noexcept             { return patchLibrary; }
     BottomBar& getBottomBar() noexcept                   { return bottomBar; }
     MetadataDisplay& getMetadataDisplay() noexcept       { return metadataDisplay; }
+    DirectoryMenu& getDirectoryMenu() noexcept           { return directoryMenu; }
     MacroSection& getMacroSection() noexcept             { return macroSection; }
+    SaveMenu& getSaveMenu() noexcept                     { return saveMenu; }
     juce::Component& getLogo() noexcept                  { return logo; }
     korvane::gui::AlertManager& getAlertManager() noexcept { return alertManager; }
     juce::ValueTree& getGuiProperties() noexcept         { return *guiProperties; }
@@ -433,6 +691,10 @@ protected:
         entry.setProperty (ids::selected, true, nullptr);
         patchLibrary.getPatchList().patchSelected (entry);
         patchLibrary.getCollectionList().setCurrentEntry (entry);
+        // Without a current patch the fields keep what the last menu left.
+        if (patchManager.getCurrentPatch().getChildWithName (ids::metadata).isValid())
+            saveMenu.patchSelected (entry);
+
         macroSection.patchSelected (entry);
         metadataDisplay.patchSelected (entry);
     }
@@ -461,6 +723,82 @@ protected:
         auto& list = patchLibrary.getPatchList();
         list.onRenamePatch = [this] (const juce::String& newPath, const juce::String& oldPath) { renamePatchFromList (oldPath, newPath); };
         list.onDoubleClick = [this] { bottomBar.closeButton.triggerClick(); };
+    }
+
+    void wireDirectoryMenu()
+    {
+        patchLibrary.collectionMenuButton.onClick = [this] { showDirectoryMenu(); };
+        directoryMenu.closeButton.onClick = [this] { hideDirectoryMenu(); };
+        directoryMenu.foldersAtOpening = patchFolders;
+        directoryMenu.collections.onImportFinished = [this] (int imported, int invalid, int duplicates)
+        {
+            showImportAlert (imported, invalid, duplicates);
+        };
+        patchLibrary.onLibraryRefreshed = [this]
+        {
+            directoryMenu.collections.refreshCollectionList();
+            saveMenu.rebuildTagLists();
+        };
+        directoryMenu.onChangeSaveFolder = [this] { saveMenu.chooseDirectory(); };
+        saveMenu.onSaveFolderChanged = [this] (const juce::String& path) { directoryMenu.setSaveLocationText (path); };
+    }
+
+    static bool isValidPatchName (const juce::String& name)
+    {
+        return MDL_Manager::isValidName (name) && PatchFile::isValidFileName (name);
+    }
+
+    void showInvalidNameWarning()
+    {
+        showWarning ("Use of invalid character detected in patch name. Please edit your patch name.");
+    }
+
+    void showDuplicateNameWarning (const juce::String& name, const juce::String& collection)
+    {
+        showWarning ("A patch with name '" + name + "' already exists in the Collection '" + collection
+                     + "'.\nPlease choose another name");
+    }
+
+    /** Save-as refuses a name its collection already has, with the matching warning. */
+    bool refuseDuplicate (const juce::String& name)
+    {
+        auto probe = saveMenu.saveFields.createCopy();
+        probe.setProperty (ids::name, name, nullptr);
+        const auto duplicate = library->findDuplicate (probe);
+
+        if (! duplicate.isValid())
+            return false;
+
+        if (duplicate[ids::path].toString() != patchManager.getCurrentPatchFile().getFullPathName())
+            showDuplicateNameWarning (name, probe[ids::collection].toString());
+        else
+            showWarning ("This patch already exists. To overwrite a patch, please " + quickSaveModifierName
+                         + "-click on the save button/icon to Quick Save");
+
+        return true;
+    }
+
+    /** Adds a folder to the patch folders (the folder menu refuses one inside a listed folder)
+        and rebuilds the library on the worker. */
+    void addPatchFolder (const juce::File& folder)
+    {
+        directoryMenu.addExtraDirectory (folder);
+        directoryMenu.foldersAtOpening = patchFolders;
+        patchLibrary.refreshFromPatchFiles();
+    }
+
+    void wireSaveMenu()
+    {
+        bottomBar.saveButton.onClick = [this]
+        {
+            if (bottomBar.saveButton.quickSaveMode)
+                doQuickSave();
+            else
+                doSaveAs();
+        };
+        bottomBar.clearBoxesButton.onClick = [this] { saveMenu.clearTextFields(); };
+        saveMenu.refreshButton.onClick = [this] { patchLibrary.refreshFromPatchFiles(); };
+        saveMenu.directoryButton.onClick = [this] { showDirectoryMenu(); };
     }
 
     void wireBottomBar()
@@ -527,6 +865,8 @@ protected:
     DirectoryMenu directoryMenu;
     Logo logo;
     juce::ValueTree guiSnapshot; // "GUIProperties" when a collection rename began
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    const juce::Identifier stateId { "state" };
     BrowserBorder border;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBrowser)

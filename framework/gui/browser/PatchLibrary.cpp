@@ -1,5 +1,7 @@
 #include "gui/browser/PatchLibrary.h"
 
+#include "gui/alerts/AlertManager.h"
+#include "gui/browser/BrowserIcons.h"
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "upb/Identifiers.h"
 #include "upb/PatchManager.h"
@@ -51,10 +53,16 @@ namespace
     }
 } // namespace
 
-PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::ValueTree> windowState, gui::AlertManager& alerts)
-    : guiProperties (std::move (windowState)),
-      browserProperties (patchManager.getBrowserProperties()),
-      library (patchManager.getLibrary()),
+PatchLibrary::PatchLibrary (PatchManager& manager, std::shared_ptr<juce::ValueTree> windowState, gui::AlertManager& alerts)
+    : collectionMenuButton (icons::folder, icons::size (icons::folder), "Open Collection Menu"),
+      refreshButton (icons::refresh, icons::size (icons::refresh), "Refresh Patches"),
+      sortButton (icons::sort, icons::size (icons::sort), "Sort Patches"),
+      clearSlotsButton (icons::clearSlots, icons::size (icons::clearSlots), "Clear All Slots"),
+      guiProperties (std::move (windowState)),
+      browserProperties (manager.getBrowserProperties()),
+      patchManager (manager),
+      alertManager (alerts),
+      library (manager.getLibrary()),
       collectionList (ids::colVT, guiProperties, ids::colLBState, patchManager, alerts),
       categoryList (ids::catVT, guiProperties, ids::catLBState, patchManager, alerts),
       typesList (ids::typeVT, guiProperties, ids::typLBState, patchManager, alerts),
@@ -90,6 +98,7 @@ PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::Va
 
     const auto sortState = browserProperties->getChildWithName (ids::patchSortState);
     patchList.setSortType (sortState.hasProperty ("id") ? (int) sortState["id"] : 1);
+    initSortPopup();
 
     auto& searchBar = patchHeader.searchBar;
     patchHeader.hasSearchBar = true;
@@ -103,13 +112,44 @@ PatchLibrary::PatchLibrary (PatchManager& patchManager, std::shared_ptr<juce::Va
         guiProperties->setProperty (ids::searchBarText, text, nullptr);
         patchList.setFilterText (text);
     };
+    searchBar.onOptionChosen = [this] (int option)
+    {
+        // 0: the menu was dismissed, the stored option stays.
+        if (option > 0)
+            browserProperties->getOrCreateChildWithName (ids::searchBarState, nullptr).setProperty ("id", option, nullptr);
+    };
+
+    refreshButton.onClick = [this] { refreshFromPatchFiles(); };
+    sortButton.onClick = [this] { sortPopup.showPopupMenu ([] (int) {}); };
+    clearSlotsButton.onClick = [this] { showClearSlotsQuestion(); };
+
+    for (auto* button : { &typeAndOrButton, &timbreAndOrButton })
+        button->setClickingTogglesState (true);
+
+    typeAndOrButton.onClick = [this] { toggleAndOr (types); };
+    timbreAndOrButton.onClick = [this] { toggleAndOr (timbres); };
 
     addChildComponent (programChangeHeader);
     addChildComponent (programChangeList);
     addAndMakeVisible (whiteBorder);
+
+    // Over the title strips they sit on.
+    for (juce::Component* button : { static_cast<juce::Component*> (&collectionMenuButton), static_cast<juce::Component*> (&refreshButton),
+                                     static_cast<juce::Component*> (&typeAndOrButton), static_cast<juce::Component*> (&timbreAndOrButton),
+                                     static_cast<juce::Component*> (&sortButton) })
+        addAndMakeVisible (button);
+
+    addChildComponent (clearSlotsButton);
     setShowProgramChange ((bool) guiProperties->getProperty (ids::showProgChange));
     guiProperties->addListener (this);
     library.addListener (this);
+
+    // The stored search field, sort order and AND/OR states take effect as if just chosen.
+    browserProperties->addListener (this);
+    for (auto child : *browserProperties)
+        for (int i = 0; i < child.getNumProperties(); ++i)
+            browserPropertyChanged (child, child.getPropertyName (i));
+    showAndOrStates();
 
     restoreListSelections (guiProperties->createCopy());
 }
@@ -118,6 +158,7 @@ PatchLibrary::~PatchLibrary()
 {
     library.removeListener (this);
     guiProperties->removeListener (this);
+    browserProperties->removeListener (this);
 
     for (auto* list : tagLists)
         list->onSelectionChanged = nullptr;
@@ -128,12 +169,15 @@ void PatchLibrary::setShowProgramChange (bool show)
     showProgramChange = show;
     programChangeHeader.setVisible (show);
     programChangeList.setVisible (show);
+    clearSlotsButton.setVisible (show);
     patchList.setProgramChangeMode (show);
     resized();
 }
 
 void PatchLibrary::setMenuItemHeight (float height)
 {
+    sortPopup.itemHeight = height;
+
     for (auto* list : tagLists)
         list->popup.itemHeight = height;
 
@@ -212,6 +256,71 @@ bool PatchLibrary::isAndMode (int column) const
     return isNumbered (column) && states[key].toString() == "and";
 }
 
+void PatchLibrary::showAndOrStates()
+{
+    const auto show = [this] (juce::TextButton& button, int column)
+    {
+        const auto on = isAndMode (column);
+        button.setToggleState (on, juce::dontSendNotification);
+        button.setButtonText (on ? "AND" : "OR");
+    };
+
+    show (typeAndOrButton, types);
+    show (timbreAndOrButton, timbres);
+}
+
+void PatchLibrary::toggleAndOr (int column)
+{
+    const auto on = (column == types ? typeAndOrButton : timbreAndOrButton).getToggleState();
+    const auto* key = column == types ? "typeAndFilterState" : "timbreAndFilterState";
+    browserProperties->getOrCreateChildWithName (ids::andOrStates, nullptr).setProperty (key, on ? "and" : "or", nullptr);
+
+    // The column's selection runs through the new combination, and on to the right.
+    tagSelectionChanged (column);
+}
+
+void PatchLibrary::initSortPopup()
+{
+    sortPopup.target = this;
+    int id = 0;
+
+    for (const auto* name : { "A - Z", "Z - A", "Favourites", "Alpha Patches" })
+    {
+        const auto order = ++id;
+        sortPopup.menu.addItem (name, [this, order]
+        {
+            browserProperties->getOrCreateChildWithName (ids::patchSortState, nullptr).setProperty ("id", order, nullptr);
+        });
+    }
+
+    sortPopup.numberItems();
+}
+
+void PatchLibrary::browserPropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree.hasType (ids::searchBarState))
+    {
+        showSearchOption ((int) tree[property]);
+    }
+    else if (tree.hasType (ids::patchSortState))
+    {
+        const auto order = (int) tree[property];
+        sortPopup.tickedItemId = order;
+        patchList.setSortType (order);
+    }
+    else if (tree.hasType (ids::andOrStates))
+    {
+        showAndOrStates();
+    }
+}
+
+void PatchLibrary::showSearchOption (int option)
+{
+    auto& searchBar = patchHeader.searchBar;
+    searchBar.tickedItemId = option;
+    patchList.setSearchField (option == 2 ? ids::author : option == 3 ? ids::notes : ids::name);
+}
+
 std::vector<juce::ValueTree> PatchLibrary::filterStage (int column, const std::vector<juce::ValueTree>& source) const
 {
     auto tags = tagLists[(size_t) column]->getSelectedTexts();
@@ -273,6 +382,8 @@ void PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::
 {
     if (property == ids::showProgChange && tree == *guiProperties)
         setShowProgramChange ((bool) tree[property]);
+    else if (tree.getParent() == *browserProperties)
+        browserPropertyChanged (tree, property);
 }
 
 void PatchLibrary::paint (juce::Graphics& g)
@@ -308,6 +419,47 @@ void PatchLibrary::resized()
         place (programChangeHeader, programChangeList, static_cast<int> ((float) w / n));
 
     whiteBorder.setBounds (timbresList.getBounds());
+    layOutHeaderButtons (w, headerHeight);
+}
+
+void PatchLibrary::layOutHeaderButtons (int w, int headerHeight)
+{
+    const auto n = showProgramChange ? 6.0f : 5.0f;
+    const auto inset = -static_cast<int> (-0.03f * (float) getHeight());
+    auto row = juce::Rectangle<int> (0, inset, w, juce::jmax (headerHeight - 2 * inset, 0));
+
+    const auto tagColumn = (1.0f / n - 0.015f) * (float) w;
+    const auto patchColumn = (1.0f / n + 0.06f) * (float) w;
+    const auto third = static_cast<int> (tagColumn / 3.0f);
+    const auto twoThirds = static_cast<int> (2.0f * tagColumn / 3.0f);
+    const auto margin = static_cast<int> (tagColumn / 12.0f);
+    const auto fifth = static_cast<int> (patchColumn / 5.0f);
+
+    const auto placeInThird = [&] (juce::Component& button)
+    {
+        const auto cell = row.removeFromLeft (third);
+        button.setBounds (cell.getX() + margin, cell.getY(), juce::jmax (third - 2 * margin, 0), cell.getHeight());
+    };
+
+    placeInThird (collectionMenuButton);
+    row.removeFromLeft (third);
+    placeInThird (refreshButton);
+    row.removeFromLeft (static_cast<int> (tagColumn));
+    row.removeFromLeft (twoThirds);
+    placeInThird (typeAndOrButton);
+    row.removeFromLeft (twoThirds);
+    placeInThird (timbreAndOrButton);
+    row.removeFromLeft (static_cast<int> (patchColumn / 5.0f * 4.0f));
+
+    // "Clear All Slots" ends at the right edge of what the sort button's cell starts from.
+    const auto right = row.getRight();
+    const auto sortCell = row.removeFromLeft (fifth);
+    const auto sortMargin = -static_cast<int> (patchColumn / -20.0f);
+    sortButton.setBounds (sortCell.getX() + sortMargin, sortCell.getY(), juce::jmax (sortCell.getWidth() - 2 * sortMargin, 0),
+                          sortCell.getHeight());
+
+    const auto clearWidth = juce::jmin (row.getWidth(), fifth);
+    clearSlotsButton.setBounds (right - clearWidth, sortCell.getY(), clearWidth, sortCell.getHeight());
 }
 
 } // namespace korvane::upb

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "gui/browser/GUI_Base.h"
+#include "gui/browser/IconButton.h"
 #include "gui/browser/PatchLibraryList.h"
 #include "gui/browser/PatchList.h"
 #include "gui/browser/ProgramChangeList.h"
 #include "gui/browser/TextWidgets.h"
+#include "gui/browser/TransformablePopup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -69,8 +71,32 @@ public:
     /** The item height of the lists' menus. */
     void setMenuItemHeight (float height);
 
+    /** Rebuilds the library from the patch folders on a worker, then refills the columns and
+        tells what the scan found (legacy, invalid and duplicate files). */
+    void refreshFromPatchFiles();
+
+    /** Asks to convert the legacy files of the last rebuild; false when there were none. */
+    virtual bool launchLegacyPatchesDialogue();
+
+    /** Lists the duplicates and offers to trash the invalid files of the last rebuild; true
+        when it showed an alert. */
+    bool launchInvalidPatchesDialogue();
+
+    /** The names an alert lists for the paths: at most eleven, each followed by ", ", then
+        "..." when there are more. */
+    static juce::String listedNames (const std::vector<juce::String>& paths);
+
     /** A patch row's heart was clicked: the new flag and the row's entry. */
     std::function<void (bool favourite, juce::ValueTree entry)> onFavouriteChanged;
+
+    /** Run after a rebuild or a conversion has refilled the columns: the save menu and the
+        collection menu refresh their lists. The folder legacy patches are converted into. */
+    std::function<void()> onLibraryRefreshed;
+    std::function<juce::String()> getSaveFolder;
+
+    IconButton collectionMenuButton, refreshButton, sortButton, clearSlotsButton;
+    juce::TextButton typeAndOrButton, timbreAndOrButton;
+    TransformablePopup sortPopup;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -97,6 +123,15 @@ private:
     juce::StringArray collectTags (int column, const std::vector<juce::ValueTree>& source) const;
     std::vector<juce::ValueTree> libraryEntries() const;
     bool isAndMode (int column) const;
+    void toggleAndOr (int column);
+    void showAndOrStates();
+    void initSortPopup();
+    void browserPropertyChanged (juce::ValueTree& tree, const juce::Identifier& property);
+    void showSearchOption (int option);
+    void showPatchesOfSearch();
+    void layOutHeaderButtons (int width, int headerHeight);
+    void showClearSlotsQuestion();
+    void libraryRebuilt();
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void libraryChanged (juce::ValueTree&) override { reload(); }
@@ -104,6 +139,8 @@ private:
 
     std::shared_ptr<juce::ValueTree> guiProperties;
     std::shared_ptr<juce::ValueTree> browserProperties;
+    PatchManager& patchManager;
+    gui::AlertManager& alertManager;
     MDL_Manager& library;
 
     ListHeader collectionHeader { "Collection" }, categoryHeader { "Category" }, typesHeader { "Types" },

@@ -5,6 +5,7 @@
 #include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/CollectionRow.h"
 #include "gui/browser/ListSorting.h"
+#include "gui/browser/TagListLook.h"
 #include "gui/browser/RowComponents.h"
 #include "upb/PatchManager.h"
 
@@ -304,20 +305,13 @@ void PatchLibrary_List::patchSelected (juce::ValueTree& entry)
 
 void PatchLibrary_List::applyLookAndFeel()
 {
-    if (lookAndFeel == nullptr)
-        return;
-
-    setRowHeight (lookAndFeel->getRowHeight());
-    setColour (juce::ListBox::backgroundColourId, lookAndFeel->getDarkColour());
-    updateContent();
-    repaint();
+    tagListLook::apply (*this, lookAndFeel);
 }
 
 void PatchLibrary_List::resized()
 {
     juce::ListBox::resized();
-    const auto thickness = static_cast<int> (0.025f * (float) getWidth());
-    getViewport()->setScrollBarThickness (thickness > 0 ? thickness : getLookAndFeel().getDefaultScrollbarWidth());
+    tagListLook::sizeScrollBar (*this);
 }
 
 bool PatchLibrary_List::keyPressed (const juce::KeyPress& key)

@@ -45,6 +45,15 @@ void PatchList::setFilterText (const juce::String& text)
     refresh();
 }
 
+void PatchList::setSearchField (const juce::Identifier& field)
+{
+    if (field == searchField)
+        return;
+
+    searchField = field;
+    refresh();
+}
+
 void PatchList::setEntries (std::vector<juce::ValueTree> newEntries)
 {
     entries = std::move (newEntries);
@@ -64,10 +73,7 @@ void PatchList::refresh()
 
     for (const auto& entry : entries)
     {
-        if (filterText.isNotEmpty()
-            && ! entry[ids::name].toString().containsIgnoreCase (filterText)
-            && ! entry[ids::author].toString().containsIgnoreCase (filterText)
-            && ! entry[ids::collection].toString().containsIgnoreCase (filterText))
+        if (filterText.isNotEmpty() && ! entry[searchField].toString().containsIgnoreCase (filterText))
             continue;
 
         if ((bool) entry[ids::selected])

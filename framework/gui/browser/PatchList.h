@@ -36,8 +36,11 @@ public:
     /** The entries the list draws its rows from (library entries, not copies). */
     void setEntries (std::vector<juce::ValueTree> entries);
 
-    /** Shows the entries whose name, author or collection contain the text (any case). */
+    /** Shows the entries whose search field contains the text (any case). */
     void setFilterText (const juce::String& text);
+
+    /** The entry property the filter text is looked for in: "name" unless changed. */
+    void setSearchField (const juce::Identifier& field);
 
     /** The order of the rows, one of listSorting's types; another value keeps the order. */
     void setSortType (int type);
@@ -125,6 +128,7 @@ private:
     std::vector<juce::ValueTree> rows;
     int sortType = 1;
     juce::String filterText;
+    juce::Identifier searchField { "name" };
     juce::String selectedPath;
     int selectedRow = -1;
     juce::Random random;

@@ -90,7 +90,9 @@ juce::PopupMenu SearchBar::buildOptionsMenu() const
 
 void SearchBar::optionChosen (int id)
 {
-    tickedItemId = id;
+    // A dismissed menu (0) keeps the option that was ticked.
+    if (id > 0)
+        tickedItemId = id;
 
     if (onOptionChosen != nullptr)
         onOptionChosen (id);

@@ -10,6 +10,7 @@ PatchBrowser::PatchBrowser (Dunmoor::PatchManager& manager)
     : PatchBrowserBase (manager)
 {
     useLookAndFeel (dunmoorLookAndFeel);
+    getDirectoryMenu().collections.setPluginCode (pluginCode);
 
     if (auto drawable = korvane::gui::loadDrawable (Dunmoor::getResourceLookup(), "brellinlogo_svg"))
     {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "gui/browser/BottomBar.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
-#include "gui/browser/StandInPanels.h"
+#include "gui/browser/SaveMenu.h"
 
 namespace Dunmoor
 {
@@ -31,14 +32,17 @@ namespace Dunmoor::Components
 {
 
 using PatchBrowserBase = korvane::upb::PatchBrowser<korvane::upb::PatchLibrary, korvane::upb::BottomBar,
-                                                    korvane::upb::MetadataDisplay, korvane::upb::StandInPanel,
-                                                    korvane::upb::StandInPanel>;
+                                                    korvane::upb::MetadataDisplay, korvane::upb::DirectoryMenu,
+                                                    korvane::upb::SaveMenu>;
 
 /** Dunmoor's patch browser: the framework's browser in Dunmoor's colours with its logo.
     Message thread. */
 class PatchBrowser final : public PatchBrowserBase
 {
 public:
+    /** The plug-in code "Kvdn": collection files end in ".KvdnCol". */
+    static constexpr juce::uint32 pluginCode = 0x4b76646e;
+
     explicit PatchBrowser (Dunmoor::PatchManager& manager);
     ~PatchBrowser() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Dunmoor::DSP
 {
@@ -48,8 +49,10 @@ namespace
 }
 
 FeedbackDelay::FeedbackDelay()
-    : history (static_cast<size_t> (historySize), 0.0)
+    : history (static_cast<double*> (std::calloc (static_cast<std::size_t> (historySize), sizeof (double))))
 {
+    if (history == nullptr)
+        throw std::bad_alloc();
 }
 
 void FeedbackDelay::setSampleRate (double newSampleRate)
@@ -150,7 +153,8 @@ void FeedbackDelay::process (float input, float& output) noexcept
     if (writePosition >= historySize)
         writePosition -= historySize;
 
-    const double* const h = history.data();
+    const double* const h = history.get();
+    written = true;
 
     lastRead = readAndAdvance (h, interpolating, readPosition, readIncrement, glideCounter, glideLength);
 
@@ -169,7 +173,7 @@ void FeedbackDelay::process (float input, float& output) noexcept
 struct FeedbackDelay::Running
 {
     explicit Running (FeedbackDelay& line) noexcept
-        : h (line.history.data()), readPosition (line.readPosition), readIncrement (line.readIncrement),
+        : h (line.history.get()), readPosition (line.readPosition), readIncrement (line.readIncrement),
           writeState (line.writeState), lastRead (line.lastRead), writePosition (line.writePosition),
           glideCounter (line.glideCounter), feedback (line.feedback), crossFeedback (line.crossFeedback),
           damping (line.damping), oneMinusDamping (line.oneMinusDamping), outputLevel (line.outputLevel),
@@ -231,6 +235,7 @@ void FeedbackDelay::processPair (FeedbackDelay& left, FeedbackDelay& right, cons
     }
 
     Running l (left), r (right);
+    left.written = right.written = true;
 
     for (int i = 0; i < n; ++i)
     {
@@ -244,7 +249,10 @@ void FeedbackDelay::processPair (FeedbackDelay& left, FeedbackDelay& right, cons
 
 void FeedbackDelay::clearHistory() noexcept
 {
-    std::fill (history.begin(), history.end(), 0.0);
+    if (written)
+        std::fill (history.get(), history.get() + historySize, 0.0);
+
+    written = false;
 }
 
 } // namespace Dunmoor::DSP

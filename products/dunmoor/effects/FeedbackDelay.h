@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace Dunmoor::DSP
 {
@@ -42,7 +43,8 @@ public:
     static void processPair (FeedbackDelay& left, FeedbackDelay& right, const float* inL, const float* inR,
                              float* outL, float* outR, int n) noexcept;
 
-    /** Zeroes the history; positions, glide and feedback memories stay. */
+    /** Zeroes the history (nothing to do while nothing has been written since the last
+        time); positions, glide and feedback memories stay. */
     void clearHistory() noexcept;
 
     bool interpolating = true;
@@ -51,11 +53,18 @@ public:
     float dampingMax = 1.0f;
 
     /** Bytes of delay history held (memory accounting). */
-    std::size_t getBufferBytes() const noexcept { return history.capacity() * sizeof (double); }
+    std::size_t getBufferBytes() const noexcept { return static_cast<std::size_t> (historySize) * sizeof (double); }
 
 private:
     struct Running;
-    std::vector<double> history;
+    struct FreeDeleter
+    {
+        void operator() (double* p) const noexcept { std::free (p); }
+    };
+
+    // Zeroed by the allocator, so a page of it becomes resident only once the line writes there.
+    std::unique_ptr<double[], FreeDeleter> history;
+    bool written = false;
 
 public:
     double readPosition = 0.0;

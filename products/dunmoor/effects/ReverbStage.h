@@ -54,6 +54,9 @@ public:
     /** Silences the network at once. Audio thread. */
     void reset() noexcept { network.reset(); }
 
+    /** True when nothing rings in the network: a reset would change nothing. */
+    bool isSilent() const noexcept { return network.isSilent(); }
+
     int getPresetIndex() const noexcept { return presetIndex.load(); }
     const DSP::Reverb& getNetwork() const noexcept { return network; }
 

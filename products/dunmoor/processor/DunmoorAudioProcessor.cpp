@@ -152,6 +152,7 @@ void DunmoorAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpe
     distortionStage.prepareToPlay (sr, maxBlock);
     referenceTone.prepare (newSampleRate);
     outputAmp.setSampleRate (sr);
+    sleepGate.prepare (newSampleRate, 1.0);
 
     auto& tap = synthesiser.getScopeTap();
     if (tap.getNumChannels() != 1 || tap.getNumSamples() != maxBlock)

@@ -6,6 +6,8 @@
 #include "core/listeners/ValueTreeListener.h"
 #include "core/macros/MacroManager.h"
 #include "core/midi/MidiKeyboardState.h"
+#include "core/processing/ParameterChangeFlag.h"
+#include "core/processing/SleepGate.h"
 #include "core/tempo/TimeUnit.h"
 #include "dunmoor/engine/RingBuffer.h"
 #include "dunmoor/parameters/Parameters.h"
@@ -153,11 +155,16 @@ public:
         buffers are not counted. */
     std::size_t getAudioBufferBytes() const noexcept;
 
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept { return sleepGate; }
+
 private:
     void wireUp();
     void bindTempoSwitches();
     void linkGlobalModulationStreams();
     void cutSoundOnTransportStop();
+    bool isIdle() noexcept;
+    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept;
     void applyTempoToUnits (float bpm);
     void writeState (juce::MemoryBlock& destData);
     void restoreState (const void* data, int sizeInBytes);
@@ -207,6 +214,8 @@ private:
     juce::CachedValue<korvane::AtomicWrapper<int>> activeMidiChannel;
     juce::CachedValue<korvane::AtomicWrapper<int>> subBlockProcessingSize;
     juce::CachedValue<korvane::AtomicWrapper<bool>> tailOffOnTransportStop;
+    korvane::SleepGate sleepGate;
+    korvane::ParameterChangeFlag parameterChanges { *this };
 
 public:
     Dunmoor::RingBuffer scopeRing { scopeRingLength };

@@ -4,6 +4,11 @@
 #include "dunmoor/processor/ProcessorEngine.h"
 #include "dunmoor/processor/SubBlocks.h"
 
+namespace
+{
+    constexpr double sleepReverbHoldSeconds = 1.0;
+}
+
 void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -23,6 +28,14 @@ void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     synthesiser.updateParameters (numSamples);
     patchManager.getAudition().keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     patchManager.getProgramChangeProcessor().processMidi (midi);
+
+    if (sleepGate.shouldSkip (! midi.isEmpty() || parameterChanges.take() || ! isIdle()))
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
 
     auto* hostPlayHead = getPlayHead();
     const auto& scopeTap = synthesiser.getScopeTap();
@@ -55,6 +68,36 @@ void DunmoorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     referenceTone.process (buffer.getArrayOfWritePointers(), numChannels, 0, numSamples);
     midi.clear();
+    noteRenderedForSleep (buffer, numSamples, startsNotes);
+}
+
+bool DunmoorAudioProcessor::isIdle() noexcept
+{
+    if (referenceTone.isEnabled() || synthesiser.getSequencerStage().getSequencer().isEnabled())
+        return false;
+
+    for (const auto* voice : synthesiser.getVoiceList())
+        if (voice->getVoice().isActive())
+            return false;
+
+    return true;
+}
+
+void DunmoorAudioProcessor::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept
+{
+    // Quiet must outlast the longest echo gap (a ping-pong passes both lines), and the
+    // reverb's tail beyond it.
+    const auto echoGap = delayStage.getLeftLine().getCurrentDelay() + delayStage.getRightLine().getCurrentDelay();
+    sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + juce::AudioProcessor::getSampleRate() * sleepReverbHoldSeconds));
+
+    // What is silent already is left alone: clearing would only make its pages resident.
+    if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
+    {
+        delayStage.clearBuffers();
+
+        if (! reverbStage.isSilent())
+            reverbStage.reset();
+    }
 }
 
 void DunmoorAudioProcessor::updateHostSync()

@@ -45,6 +45,9 @@ public:
     /** Clears the network now and lowers the reset request. */
     void reset() noexcept;
 
+    /** True when nothing rings in the network: a reset would change nothing. */
+    bool isSilent() const noexcept { return network.isSilent(); }
+
     /** Clears the network at the start of the next sub-block. */
     void requestReset() noexcept { resetRequested.store (true); }
 

@@ -13,7 +13,12 @@ void setSkewFromMidpoint (juce::Slider& slider, double midpoint)
     if (! (proportion > 0.0 && proportion < 1.0))
         return;
 
-    slider.setSkewFactor (std::log (0.5) / std::log (proportion), false);
+    // A bound slider maps its travel through its parameter's own functions, which ignore a
+    // skew factor: the travel gets a plain skewed range of the same ends and step instead.
+    juce::NormalisableRange<double> skewed (minimum, maximum, slider.getInterval());
+    skewed.skew = std::log (0.5) / std::log (proportion);
+    skewed.symmetricSkew = false;
+    slider.setNormalisableRange (skewed);
 }
 
 double gainFromDecibelText (const juce::String& text)

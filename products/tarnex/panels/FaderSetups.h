@@ -8,8 +8,8 @@ namespace Tarnex::FaderSetups
 {
 
 /** Skews the slider's own range so that midpoint sits at the middle of the travel (symmetric
-    skew off); the parameter's range is left as it is. A midpoint outside the range changes
-    nothing. */
+    skew off), replacing any curve the range had; the parameter's range is left as it is. A
+    midpoint outside the range changes nothing. */
 void setSkewFromMidpoint (juce::Slider& slider, double midpoint);
 
 /** A gain fader: linear gain 0.2 at the middle of the travel, texts in decibels ("+0.00 dB",

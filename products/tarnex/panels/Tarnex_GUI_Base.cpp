@@ -22,6 +22,14 @@ Tarnex_GUI_Base::Tarnex_GUI_Base (juce::AudioProcessorValueTreeState& parameterS
 
 Tarnex_GUI_Base::~Tarnex_GUI_Base() = default;
 
+void Tarnex_GUI_Base::releaseStyledComponents()
+{
+    for (auto* component : styledComponents)
+        component->setLookAndFeel (nullptr);
+
+    styledComponents.clear();
+}
+
 void Tarnex_GUI_Base::bindSlider (KV_ModdedSliderWrapper& wrapper, const juce::String& parameterId, bool showValueTooltip,
                                   juce::LookAndFeel& drawing)
 {

@@ -57,6 +57,10 @@ public:
     const std::vector<juce::Component*>& getStyledComponents() const noexcept { return styledComponents; }
 
 protected:
+    /** Detaches the styled controls from the look-and-feels; derived panels call it from their
+        destructors, before their controls go. */
+    void releaseStyledComponents();
+
     juce::AudioProcessorValueTreeState& state;
     korvane::MidiCCManager* const ccManager;
     juce::Component& layoutReference;

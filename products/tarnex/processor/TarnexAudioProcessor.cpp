@@ -1,6 +1,8 @@
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
 #include "core/bindings/StaticParameter.h"
+#include "core/processing/ParameterChangeFlag.h"
+#include "core/processing/SleepGate.h"
 #include "tarnex/effects/DelayStage.h"
 #include "tarnex/effects/DistortionStage.h"
 #include "tarnex/effects/OutputAmpStage.h"
@@ -40,6 +42,7 @@ namespace IDs = Tarnex::IDs;
 constexpr float constructionRate = 44100.0f;
 constexpr double earliestFollowedPpq = static_cast<double> (-0.02f);
 constexpr int controllerModWheel = 1, controllerSustain = 64;
+constexpr double sleepReverbHoldSeconds = 1.0;
 } // namespace
 
 /** What the processor owns and does, out of its header so that the wrappers and the editor
@@ -85,6 +88,8 @@ struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void processIncomingMidi (const juce::MidiBuffer& midi);
+    bool isIdle() const noexcept;
+    void noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept;
     void updateTransportState();
     void clearEffects();
     void loadDefaultPatch();
@@ -115,6 +120,8 @@ struct TarnexAudioProcessor::Parts final : private Tarn_SequencerOutput,
     Tarn_ProcessorData settings;
     KV_PendingCallback clearEffectsSlot;
     juce::MidiKeyboardState keyboardState;
+    korvane::SleepGate sleepGate;
+    korvane::ParameterChangeFlag parameterChanges { processor };
 
     bool hostIsPlaying = false;
     double lastPpqPosition = -1.0e300;
@@ -164,6 +171,9 @@ Tarn_Sequencer& TarnexAudioProcessor::getSequencer() noexcept                   
 Tarn_PatchManager& TarnexAudioProcessor::getPatchManager() noexcept                    { return parts->patchManager; }
 korvane::MidiCCManager& TarnexAudioProcessor::getControllerManager() noexcept          { return parts->ccManager; }
 Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                           { return parts->synth; }
+juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
+KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
+korvane::SleepGate& TarnexAudioProcessor::getSleepGate() noexcept                      { return parts->sleepGate; }
 
 TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)
     : processor (owner),
@@ -304,6 +314,7 @@ void TarnexAudioProcessor::Parts::prepareToPlay (double sampleRate)
     syncBindings.setSampleRate (rate);
     std::fill (scratch.begin(), scratch.end(), 0.0f);
     voiceSubBlock = 0;
+    sleepGate.prepare (sampleRate, sleepReverbHoldSeconds);
 }
 
 bool TarnexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -344,6 +355,11 @@ void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer
     ccManager.processMidiBuffer (midi);
     patchManager.processMidi (midi, n);
 
+    if (sleepGate.shouldSkip (! midi.isEmpty() || parameterChanges.take() || ! isIdle()))
+        return;
+
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
+
     sequencer.updateParameters (n);
     synth.renderNextBlock (buffer, midi, 0, n);
     sequencer.processClock (n, hostSampleCount);
@@ -360,6 +376,38 @@ void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer
 
     outputAmp.process (buffer, n);
     midi.clear();
+    noteRenderedForSleep (buffer, n, startsNotes);
+}
+
+bool TarnexAudioProcessor::Parts::isIdle() const noexcept
+{
+    if (isOn())
+        return false;
+
+    for (int i = 0; i < synth.getNumSynthVoices(); ++i)
+        if (synth.getSynthVoice (i)->isVoiceActive())
+            return false;
+
+    return true;
+}
+
+void TarnexAudioProcessor::Parts::noteRenderedForSleep (const juce::AudioBuffer<float>& buffer, int numSamples, bool startedNotes) noexcept
+{
+    // Quiet must outlast the longest echo gap (a ping-pong passes both lines), and the
+    // reverb's tail beyond it.
+    const auto echoGap = delay.getLine (0).getDelaySamples() + delay.getLine (1).getDelaySamples();
+    sleepGate.setHoldSamples (static_cast<std::int64_t> (echoGap + processor.getSampleRate() * sleepReverbHoldSeconds));
+
+    // What is silent already is left alone: clearing would only make its pages resident. An
+    // idle delay clears its own lines before it sounds again.
+    if (sleepGate.noteRendered (! startedNotes && isIdle(), buffer, numSamples))
+    {
+        if (! delay.isIdle())
+            delay.reset();
+
+        if (! reverb.isSilent())
+            reverb.reset();
+    }
 }
 
 void TarnexAudioProcessor::Parts::processIncomingMidi (const juce::MidiBuffer& midi)

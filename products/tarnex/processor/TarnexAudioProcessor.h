@@ -6,6 +6,8 @@
 
 namespace korvane
 {
+class SleepGate;
+
 inline namespace tarnex_family
 {
 class MidiCCManager;
@@ -15,6 +17,7 @@ class MidiCCManager;
 namespace Tarnex
 {
 
+class KV_MIDIMaker;
 class Synthesiser;
 class Tarn_PatchManager;
 class Tarn_Sequencer;
@@ -70,6 +73,13 @@ public:
     Tarn_PatchManager& getPatchManager() noexcept;
     korvane::MidiCCManager& getControllerManager() noexcept;
     Synthesiser& getSynthesiser() noexcept;
+    /** The on-screen keyboard's notes, merged into the MIDI input. */
+    juce::MidiKeyboardState& getKeyboardState() noexcept;
+    /** Exports the step sequence as a MIDI file on "midi drag". */
+    KV_MIDIMaker& getMidiMaker() noexcept;
+
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept;
 
 private:
     struct Parts;

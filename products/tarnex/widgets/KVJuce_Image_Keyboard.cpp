@@ -18,9 +18,19 @@ KVJuce_Image_Keyboard::KVJuce_Image_Keyboard (juce::MidiKeyboardState& keyboardS
     setScrollButtonsVisible (false);
 }
 
+void KVJuce_Image_Keyboard::setFixedKeyWidth (float width)
+{
+    fixedKeyWidth = width;
+
+    if (width > 0.0f)
+        setKeyWidth (width);
+}
+
 void KVJuce_Image_Keyboard::resized()
 {
-    if (const auto width = getWidth() / whiteKeysAcross; width > 0)
+    if (fixedKeyWidth > 0.0f)
+        setKeyWidth (fixedKeyWidth);
+    else if (const auto width = getWidth() / whiteKeysAcross; width > 0)
         setKeyWidth ((float) width);
 
     juce::MidiKeyboardComponent::resized();

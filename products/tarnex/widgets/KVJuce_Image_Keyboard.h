@@ -15,6 +15,9 @@ public:
 
     KVJuce_Image_Keyboard (juce::MidiKeyboardState& keyboardState, Orientation keyOrientation);
 
+    /** A key width of the owner's that resizing keeps, in place of fitting 21 white keys. */
+    void setFixedKeyWidth (float width);
+
     void resized() override;
 
     void drawWhiteNote (int note, juce::Graphics&, juce::Rectangle<float> area,
@@ -24,6 +27,7 @@ public:
 
 private:
     juce::Image whiteUp, whiteDown, blackUp, blackDown;
+    float fixedKeyWidth = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_Image_Keyboard)
 };

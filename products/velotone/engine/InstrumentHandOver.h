@@ -59,6 +59,9 @@ public:
             return stamp;
         }
 
+        /** The generation of the newest instruments published. */
+        std::uint32_t latest() const noexcept { return handOver.generation.load (std::memory_order_acquire); }
+
         /** Nothing older than the instruments of this generation plays any more. */
         void acknowledge (std::uint32_t stamp) noexcept { handOver.acknowledgedGeneration.store (stamp, std::memory_order_release); }
 

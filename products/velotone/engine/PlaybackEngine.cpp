@@ -67,6 +67,19 @@ int PlaybackEngine::getActiveVoiceCount() const noexcept
     return count;
 }
 
+bool PlaybackEngine::isResting() const noexcept
+{
+    if (getActiveVoiceCount() > 0 || idleSeconds < tailSeconds() || handOver.latest() != generationInUse)
+        return false;
+
+    for (const auto& mix : mixes)
+        for (const auto* smoothed : { &mix.monoLeft, &mix.monoRight, &mix.stereoLeft, &mix.stereoRight })
+            if (smoothed->isSmoothing())
+                return false;
+
+    return ! masterGain.isSmoothing();
+}
+
 void PlaybackEngine::beginBlock() noexcept
 {
     generationInUse = handOver.read (current);

@@ -41,6 +41,10 @@ public:
 
     int getActiveVoiceCount() const noexcept;
 
+    /** True when a block would render silence and change nothing: no voice sounds, the effects
+        have rung out, no smoother moves and no newer instrument waits to be taken. */
+    bool isResting() const noexcept;
+
 private:
     struct LayerMix
     {

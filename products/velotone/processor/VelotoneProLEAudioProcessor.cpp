@@ -12,6 +12,8 @@ namespace
 {
 constexpr int retireIntervalMs = 250;
 constexpr int midiReserveBytes = 16384;
+// The engine itself waits for its effects to ring out; this only debounces.
+constexpr double sleepHoldSeconds = 0.1;
 
 /** The stored parameters, each value that is not a finite number replaced by the parameter's
     present one: such values would otherwise reach the host parameters unchecked. */
@@ -85,6 +87,7 @@ void VelotoneProLEAudioProcessor::prepareToPlay (double sampleRate, int maximumE
     engine->prepare (sampleRate, maximumExpectedSamplesPerBlock);
     filteredMidi.ensureSize (midiReserveBytes);
     keyboardState.reset();
+    sleepGate.prepare (sampleRate, sleepHoldSeconds);
 }
 
 void VelotoneProLEAudioProcessor::releaseResources() {}
@@ -129,7 +132,19 @@ void VelotoneProLEAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     bindings.processQueuedParameters (n);
     filterMidiChannel (midi);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
-    engine->playback().process (buffer, midi);
+
+    auto& playback = engine->playback();
+
+    if (sleepGate.shouldSkip (! midi.isEmpty() || parameterChanges.take() || ! playback.isResting()))
+    {
+        buffer.clear();
+        midi.clear();
+        return;
+    }
+
+    const auto startsNotes = korvane::SleepGate::startsNotes (midi);
+    playback.process (buffer, midi);
+    sleepGate.noteRendered (! startsNotes && playback.isResting(), buffer, n);
     midi.clear();
 }
 

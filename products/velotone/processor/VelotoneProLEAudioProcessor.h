@@ -6,6 +6,8 @@
 #include "velotone/processor/EngineBindings.h"
 
 #include "core/listeners/Timer.h"
+#include "core/processing/ParameterChangeFlag.h"
+#include "core/processing/SleepGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,6 +88,9 @@ public:
     /** Guards "PATCH_INFO" and loading; never taken on the audio thread. */
     juce::CriticalSection patchLock;
 
+    /** Sleeps through silence; off, every block renders (the reference for sleeping). */
+    korvane::SleepGate& getSleepGate() noexcept { return sleepGate; }
+
 private:
     void recordLayers();
     void applyPatch (const juce::String& patchName, const juce::String& libraryName, velotone::PreparedPatch prepared);
@@ -96,6 +101,8 @@ private:
     korvane::Timer retireTimer;
     juce::MidiBuffer filteredMidi;
     int channelInUse = 0;
+    korvane::SleepGate sleepGate;
+    korvane::ParameterChangeFlag parameterChanges { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelotoneProLEAudioProcessor)
 };

@@ -74,6 +74,22 @@ protected:
     }
 };
 
+TEST_F (MDL_ManagerTest, FoldersInsideOtherListedFoldersAreScannedOnce)
+{
+    const auto alpha = add (factory, "Alpha", "Dunmoor");
+    const auto deep = writePatch (factory, "sub/Deep.xml", PatchSpec { "Deep" });
+    const auto userAlpha = add (user, "Alpha", "Dunmoor");
+
+    // The sub-folder listed before its parent, the user folder after its own parent.
+    folders = { factory.getChildFile ("sub"), factory, user.getParentDirectory(), user };
+    EXPECT_TRUE (library.rebuildFromFolders (nullptr, scratch, {}));
+
+    EXPECT_EQ (libraryPaths(), (std::set<juce::String> { pathOf (alpha), pathOf (deep) }));
+    EXPECT_EQ (library.duplicateFiles, std::vector<juce::String> { pathOf (userAlpha) });
+    EXPECT_TRUE (library.invalidFiles.empty());
+    EXPECT_EQ (scratch.size(), 3);
+}
+
 TEST_F (MDL_ManagerTest, RebuildSortsPatchFolderFilesIntoLibraryAndLists)
 {
     const auto alpha = add (factory, "Alpha", "Dunmoor");
@@ -96,8 +112,8 @@ TEST_F (MDL_ManagerTest, RebuildSortsPatchFolderFilesIntoLibraryAndLists)
     EXPECT_TRUE (library.legacyFiles.empty());
     EXPECT_TRUE (recorder.selected.isEmpty() && recorder.added.isEmpty() && recorder.changed == 0);
 
-    // The scratch array holds the last folder's listing; the library file holds the library.
-    EXPECT_EQ (scratch.size(), 2);
+    // The scratch array holds every file listed, once; the library file holds the library.
+    EXPECT_EQ (scratch.size(), 9);
     const auto written = loadValueTreeFromFile (libraryFile);
     EXPECT_EQ (written.getType(), ids::mdLib);
     EXPECT_TRUE (written.isEquivalentTo (library.copyForSaving()));

@@ -231,6 +231,30 @@ TEST_F (PatchManagerSaveTest, NamesAndFoldersThatEscapeArefused)
     EXPECT_TRUE (env.listener.events.empty());
 }
 
+TEST_F (PatchManagerSaveTest, AFolderTheUserChoseTakesASaveButNothingBesideOrBelowIt)
+{
+    auto& manager = env.makeManager();
+    const auto chosen = env.root.root().getChildFile ("chosen");
+    chosen.getChildFile ("below").createDirectory();
+    manager.allowSaveFolder (chosen);
+
+    ASSERT_TRUE (manager.savePatch (makeInput ("Roam"), chosen, false));
+    EXPECT_TRUE (chosen.getChildFile ("Roam.xml").existsAsFile());
+    EXPECT_EQ (manager.getCurrentPatchFile(), chosen.getChildFile ("Roam.xml"));
+
+    // Still one plain name in that very folder.
+    for (const auto& [name, folder] : { std::pair { juce::String ("../Evil"), chosen },
+                                        std::pair { juce::String ("Evil"), chosen.getChildFile ("below") },
+                                        std::pair { juce::String ("Evil"), env.root.root().getChildFile ("other") } })
+    {
+        SCOPED_TRACE (name + " in " + folder.getFullPathName());
+        EXPECT_FALSE (manager.savePatch (makeInput (name), folder, false));
+    }
+
+    EXPECT_FALSE (env.root.root().getChildFile ("Evil.xml").exists());
+    EXPECT_FALSE (chosen.getChildFile ("below").getChildFile ("Evil.xml").exists());
+}
+
 TEST_F (PatchManagerSaveTest, RenamesRewriteInsideTheFolderAndRemoveTheOldFileLast)
 {
     const auto old = writeFixturePatch (env.user, { "Before", { { "Cutoff", 3.0 } } });

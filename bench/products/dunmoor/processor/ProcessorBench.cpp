@@ -1,4 +1,5 @@
 #include "dunmoor/processor/DunmoorAudioProcessor.h"
+#include "support/IdleRender.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -177,6 +179,27 @@ void BM_ProcessorIdleAllEffects (benchmark::State& state)
 
 BENCHMARK (BM_ProcessorIdleAllEffects)->Unit (benchmark::kMicrosecond);
 
+/** The default patch 5 s after a note of 0.5 s: its release and tails must have died away and
+    the instance gone to sleep by then ("asleep" 1). */
+void BM_ProcessorIdleFiveSecondsAfterANote (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makePrepared (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    korvane::test::playNoteThenSilence (*processor, buffer, 40, 0.5, 5.0, sampleRate);
+
+    state.counters["asleep"] = processor->getSleepGate().isAsleep() ? 1.0 : 0.0;
+    renderBlocks (state, *processor, midi, blockSize, sampleRate);
+    processor.reset();
+}
+
+BENCHMARK (BM_ProcessorIdleFiveSecondsAfterANote)->Unit (benchmark::kMicrosecond);
+
 /** Heap held by one prepared instance (the processor object included), measured as the
     allocator's growth over construction and preparation: "MB" for an instance alone, "MBEach"
     for each further instance in the same process (what is shared is not counted again).
@@ -214,5 +237,60 @@ void BM_ProcessorInstanceMemory (benchmark::State& state)
 }
 
 BENCHMARK (BM_ProcessorInstanceMemory)->Iterations (3)->Unit (benchmark::kMillisecond);
+
+/** Resident memory of each further instance prepared at 48 kHz: one loaded, then ten,
+    "MiBEach" = (RSS10 - RSS1) / 9, each having rendered 3 s of silence. */
+void BM_ProcessorResidentPerInstance (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    double each = 0.0;
+
+    for (auto _ : state)
+        each = korvane::test::residentMiBPerFurtherInstance ([] { return makePrepared (48000.0, 512); }, 48000.0, 512);
+
+    state.counters["MiBEach"] = each;
+}
+
+BENCHMARK (BM_ProcessorResidentPerInstance)->Iterations (1)->Repetitions (1)->Unit (benchmark::kMillisecond); // once: a second run would reuse the first one's freed pages
+
+/** Ten further instances created (range 0) or created and prepared at 48 kHz (range 1) while
+    a first one lives, as a host adds instances to a song; "msPerInstance" is the thread CPU
+    time each takes. Destroying them is not timed. */
+void BM_ProcessorCreateTenInstances (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const TemporaryDataRoot dataRoot;
+    const auto first = makePrepared (48000.0, 512);
+    const bool prepare = state.range (0) == 1;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
+
+    double milliseconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = korvane::test::threadCpuMilliseconds();
+
+        for (int i = 0; i < 10; ++i)
+        {
+            instances.emplace_back (createPluginFilter());
+
+            if (prepare)
+            {
+                instances.back()->setRateAndBufferSizeDetails (48000.0, 512);
+                instances.back()->prepareToPlay (48000.0, 512);
+            }
+        }
+
+        milliseconds += korvane::test::threadCpuMilliseconds() - start;
+        state.PauseTiming();
+        instances.clear();
+        state.ResumeTiming();
+    }
+
+    state.counters["msPerInstance"] = milliseconds / (static_cast<double> (state.iterations()) * 10.0);
+}
+
+BENCHMARK (BM_ProcessorCreateTenInstances)->ArgName ("prepared")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 
 } // namespace

@@ -41,8 +41,9 @@ public:
         other's index with acquire order, so no push or drain needs a full fence. */
     struct ParameterQueue
     {
+        // The slots are left unwritten, so no page of them is resident before it is used.
         explicit ParameterQueue (bool severalProducers)
-            : serialiseProducers (severalProducers), slots (std::make_unique<ParameterBatch>())
+            : serialiseProducers (severalProducers), slots (new ParameterBatch)
         {
         }
 
@@ -85,7 +86,7 @@ protected:
     // Host changes go to the change queue, ramp continuations to the ramp queue.
     ParameterQueue changeQueue { true };
     ParameterQueue rampQueue { false };
-    const std::unique_ptr<ParameterBatch> changeBatch = std::make_unique<ParameterBatch>();
+    const std::unique_ptr<ParameterBatch> changeBatch { new ParameterBatch };   // left unwritten, like the slots
 
 private:
     // The owner role of every binding connected here.

@@ -3,17 +3,18 @@
 #include "PatchTestSupport.h"
 
 #include "gui/browser/BottomBar.h"
+#include "gui/browser/DirectoryMenu.h"
 #include "gui/browser/MetadataDisplay.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchLibrary.h"
-#include "gui/browser/StandInPanels.h"
+#include "gui/browser/SaveMenu.h"
 
 #include <initializer_list>
 
 namespace korvane::test
 {
 
-using Browser = upb::PatchBrowser<upb::PatchLibrary, upb::BottomBar, upb::MetadataDisplay, upb::StandInPanel, upb::StandInPanel>;
+using Browser = upb::PatchBrowser<upb::PatchLibrary, upb::BottomBar, upb::MetadataDisplay, upb::DirectoryMenu, upb::SaveMenu>;
 
 /** A patch manager over a factory folder holding the named patches, and a browser on it. */
 struct BrowserFixture : ::testing::Test

@@ -80,8 +80,12 @@ TEST_F (BrowserFixture, EveryControlOfTheTopAndMiddlePanelsLiesInsideItsPanelAnd
 
                 SCOPED_TRACE (child->getBounds().toString().toStdString());
                 EXPECT_TRUE (panel->getLocalBounds().contains (child->getBounds()));
+
+                // The header buttons sit on the title strips.
+                const auto isHeader = [] (juce::Component* c) { return dynamic_cast<ListHeader*> (c) != nullptr; };
                 for (auto* other : placed)
-                    EXPECT_FALSE (other->getBounds().intersects (child->getBounds())) << other->getBounds().toString();
+                    if (isHeader (other) == isHeader (child))
+                        EXPECT_FALSE (other->getBounds().intersects (child->getBounds())) << other->getBounds().toString();
                 placed.add (child);
             }
             EXPECT_GT (placed.size(), 8);
@@ -154,27 +158,34 @@ TEST_F (BrowserFixture, ThePatchListSortsFourWays)
     }
 }
 
-TEST_F (BrowserFixture, TheSearchFiltersByNameAuthorOrCollection)
+TEST_F (BrowserFixture, TheSearchLooksInTheChosenField)
 {
-    makeLibrary ({ "Grit Bass", "Soft Pad", "Bass Pluck" });
+    test::FixturePatch noted ("Soft Pad");
+    noted.notes = "a grit texture";
+    makeLibrary ({ test::FixturePatch ("Grit Bass"), noted, test::FixturePatch ("Warm Pad 2") });
     auto browser = openBrowser();
     auto& library = browser->getPatchLibrary();
+    const auto option = env.manager->getBrowserProperties()->getChildWithName (ids::searchBarState);
 
-    struct Case { const char* text; juce::StringArray rows; };
+    struct Case { int option; const char* text; juce::StringArray rows; };
     const Case cases[] {
-        { "bass", { "Bass Pluck", "Grit Bass" } },
-        { "PAD", { "Soft Pad" } },
-        { "fixture", { "Bass Pluck", "Grit Bass", "Soft Pad" } },
-        { "nothing like it", {} },
-        { "", { "Bass Pluck", "Grit Bass", "Soft Pad" } },
+        { 1, "pad", { "Soft Pad", "Warm Pad 2" } },
+        { 1, "GRIT", { "Grit Bass" } },
+        { 1, "fixture", {} },
+        { 2, "fixture", { "Grit Bass", "Soft Pad", "Warm Pad 2" } },
+        { 3, "grit", { "Soft Pad" } },
+        { 0, "grit", { "Soft Pad" } }, // a dismissed menu keeps the field
+        { 3, "", { "Grit Bass", "Soft Pad", "Warm Pad 2" } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.text);
+        SCOPED_TRACE (juce::String (c.option) + " " + c.text);
+        library.getSearchBar().optionChosen (c.option);
         library.getSearchBar().setText (c.text, true);
         test::pumpMessagesFor (10);
         EXPECT_EQ (rowNames (library.getPatchList()), c.rows);
+        EXPECT_EQ ((int) option["id"], c.option > 0 ? c.option : 3);
     }
 }
 

@@ -1,5 +1,7 @@
-// Writes Tarnex's own factory patches (every host parameter at its default, then each patch's
-// few changes) into the folder named on the command line.
+// Writes Tarnex's own factory patches (every host parameter at its default, then each recipe's
+// changes) into the folder named on the command line.
+
+#include "FactoryRecipes.h"
 
 #include "core/parameters/SilentProcessor.h"
 #include "factory-patches/FactoryPatches.h"
@@ -22,49 +24,31 @@ public:
     juce::AudioProcessorValueTreeState state;
 };
 
-struct FactoryPatch
+juce::Result writePatch (const TarnexFactory::Recipe& recipe, const juce::File& folder)
 {
-    const char* name;
-    const char* category;
-    const char* notes;
-    korvane::factory::ParameterChanges normalised;   // changes from the defaults, 0..1
-};
-
-const FactoryPatch patches[] = {
-    { "Init", "Init", "One saw through the open filter: the starting point.",
-      { { "SawAmp", 0.8f }, { "ADSRSustain", 0.9f }, { "VCFFreq", 0.85f } } },
-    { "Round Bass", "Bass", "Saw and sub an octave down, closed filter, short decay.",
-      { { "SawAmp", 0.75f }, { "SubOscAmp", 0.7f }, { "VCFFreq", 0.45f }, { "VCFResonance", 0.3f },
-        { "ADSRDecay", 0.35f }, { "ADSRSustain", 0.5f }, { "VCFEnvModDepth", 0.6f } } },
-    { "Hollow Lead", "Lead", "Pulse lead with a little glide and delay.",
-      { { "PulseAmp", 0.8f }, { "VCFFreq", 0.7f }, { "VCFResonance", 0.4f }, { "ADSRSustain", 0.8f },
-        { "Portamento", 0.2f }, { "DelayAmount", 0.35f }, { "DelayFeedback", 0.4f } } },
-    { "Slow Strings", "Pad", "Saw and pulse with slow attack and release in a large room.",
-      { { "SawAmp", 0.7f }, { "PulseAmp", 0.5f }, { "ADSRAttack", 0.55f }, { "ADSRRelease", 0.6f },
-        { "ADSRSustain", 0.85f }, { "VCFFreq", 0.65f }, { "ReverbMix", 0.4f } } },
-};
-
-juce::Result writePatch (const FactoryPatch& factory, const juce::File& folder)
-{
+    using korvane::factory::ValueScale;
     LayoutHolder holder;
 
-    if (auto applied = korvane::factory::applyChanges (holder.state, factory.normalised, korvane::factory::ValueScale::normalised);
-        applied.failed())
-        return applied;
+    for (const auto& [changes, scale] : { std::pair { &recipe.normalised, ValueScale::normalised },
+                                          std::pair { &recipe.plain, ValueScale::plain } })
+        if (auto applied = korvane::factory::applyChanges (holder.state, *changes, scale); applied.failed())
+            return juce::Result::fail (juce::String (recipe.name) + ": " + applied.getErrorMessage());
 
     auto patch = KVJuce_UPB_PatchFile::createEmptyPatch();
     auto metadata = patch.getChildWithName ("metadata");
-    metadata.setProperty ("name", factory.name, nullptr);
+    metadata.setProperty ("name", recipe.name, nullptr);
     metadata.setProperty ("author", "Korvane", nullptr);
     metadata.setProperty ("collection", "Factory", nullptr);
-    metadata.setProperty ("category", factory.category, nullptr);
-    metadata.setProperty ("notes", factory.notes, nullptr);
+    metadata.setProperty ("category", recipe.category, nullptr);
+    metadata.setProperty ("types", recipe.types, nullptr);
+    metadata.setProperty ("timbres", recipe.timbres, nullptr);
+    metadata.setProperty ("notes", recipe.notes, nullptr);
 
     auto data = patch.getChildWithName ("parameter_data");
     korvane::factory::appendParameters (holder.state, data);
 
-    if (! KVJuce_UPB_PatchFile::write (patch, folder.getChildFile (juce::String (factory.name) + ".xml")))
-        return juce::Result::fail ("could not write " + juce::String (factory.name));
+    if (! KVJuce_UPB_PatchFile::write (patch, folder.getChildFile (juce::String (recipe.name) + ".xml")))
+        return juce::Result::fail ("could not write " + juce::String (recipe.name));
 
     return juce::Result::ok();
 }
@@ -74,8 +58,11 @@ int main (int argc, char** argv)
 {
     return korvane::factory::runFactoryTool (argc, argv, "tarnex-factory-patches", [] (const juce::File& folder)
     {
-        for (const auto& factory : patches)
-            if (auto result = writePatch (factory, folder); result.failed())
+        if (! folder.createDirectory())
+            return juce::Result::fail ("cannot create " + folder.getFullPathName());
+
+        for (const auto& recipe : TarnexFactory::recipes())
+            if (auto result = writePatch (recipe, folder); result.failed())
                 return result;
 
         return juce::Result::ok();

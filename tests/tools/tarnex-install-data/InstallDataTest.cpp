@@ -41,6 +41,22 @@ TEST_F (TarnexInstallDataTest, TheBuiltImagesLandWhereTheInstrumentReadsThem)
     EXPECT_TRUE (installed.getImage ("Grey switch BLACK-UP.png").isValid());
 }
 
+TEST_F (TarnexInstallDataTest, TheFactoryPatchesLandInTheFactoryFolder)
+{
+    juce::String output;
+    ASSERT_EQ (install ({}, output), 0) << output;
+
+    const auto sources = juce::File (TARNEX_FACTORY_SOURCE).findChildFiles (juce::File::findFiles, false, "*.xml");
+    ASSERT_GE (sources.size(), 32);
+    EXPECT_EQ (Tarnex::Paths::factoryPatchFolder().getNumberOfChildFiles (juce::File::findFiles, "*.xml"), sources.size());
+
+    for (const auto& source : sources)
+    {
+        SCOPED_TRACE (source.getFileName().toStdString());
+        EXPECT_TRUE (Tarnex::Paths::factoryPatchFolder().getChildFile (source.getFileName()).hasIdenticalContentTo (source));
+    }
+}
+
 TEST_F (TarnexInstallDataTest, RefusesWhatTarnexCannotReadAndKeepsTheInstalledContainer)
 {
     juce::String output;

@@ -1,7 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include "support/SoundPicture.h"
+
 #include <gtest/gtest.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <map>
@@ -10,6 +11,9 @@ using namespace dunmoor_test;
 
 namespace
 {
+using korvane::test::decibels;
+using korvane::test::pictureDistance;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr double renderSeconds = 3.0;
@@ -40,43 +44,6 @@ std::vector<Note> phraseFor (const juce::String& category)
     return { { 36, 0.0, 0.35 }, { 43, 0.4, 0.75, 0.7f }, { 31, 0.8, 1.15, 0.9f }, { 38, 1.2, 1.9 } };  // basses
 }
 
-/** The render's short-time spectrum in sixteen log-spaced bands, in dB per frame of 2048
-    samples: two patches that differ only in the phases of their oscillators give nearly the
-    same picture, two patches that sound alike give a small distance. */
-std::vector<float> spectralFrames (const juce::AudioBuffer<float>& render)
-{
-    constexpr int order = 11, size = 1 << order, numBands = 16;
-    juce::dsp::FFT fft (order);
-    juce::dsp::WindowingFunction<float> window (size, juce::dsp::WindowingFunction<float>::hann);
-    std::vector<float> frames, data (2 * size);
-    std::array<int, numBands + 1> edges {};
-
-    for (int b = 0; b <= numBands; ++b)
-    {
-        const auto hertz = 40.0 * std::pow (400.0, b / static_cast<double> (numBands));   // 40 Hz .. 16 kHz
-        edges[static_cast<size_t> (b)] = std::max (1, static_cast<int> (hertz * size / sampleRate));
-    }
-
-    for (int start = 0; start + size <= render.getNumSamples(); start += size)
-    {
-        std::fill (data.begin(), data.end(), 0.0f);
-        for (int i = 0; i < size; ++i)
-            data[static_cast<size_t> (i)] = 0.5f * (render.getSample (0, start + i) + render.getSample (1, start + i));
-
-        window.multiplyWithWindowingTable (data.data(), size);
-        fft.performFrequencyOnlyForwardTransform (data.data());
-
-        for (int b = 0; b < numBands; ++b)
-        {
-            double energy = 0.0;
-            for (int k = edges[static_cast<size_t> (b)]; k < std::max (edges[static_cast<size_t> (b) + 1], edges[static_cast<size_t> (b)] + 1); ++k)
-                energy += static_cast<double> (data[static_cast<size_t> (k)]) * data[static_cast<size_t> (k)];
-            frames.push_back (static_cast<float> (std::max (-90.0, 10.0 * std::log10 (energy + 1e-12))));
-        }
-    }
-
-    return frames;
-}
 
 struct PatchRender
 {
@@ -121,19 +88,10 @@ PatchRender renderPatch (const juce::File& file)
     result.peak = levels.peak;
     result.finite = levels.finite;
     result.rms = levels.rms;
-    result.picture = spectralFrames (whole);
+    result.picture = korvane::test::soundPicture (whole, sampleRate);
     return result;
 }
 
-double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-12)); }
-
-double meanDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs (a[i] - b[i]);
-    return sum / static_cast<double> (a.size());
-}
 
 /** Kept bit-exact for the reference renders and saved projects; they play quieter than the
     recipes' floor (Init is one saw at the default volume). */
@@ -191,7 +149,7 @@ TEST_F (FactoryPatchesTest, EveryPatchSoundsAndDiffersFromTheOthers)
         for (size_t j = i + 1; j < renders.size(); ++j)
             if (renders[i].category == renders[j].category)
             {
-                EXPECT_GT (meanDifference (renders[i].picture, renders[j].picture), 1.5)
+                EXPECT_GT (pictureDistance (renders[i].picture, renders[j].picture), 1.5)
                     << renders[i].name << " sounds like " << renders[j].name;
             }
 }

@@ -35,38 +35,45 @@ enum class SubBlock { eight = 0, sixteen = 1, thirtyTwo = 2, sixtyFour = 3 };   
 struct Case
 {
     const char* name;
-    const char* patchFile;   // from the factory folder
+    juce::File patch;
     std::vector<std::pair<juce::String, float>> settings;
     SubBlock subBlock = SubBlock::thirtyTwo;
     Tolerance tolerance = Tolerance::bitExact;
     std::function<void (Tarnex::TarnexAudioProcessor&)> prepare = {};
 };
 
+juce::File factoryPatch (const char* fileName)
+{
+    return juce::File (TARNEX_FACTORY_SOURCE).getChildFile (fileName);
+}
+
+/** The first factory Init, kept here so that the cases about the engine and the effects stay
+    put when the factory set is revised. */
+juce::File basePatch()
+{
+    return juce::File (TARNEX_GOLDEN_BASE_PATCH);
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> table {
-        { "factory Init", "Init.xml", {} },
-        { "factory Init, 8-sample sub-blocks", "Init.xml", {}, SubBlock::eight },
-        { "factory Hollow Lead", "Hollow Lead.xml", {} },
-        { "factory Round Bass", "Round Bass.xml", {} },
-        { "factory Slow Strings", "Slow Strings.xml", {} },
-        { "worst case: six voices, all modulation, 8-sample sub-blocks, all effects", "Init.xml", {}, SubBlock::eight,
+        { "factory Init", factoryPatch ("Init.xml"), {} },
+        { "factory Init, 8-sample sub-blocks", factoryPatch ("Init.xml"), {}, SubBlock::eight },
+        { "factory Hollow Lead", factoryPatch ("Hollow Lead.xml"), {} },
+        { "factory Round Bass", factoryPatch ("Round Bass.xml"), {} },
+        { "factory Slow Strings", factoryPatch ("Slow Strings.xml"), {} },
+        { "worst case: six voices, all modulation, 8-sample sub-blocks, all effects", basePatch(), {}, SubBlock::eight,
           Tolerance::bitExact, [] (Tarnex::TarnexAudioProcessor& p) { tarnex::test::setWorstCase (p.getValueTreeState()); } },
-        { "distortion driven, tone half open", "Init.xml",
+        { "distortion driven, tone half open", basePatch(),
           { { ID::DistState, 1.0f }, { ID::DistGain, 0.6f }, { ID::DistortionTone, 0.5f } } },
-        { "delay alone, ping-pong", "Init.xml",
+        { "delay alone, ping-pong", basePatch(),
           { { ID::DistState, 0.0f }, { ID::DelayAmount, 0.5f }, { ID::DelayFeedback, 0.6f }, { ID::DelayPPMode, 1.0f } } },
-        { "reverb alone", "Init.xml",
+        { "reverb alone", basePatch(),
           { { ID::DistState, 0.0f }, { ID::ReverbMix, 0.5f }, { ID::ReverbDecay, 0.7f } } },
-        { "output amp alone, every effect off", "Init.xml",
+        { "output amp alone, every effect off", basePatch(),
           { { ID::DistState, 0.0f }, { ID::DelayState, 0.0f }, { ID::ReverbState, 0.0f }, { ID::OutputAmp, 0.9f } } },
     };
     return table;
-}
-
-juce::File factoryFolder()
-{
-    return juce::File (TARNEX_FACTORY_SOURCE);
 }
 
 juce::File referenceFile()
@@ -86,7 +93,7 @@ std::vector<float> render (const Case& c, double sampleRate)
     const korvane::test::ScopedDataRoot dataRoot;
     Tarnex::TarnexAudioProcessor processor;
     processor.getUserState()->setProperty ("subBlockProcessingSize", static_cast<int> (c.subBlock), nullptr);
-    processor.getPatchManager().loadPatchFile (factoryFolder().getChildFile (c.patchFile).getFullPathName());
+    processor.getPatchManager().loadPatchFile (c.patch.getFullPathName());
 
     for (const auto& [id, value] : c.settings)
         setPlain (processor, id, value);

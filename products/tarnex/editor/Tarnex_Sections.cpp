@@ -1,6 +1,7 @@
 #include "tarnex/editor/Tarnex_Sections.h"
 
 #include "tarnex/panels/effects/EffectPanels.h"
+#include "tarnex/panels/effects/Tarnex_Global_Effect_Panel.h"
 #include "tarnex/panels/perform/Tarn_Perform_Panel.h"
 #include "tarnex/panels/sequencer/Tarn_Keyboard_Sequencer_Panel.h"
 #include "tarnex/panels/voice/Tarnex_Mixer_Filter_Panel.h"
@@ -84,6 +85,12 @@ Tarnex_Main_Section::Tarnex_Main_Section (PanelContext context, XModSelection& x
     places[0].panel = std::make_unique<Tarnex_VCO_Panel> (state, reference, xmod);
     places[1].panel = std::make_unique<Tarnex_SampleHold_LFO_Panel> (state, reference, xmod);
     places[2].panel = std::make_unique<Tarnex_Mixer_Filter_Panel> (state, reference, xmod);
+    auto& processor = context.processor;
+    places[3].panel = std::make_unique<Tarnex_Global_Effect_Panel> (
+        state, context.processorData, processor.getUserState(),
+        Tarnex_Global_Effect_Panel::PerformanceValues { processor.getPitchBendValue(), processor.getModWheelValue(),
+                                                        processor.getKeyboardHoldValue() },
+        reference, xmod);
     places[4].panel = std::make_unique<Tarn_Keyboard_Sequencer_Panel> (state, context.processor, reference, xmod);
     places[5].panel = std::make_unique<Tarn_Perform_Panel> (state, context.processorData, reference, xmod);
     showPanels (*this, places);

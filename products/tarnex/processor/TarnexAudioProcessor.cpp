@@ -175,6 +175,9 @@ Synthesiser& TarnexAudioProcessor::getSynthesiser() noexcept                    
 juce::MidiKeyboardState& TarnexAudioProcessor::getKeyboardState() noexcept            { return parts->keyboardState; }
 XModClipboard& TarnexAudioProcessor::getXModClipboard() noexcept                      { return parts->xmodClipboard; }
 KV_MIDIMaker& TarnexAudioProcessor::getMidiMaker() noexcept                            { return parts->midiMaker; }
+korvane::Value<int>& TarnexAudioProcessor::getPitchBendValue() noexcept                { return parts->pitchBendValue; }
+korvane::Value<int>& TarnexAudioProcessor::getModWheelValue() noexcept                 { return parts->modWheelValue; }
+korvane::Value<int>& TarnexAudioProcessor::getKeyboardHoldValue() noexcept             { return parts->keyboardHoldValue; }
 korvane::SleepGate& TarnexAudioProcessor::getSleepGate() noexcept                      { return parts->sleepGate; }
 
 TarnexAudioProcessor::Parts::Parts (TarnexAudioProcessor& owner)

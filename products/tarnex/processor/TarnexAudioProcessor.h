@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "tarnex/framework/bindings/Value.h"
 #include "tarnex/framework/xmod/XModClipboard.h"
 
 #include <memory>
@@ -81,6 +82,11 @@ public:
     XModClipboard& getXModClipboard() noexcept;
     /** Exports the step sequence as a MIDI file on "midi drag". */
     KV_MIDIMaker& getMidiMaker() noexcept;
+    /** What the performance pads and hold play: "Pitch Bend Value", "Mod Wheel Value",
+        "Keyboard Hold Value" (MIDI input sets them too). */
+    korvane::Value<int>& getPitchBendValue() noexcept;
+    korvane::Value<int>& getModWheelValue() noexcept;
+    korvane::Value<int>& getKeyboardHoldValue() noexcept;
 
     /** Sleeps through silence; off, every block renders (the reference for sleeping). */
     korvane::SleepGate& getSleepGate() noexcept;

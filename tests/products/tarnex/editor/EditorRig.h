@@ -11,7 +11,8 @@
 namespace tarnex::test
 {
 
-/** A processor over a data root holding the factory patches, and its editor. */
+/** A processor over a data root holding the factory patches and the editor's images, and its
+    editor. The images are opened once per process, by the first editor that draws. */
 struct EditorRig
 {
     korvane::test::ScopedDataRoot root;
@@ -23,6 +24,7 @@ struct EditorRig
         const auto factory = Tarnex::Paths::factoryPatchFolder();
         factory.createDirectory();
         juce::File (TARNEX_FACTORY_SOURCE).copyDirectoryTo (factory);
+        juce::File (TARNEX_DATA_CONTAINER).copyFileTo (Tarnex::Paths::dataContainerFile());
         processor = std::make_unique<Tarnex::TarnexAudioProcessor>();
     }
 

@@ -1,11 +1,16 @@
 #include "EditorRig.h"
 
 #include "core/parameters/ProcessorParameterBase.h"
+#include "support/AllocationCounter.h"
 #include "tarnex/container/DataContainer.h"
+#include "tarnex/panels/sequencer/Tarn_Sequencer_Panel.h"
+#include "tarnex/sequencer/SequencerModes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 using tarnex::test::EditorRig;
@@ -276,4 +281,63 @@ TEST (TarnexEditorTree, OpeningAndClosingWhileTheAudioThreadRunsLeavesNothing)
     running = false;
     audio.join();
     EXPECT_EQ (rig.editor, nullptr);
+}
+
+TEST (TarnexEditorTree, WithTheSequencerShowingTheAudioThreadAllocatesNothingAndTheLampsFollow)
+{
+    EditorRig rig;
+    rig.processor->prepareToPlay (48000.0, 256);
+    rig.openEditor();
+    rig.data().setProperty ("isSequencerVisible", true, nullptr);
+    rig.data().setProperty ("SequencerPlayMode", Tarnex::Sequencing::cyclePlay, nullptr);
+
+    auto& state = rig.processor->getValueTreeState();
+    const auto set = [&] (const char* id, float value)
+    {
+        auto* parameter = state.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    set ("SeqArpMode", (float) Tarnex::Sequencing::sequencerMode);
+    set ("SequencerRate", 13.0f); // 1/64: a step every few blocks
+
+    Tarnex::Tarn_Sequencer_Panel* sequencer = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* panel = dynamic_cast<Tarnex::Tarn_Sequencer_Panel*> (child); panel != nullptr && sequencer == nullptr)
+                sequencer = panel;
+            else
+                find (*child);
+    };
+    find (rig.panel());
+    ASSERT_NE (sequencer, nullptr);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    rig.processor->processBlock (buffer, midi); // takes the settings in
+    korvane::test::pumpMessagesFor (2);
+
+    std::size_t allocations = 0;
+    std::set<int> litSteps;
+
+    for (int block = 0; block < 400; ++block)
+    {
+        {
+            korvane::test::AllocationCounter counter; // this thread's audio work only, not the editor's
+            rig.processor->processBlock (buffer, midi);
+            allocations += counter.allocations();
+        }
+
+        midi.clear();
+        korvane::test::pumpMessagesFor (1);
+
+        for (int step = 0; step < Tarnex::Sequencing::numSteps; ++step)
+            if (sequencer->isStepLit (step))
+                litSteps.insert (step);
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_GE (litSteps.size(), 8u) << "the lamps followed the running steps";
 }

@@ -11,8 +11,7 @@
 namespace tarnex::test
 {
 
-/** A processor over a data root holding the factory patches and the editor's images, and its
-    editor. The images are opened once per process, by the first editor that draws. */
+/** A processor over a data root holding the factory patches, and its editor. */
 struct EditorRig
 {
     korvane::test::ScopedDataRoot root;
@@ -24,7 +23,6 @@ struct EditorRig
         const auto factory = Tarnex::Paths::factoryPatchFolder();
         factory.createDirectory();
         juce::File (TARNEX_FACTORY_SOURCE).copyDirectoryTo (factory);
-        juce::File (TARNEX_DATA_CONTAINER).copyFileTo (Tarnex::Paths::dataContainerFile());
         processor = std::make_unique<Tarnex::TarnexAudioProcessor>();
     }
 

@@ -4,11 +4,12 @@
 #include "support/AllocationCounter.h"
 #include "tarnex/container/DataContainer.h"
 #include "tarnex/panels/sequencer/Tarn_Sequencer_Panel.h"
+#include "tarnex/panels/xmod/Tarnex_XMod_Panel.h"
 #include "tarnex/sequencer/SequencerModes.h"
+#include "tarnex/widgets/KVJuce_ImageButton.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -23,7 +24,7 @@ struct Control
     juce::Component* panel; // the nearest enclosing Tarnex_GUI_Base
 };
 
-/** Every showing control that names a parameter, with its panel. */
+/** Every showing knob, fader, switch and button, with its panel. */
 void collect (juce::Component& parent, juce::Component* panel, std::vector<Control>& found)
 {
     for (auto* child : parent.getChildren())
@@ -33,7 +34,7 @@ void collect (juce::Component& parent, juce::Component* panel, std::vector<Contr
 
         auto* childPanel = dynamic_cast<Tarnex::Tarnex_GUI_Base*> (child) != nullptr ? child : panel;
 
-        if (child->getName().isNotEmpty() && child->getWidth() > 0 && child->getHeight() > 0
+        if (child->getWidth() > 0 && child->getHeight() > 0
             && (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr))
             found.push_back ({ child, childPanel });
         else
@@ -97,18 +98,54 @@ juce::Rectangle<int> faceOf (juce::Component& c)
     return face;
 }
 
-/** Neighbours whose click areas the layout sets over each other's faces: the switch beside a
-    knob is closer to it than the knob's and the switch's own hit areas reach, so the few
-    units where they meet go to the control drawn above (the lower one first). */
-bool shareClicksByDesign (const juce::String& lower, const juce::String& upper)
+/** Where its own hit test takes the mouse, in its own coordinates. */
+juce::Rectangle<int> hitAreaOf (juce::Component& c)
+{
+    juce::Rectangle<int> area;
+
+    for (int y = 0; y < c.getHeight(); ++y)
+        for (int x = 0; x < c.getWidth(); ++x)
+            if (c.hitTest (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+
+    return area;
+}
+
+/** What the checks call a control: its parameter ID, or what it is. */
+juce::String labelOf (const juce::Component& c, const std::map<const juce::Component*, juce::String>& labels)
+{
+    if (auto known = labels.find (&c); known != labels.end())
+        return known->second;
+
+    if (dynamic_cast<const Tarnex::KVJuce_Tarn_LED*> (&c) != nullptr)
+        return "step lamp";
+
+    if (dynamic_cast<const Tarnex::Tarn_Sequencer_Panel::ClickableArea*> (&c) != nullptr)
+        return "view label";
+
+    return c.getName();
+}
+
+/** Neighbours the layout sets over each other: the few units where they meet go to the
+    control drawn above (the lower one first). */
+bool shareAreaByDesign (const juce::String& lower, const juce::String& upper)
 {
     static const std::pair<const char*, const char*> pairs[] = {
-        { "PanSpread", "PanMode" },   // the pan mode rocker 72 units from the spread knob
-        { "Unison", "DetuneAmount" }, // the detune knob 75 units from the unison rocker
+        // The switch beside a knob is nearer to it (72, 75) than their hit areas reach (52 + 40).
+        { "PanSpread", "PanMode" },
+        { "Unison", "DetuneAmount" },
+        // Copy, paste and clear stand 71 apart in 100-unit boxes whose images take every click.
+        { "Copy", "Paste" },
+        { "Paste", "Clear" },
+        // A step's fader box reaches over the top of the lamp below it; the lamp has no action.
+        { "step lamp", "Step*Note" },
+        { "step lamp", "Step*Velocity" },
+        // The note and velocity labels' click areas reach 10 and 12 units over the view switch.
+        { "SequencerSliderView", "view label" },
     };
 
     for (auto& [a, b] : pairs)
-        if (lower == a && upper == b)
+        if (lower == a && upper.matchesWildcard (b, false))
             return true;
 
     return false;
@@ -116,26 +153,40 @@ bool shareClicksByDesign (const juce::String& lower, const juce::String& upper)
 
 /** Faces never overlap, and a click on a control's face, where its own hit test takes the
     mouse, reaches that control and no other (the window's routing, overlays and neighbours
-    included). Faces are compared in design units: the window's scale rounds neighbours into
-    each other. */
-void checkFacesAndClicks (Tarnex::Tarnex_GUI& panel, const std::vector<juce::Component*>& members)
+    included). A control that draws nothing is a click area over a label of the background:
+    its face is where it takes clicks. Faces are compared in design units: the window's scale
+    rounds neighbours into each other. */
+void checkFacesAndClicks (Tarnex::Tarnex_GUI& panel, const std::vector<juce::Component*>& members,
+                          const std::map<const juce::Component*, juce::String>& labels)
 {
     std::vector<juce::Rectangle<int>> localFaces, faces;
 
     for (auto* c : members)
     {
-        localFaces.push_back (faceOf (*c));
-        EXPECT_FALSE (localFaces.back().isEmpty()) << c->getName() << " draws nothing";
-        faces.push_back (panel.getLocalArea (c, localFaces.back()));
+        auto face = faceOf (*c);
+
+        if (face.isEmpty())
+            face = hitAreaOf (*c);
+
+        EXPECT_FALSE (face.isEmpty()) << labelOf (*c, labels) << " neither draws nor takes clicks";
+        localFaces.push_back (face);
+        faces.push_back (panel.getLocalArea (c, face));
     }
 
     for (std::size_t i = 0; i < members.size(); ++i)
     {
-        for (std::size_t j = i + 1; j < members.size(); ++j)
-            EXPECT_FALSE (faces[i].intersects (faces[j])) << "faces drawn over each other: " << members[i]->getName() << " "
-                                                          << faces[i].toString() << " / " << members[j]->getName() << " " << faces[j].toString();
-
         auto& c = *members[i];
+        const auto label = labelOf (c, labels);
+
+        for (std::size_t j = i + 1; j < members.size(); ++j)
+        {
+            const auto other = labelOf (*members[j], labels);
+
+            if (! shareAreaByDesign (label, other) && ! shareAreaByDesign (other, label))
+                EXPECT_FALSE (faces[i].intersects (faces[j])) << "faces drawn over each other: " << label << " " << faces[i].toString()
+                                                              << " / " << other << " " << faces[j].toString();
+        }
+
         bool wantsClicks = false, ignoresChildren = false;
         c.getInterceptsMouseClicks (wantsClicks, ignoresChildren);
 
@@ -155,16 +206,33 @@ void checkFacesAndClicks (Tarnex::Tarnex_GUI& panel, const std::vector<juce::Com
                 auto* reached = panel.getComponentAt (panel.getLocalPoint (&c, juce::Point<int> (x, y)));
 
                 if (reached != &c && ! c.isParentOf (reached)
-                    && ! (reached != nullptr && shareClicksByDesign (c.getName(), reached->getName())))
+                    && ! (reached != nullptr && shareAreaByDesign (label, labelOf (*reached, labels))))
                 {
                     ++stolen;
                     thief = reached;
                 }
             }
 
-        EXPECT_EQ (stolen, 0) << "clicks on the face of " << c.getName() << " " << faces[i].toString() << " reach "
-                              << (thief != nullptr ? thief->getName() + " " + panel.getLocalArea (thief, thief->getLocalBounds()).toString() : juce::String ("nothing"));
+        EXPECT_EQ (stolen, 0) << "clicks on the face of " << label << " " << faces[i].toString() << " reach "
+                              << (thief != nullptr ? labelOf (*thief, labels) + " " + panel.getLocalArea (thief, thief->getLocalBounds()).toString()
+                                                   : juce::String ("nothing"));
     }
+}
+
+/** The first descendant of this type. */
+template <typename Type>
+Type* findIn (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+
+        if (auto* found = findIn<Type> (*child))
+            return found;
+    }
+
+    return nullptr;
 }
 
 void walk (EditorRig& rig, const char* view, bool checkOverlaps)
@@ -185,21 +253,22 @@ void walk (EditorRig& rig, const char* view, bool checkOverlaps)
     {
         auto* c = control.component;
         const auto name = c->getName();
+        SCOPED_TRACE (name.toStdString());
+
+        const auto inWindow = editor.getLocalArea (c, c->getLocalBounds());
+        EXPECT_TRUE (window.contains (inWindow)) << inWindow.toString();
+        byPanel[control.panel].push_back (c);
+
         auto* parameter = state.getParameter (name);
 
-        if (dynamic_cast<juce::Slider*> (c) == nullptr && parameter == nullptr)
+        if (name.isEmpty() || (dynamic_cast<juce::Slider*> (c) == nullptr && parameter == nullptr))
             continue; // a button of its own (copy, paste, clear...)
 
         if (parameter == nullptr && rig.data().hasProperty (name))
             continue; // bound to a key of processor data ("SequencerPlayMode")
 
-        SCOPED_TRACE (name.toStdString());
         ASSERT_NE (parameter, nullptr) << "a control names no parameter";
         ++bound;
-
-        const auto inWindow = editor.getLocalArea (c, c->getLocalBounds());
-        EXPECT_TRUE (window.contains (inWindow)) << inWindow.toString();
-        byPanel[control.panel].push_back (c);
 
         auto* slider = dynamic_cast<juce::Slider*> (c);
         auto* base = dynamic_cast<korvane::ProcessorParameterBase*> (parameter);
@@ -223,8 +292,17 @@ void walk (EditorRig& rig, const char* view, bool checkOverlaps)
     if (! checkOverlaps)
         return;
 
+    std::map<const juce::Component*, juce::String> labels;
+
+    if (auto* xmod = findIn<Tarnex::Tarnex_XMod_Panel> (rig.panel()))
+    {
+        labels[xmod->copyButton.button.get()] = "Copy";
+        labels[xmod->pasteButton.button.get()] = "Paste";
+        labels[xmod->clearButton.button.get()] = "Clear";
+    }
+
     for (auto& [panel, members] : byPanel)
-        checkFacesAndClicks (rig.panel(), members);
+        checkFacesAndClicks (rig.panel(), members, labels);
 }
 } // namespace
 
@@ -301,16 +379,7 @@ TEST (TarnexEditorTree, WithTheSequencerShowingTheAudioThreadAllocatesNothingAnd
     set ("SeqArpMode", (float) Tarnex::Sequencing::sequencerMode);
     set ("SequencerRate", 13.0f); // 1/64: a step every few blocks
 
-    Tarnex::Tarn_Sequencer_Panel* sequencer = nullptr;
-    std::function<void (juce::Component&)> find = [&] (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-            if (auto* panel = dynamic_cast<Tarnex::Tarn_Sequencer_Panel*> (child); panel != nullptr && sequencer == nullptr)
-                sequencer = panel;
-            else
-                find (*child);
-    };
-    find (rig.panel());
+    auto* sequencer = findIn<Tarnex::Tarn_Sequencer_Panel> (rig.panel());
     ASSERT_NE (sequencer, nullptr);
 
     juce::AudioBuffer<float> buffer (2, 256);

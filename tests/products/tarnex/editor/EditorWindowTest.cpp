@@ -181,7 +181,8 @@ TEST (TarnexEditorWindow, AnOpenAlertCoversTheMiddleOfThePanelsAndFollowsResizin
         SCOPED_TRACE (view);
         const auto area = container.getLocalArea (&shown, shown.getLocalBounds());
         const auto d = juce::roundToInt (share * area.getHeight());
-        EXPECT_EQ (alert->getBounds(), area.withTrimmedTop (d).withTrimmedBottom (d));
+        const auto band = area.withTrimmedTop (d).withTrimmedBottom (d);
+        EXPECT_EQ (alert->getBounds(), band) << alert->getBounds().toString() << " instead of " << band.toString();
         EXPECT_TRUE (container.getLocalArea (&panel, panel.getLocalBounds()).contains (alert->getBounds())) << "not over header or footer";
     };
 

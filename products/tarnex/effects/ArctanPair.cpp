@@ -39,12 +39,39 @@ const bool avxAvailable = processorHasAvx();
 #else
 constexpr bool avxAvailable = false;
 #endif
+
+#if defined (KV_ARCTAN_PAIR_AVX512)
+bool processorHasAvx512() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq");
+}
+
+const bool avx512Available = processorHasAvx512();
+#else
+constexpr bool avx512Available = false;
+#endif
 } // namespace
 
-bool KV_ArctanPair::hasWidePath() noexcept { return avxAvailable; }
+bool KV_ArctanPair::hasWidePath() noexcept { return avxAvailable || avx512Available; }
 
 void KV_ArctanPair::process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
 {
+#if defined (KV_ARCTAN_PAIR_AVX512)
+    if (avx512Available)
+    {
+        const int done = processAvx512 (left, right, m, g0, g1, step, offset);
+
+        if (done == m)
+            return;
+
+        left += done;
+        right += done;
+        m -= done;
+        offset += done;
+    }
+#endif
+
 #if defined (KV_ARCTAN_PAIR_AVX)
     if (avxAvailable)
     {

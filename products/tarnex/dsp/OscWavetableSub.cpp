@@ -1,5 +1,6 @@
 #include "tarnex/dsp/OscWavetableSub.h"
 
+#include "tarnex/dsp/OscWavetableSubWide.h"
 #include "tarnex/dsp/SawTables.h"
 
 #include <juce_core/juce_core.h>
@@ -158,14 +159,37 @@ namespace
 }
 #endif
 
+namespace
+{
+#if defined (KV_OSC_WAVETABLE_AVX2)
+    bool processorHasAvx2() noexcept
+    {
+        __builtin_cpu_init();   // may run before the library's own initialiser
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    const bool avx2Available = processorHasAvx2();
+#else
+    constexpr bool avx2Available = false;
+#endif
+}
+
+bool OscWavetableSubWide::isAvailable() noexcept { return avx2Available; }
+
 void OscWavetableSub::process (std::int16_t* first, std::int16_t* second, int n) noexcept
 {
     const std::int16_t* table = store + WavetableData::levelOffset (level);
     int s = 0;
 
 #if defined (__SSE2__)
-    // Four samples at a time; the phases still advance one sample at a time, as below.
     const std::uint64_t phaseMask = (static_cast<std::uint64_t> (mask) << 32) | 0xffffffffull;
+
+ #if defined (KV_OSC_WAVETABLE_AVX2)
+    if (avx2Available)
+        s = OscWavetableSubWide::process (table, phase1, phase2, increment, phaseMask, pulseOffset, first, second, n);
+ #endif
+
+    // Four samples at a time; the phases still advance one sample at a time, as below.
     const __m128i offset = _mm_set1_epi32 (pulseOffset);
     std::uint64_t p1 = phase1, p2 = phase2;
 

@@ -1,6 +1,7 @@
 #include "tarnex/dsp/OscWavetableSub.h"
 
 #include "tarnex/dsp/OscWavetableSubWide.h"
+#include "tarnex/dsp/ProcessorFeatures.h"
 #include "tarnex/dsp/SawTables.h"
 
 #include <juce_core/juce_core.h>
@@ -162,13 +163,7 @@ namespace
 namespace
 {
 #if defined (KV_OSC_WAVETABLE_AVX2)
-    bool processorHasAvx2() noexcept
-    {
-        __builtin_cpu_init();   // may run before the library's own initialiser
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    const bool avx2Available = processorHasAvx2();
+    const bool avx2Available = Tarnex::ProcessorFeatures::has (Tarnex::ProcessorFeatures::Feature::avx2);
 #else
     constexpr bool avx2Available = false;
 #endif

@@ -480,9 +480,12 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
 
 void QuorrelVoice::processSubBlock (int position, int n) noexcept
 {
-    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &controlStage, &generatorStage,
-                                                                         &sampleHoldStage, &mixerStage })
-        stage->processQueuedParameters (n);
+    // Called on the stages themselves (final classes), not through base pointers: every voice
+    // does this every sub-block, mostly to find the queues empty.
+    controlStage.processQueuedParameters (n);
+    generatorStage.processQueuedParameters (n);
+    sampleHoldStage.processQueuedParameters (n);
+    mixerStage.processQueuedParameters (n);
 
     auto& control = controlStage.getStage();
 

@@ -134,9 +134,6 @@ bool shareAreaByDesign (const juce::String& lower, const juce::String& upper)
         // The switch beside a knob is nearer to it (72, 75) than their hit areas reach (52 + 40).
         { "PanSpread", "PanMode" },
         { "Unison", "DetuneAmount" },
-        // Copy, paste and clear stand 71 apart in 100-unit boxes whose images take every click.
-        { "Copy", "Paste" },
-        { "Paste", "Clear" },
         // A step's fader box reaches over the top of the lamp below it; the lamp has no action.
         { "step lamp", "Step*Note" },
         { "step lamp", "Step*Velocity" },

@@ -76,13 +76,17 @@ public:
 
     // Every destination steps its envelope every pass, mostly one holding its level: that
     // case is settled here, inline.
-    void advance (float numSamples) override
+    void advance (float numSamples) override { advanceSamples (passLengthToSamples (numSamples)); }
+
+    /** advance with the pass already converted to whole samples (passLengthToSamples), for an
+        owner that steps several modulators by one pass. */
+    void advanceSamples (int passSamples) noexcept
     {
         if (! enabled)
             return;
 
         // At least one sample, so a pass of 0 still moves the envelope.
-        const int count = std::max (1, passLengthToSamples (numSamples));
+        const int count = std::max (1, passSamples);
 
         // A level that holds (sustain, idle) and no stage change in this pass: adding a zero
         // step leaves it unchanged, but for -0 + +0.

@@ -41,12 +41,14 @@ public:
         return amount * fadeIn.apply (oscillator.getValue() * polarity);
     }
 
-    void advance (float numSamples) override
+    void advance (float numSamples) override { advanceSamples (passLengthToSamples (numSamples)); }
+
+    /** advance with the pass already converted to whole samples (passLengthToSamples). */
+    void advanceSamples (int count) noexcept
     {
         if (! enabled)
             return;
 
-        const int count = passLengthToSamples (numSamples);
         fadeIn.advance (count);
         oscillator.process (count);
     }

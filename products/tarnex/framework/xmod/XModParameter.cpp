@@ -103,9 +103,10 @@ void XModParameter::update (float numSamples)
     if (advancedInPass.load (std::memory_order_relaxed) != pass)
     {
         advancedInPass.store (pass, std::memory_order_relaxed);
-        const float passLength = numSamples * static_cast<float> (samplesFactor);
-        envelope.advance (passLength);
-        lfo.advance (passLength);
+        // Converted once for both modulators.
+        const int passSamples = modulator_timing::passLengthToSamples (numSamples * static_cast<float> (samplesFactor));
+        envelope.advanceSamples (passSamples);
+        lfo.advanceSamples (passSamples);
     }
 
     modulate();

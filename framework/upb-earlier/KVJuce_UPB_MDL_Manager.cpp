@@ -44,7 +44,8 @@ juce::ValueTree withoutSelection (const juce::ValueTree& library)
 } // namespace
 
 KVJuce_UPB_MDL_Manager::KVJuce_UPB_MDL_Manager (juce::File file, juce::UndoManager* undo)
-    : undoManager (undo), libraryTree (ids::MD_LIB), libraryFile (std::move (file))
+    : undoManager (undo), libraryTree (ids::MD_LIB), libraryFile (std::move (file)),
+      importWriter (&KVJuce_UPB_PatchFile::write)
 {
     libraryTree.addListener (this);
 }

@@ -1,0 +1,34 @@
+#include "gui/browser-earlier/KVJuce_UPB_PatchComparators.h"
+
+#include "upb-earlier/KVJuce_UPB_Identifiers.h"
+
+namespace ids = KVJuce_UPB_IDs;
+
+int KVJuce_UPB_PatchComparators::compareNames (const juce::ValueTree& first, const juce::ValueTree& second)
+{
+    return first.getType().toString().toLowerCase().compareNatural (second.getType().toString().toLowerCase());
+}
+
+int FavouritesComparator::compareElements (const juce::ValueTree& first, const juce::ValueTree& second) const
+{
+    const bool firstIsFavourite = first[ids::favourite];
+    const bool secondIsFavourite = second[ids::favourite];
+
+    if (firstIsFavourite == secondIsFavourite)
+        return KVJuce_UPB_PatchComparators::compareNames (first, second);
+
+    return firstIsFavourite ? -1 : 1;
+}
+
+int AlphaOrderComparator::compareElements (const juce::ValueTree& first, const juce::ValueTree& second) const
+{
+    const bool firstHasAlpha = first.hasProperty (ids::alpha);
+
+    if (firstHasAlpha != second.hasProperty (ids::alpha))
+        return firstHasAlpha ? -1 : 1;
+
+    if (! firstHasAlpha)
+        return KVJuce_UPB_PatchComparators::compareNames (first, second);
+
+    return (int) first[ids::alpha] < (int) second[ids::alpha] ? -1 : 1;
+}

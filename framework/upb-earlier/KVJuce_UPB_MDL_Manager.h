@@ -87,8 +87,9 @@ public:
         foundFiles. With a worker it polls the exit request before each file and writes the
         progress after it; a stopped rebuild keeps the entries found so far. Files the legacy
         filter claims, files that are not valid patches, and valid patches whose name an
-        earlier one had go to the three lists; a patch of another instrument is skipped.
-        Returns false when the library file could not be written (the old one then stays).
+        earlier one had go to the three lists; a patch of another instrument is skipped. A
+        file that two listed folders hold (one inside the other) is taken once, from the
+        first of them. Returns false when the library file could not be written (the old one then stays).
     */
     virtual bool rebuildFromFolders (KVJuce_UPB_Worker* worker, const juce::Array<juce::File>& folders,
                                      juce::Array<juce::File>& foundFiles, const LegacyFilter& legacyFilter);

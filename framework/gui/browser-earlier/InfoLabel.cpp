@@ -31,7 +31,8 @@ float InfoLabel::getBandWidth() const
     if (getText().isEmpty())
         return 0.0f;
 
-    return (getFont().getStringWidthFloat (getText()) + 10.0f) * fontScale;
+    // Whole pixels: a box exactly this wide, less the label's default border, still holds the text.
+    return (std::ceil (getFont().getStringWidthFloat (getText())) + 10.0f) * fontScale;
 }
 
 juce::String InfoLabel::shortenToWidth (const juce::String& text, const juce::Font& font, int width)

@@ -19,7 +19,8 @@ class InfoLabel : public juce::Label
 public:
     InfoLabel() : juce::Label ({}, {}) {}
 
-    /** 0 for an empty text, else (text width in the label's font + 10) times the font scale. */
+    /** 0 for an empty text, else (text width in the label's font, in whole pixels, + 10) times
+        the font scale. */
     float getBandWidth() const;
 
     /** The text as a single line of the given width shows it: whole when it fits, else its first

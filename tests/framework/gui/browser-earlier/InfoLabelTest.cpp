@@ -93,7 +93,7 @@ TEST_F (InfoLabelTest, TheBandIsAsWideAsTheTextAndFollowsTheFontScale)
     EXPECT_EQ (maxAlpha (snapshot (label), label.getLocalBounds()), 0) << "no text, no band";
 
     label.setText ("Bass", juce::dontSendNotification);
-    const auto textWidth = label.getFont().getStringWidthFloat ("Bass");
+    const auto textWidth = std::ceil (label.getFont().getStringWidthFloat ("Bass"));
     EXPECT_FLOAT_EQ (label.getBandWidth(), textWidth + 10.0f);
 
     const auto image = snapshot (label);

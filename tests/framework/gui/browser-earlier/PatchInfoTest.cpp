@@ -75,6 +75,8 @@ TEST_F (PatchInfoTest, SelectingAPatchShowsItsTextsAndTagsCategoryFirst)
     EXPECT_EQ (boxes[0].getX(), 270);
     EXPECT_EQ (boxes[0].getY(), 84);
     EXPECT_EQ (boxes[0].getWidth(), (int) boxes[0].getBandWidth());
+    EXPECT_GE ((float) (boxes[0].getWidth() - boxes[0].getBorderSize().getLeftAndRight()),
+               boxes[0].getFont().getStringWidthFloat ("Pad")) << "the first box holds its whole text";
     EXPECT_EQ (boxes[1].getX(), boxes[0].getRight());
     EXPECT_EQ (boxes[1].getWidth(), 10);
     EXPECT_EQ (boxes[2].getX(), boxes[1].getRight());

@@ -192,9 +192,10 @@ void KVJuce_UPB_EditList::selectRowAndMark (int row, bool deselectOthers)
 {
     selectRow (row, false, deselectOthers);
 
+    // A row the ten-tag cap turned away is not marked either.
     auto child = tree.getChild (row);
 
-    if (child.isValid())
+    if (child.isValid() && isRowSelected (row))
         child.setProperty (ids::selected, true, nullptr);
 
     triggerAsyncUpdate();

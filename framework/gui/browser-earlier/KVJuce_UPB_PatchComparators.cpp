@@ -2,12 +2,19 @@
 
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 
+namespace korvane::gui
+{
+inline namespace tarnex_forms
+{
+namespace
+{
 namespace ids = KVJuce_UPB_IDs;
 
-int KVJuce_UPB_PatchComparators::compareNames (const juce::ValueTree& first, const juce::ValueTree& second)
+int compareNames (const juce::ValueTree& first, const juce::ValueTree& second)
 {
     return first.getType().toString().toLowerCase().compareNatural (second.getType().toString().toLowerCase());
 }
+} // namespace
 
 int FavouritesComparator::compareElements (const juce::ValueTree& first, const juce::ValueTree& second) const
 {
@@ -15,7 +22,7 @@ int FavouritesComparator::compareElements (const juce::ValueTree& first, const j
     const bool secondIsFavourite = second[ids::favourite];
 
     if (firstIsFavourite == secondIsFavourite)
-        return KVJuce_UPB_PatchComparators::compareNames (first, second);
+        return compareNames (first, second);
 
     return firstIsFavourite ? -1 : 1;
 }
@@ -28,7 +35,10 @@ int AlphaOrderComparator::compareElements (const juce::ValueTree& first, const j
         return firstHasAlpha ? -1 : 1;
 
     if (! firstHasAlpha)
-        return KVJuce_UPB_PatchComparators::compareNames (first, second);
+        return compareNames (first, second);
 
     return (int) first[ids::alpha] < (int) second[ids::alpha] ? -1 : 1;
 }
+
+} // namespace tarnex_forms
+} // namespace korvane::gui

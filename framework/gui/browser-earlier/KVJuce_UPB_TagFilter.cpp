@@ -2,7 +2,7 @@
 
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 
-namespace KVJuce_UPB_TagFilter
+namespace korvane::gui::tarnex_forms::KVJuce_UPB_TagFilter
 {
 namespace ids = KVJuce_UPB_IDs;
 
@@ -109,4 +109,4 @@ void filterByAllTags (const juce::ValueTree& input, juce::ValueTree& output, con
     }
 }
 
-} // namespace KVJuce_UPB_TagFilter
+} // namespace korvane::gui::tarnex_forms::KVJuce_UPB_TagFilter

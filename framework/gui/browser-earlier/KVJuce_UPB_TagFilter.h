@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/family/TarnexForms.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 /** The filters that narrow the browser's columns: each level copies the library entries of its
@@ -7,6 +9,10 @@
     once; "types" and "timbres" are read as the numbered properties "types0", "types1", ...
     (counted from 0 while present). Values compare as exact text; "ALL" passes everything.
     Message thread. */
+namespace korvane::gui
+{
+inline namespace tarnex_forms
+{
 namespace KVJuce_UPB_TagFilter
 {
 
@@ -28,3 +34,5 @@ void filterByAllTags (const juce::ValueTree& input, juce::ValueTree& output, con
                       bool selected, const juce::Identifier& property, const juce::StringArray& wantedTags);
 
 } // namespace KVJuce_UPB_TagFilter
+} // namespace tarnex_forms
+} // namespace korvane::gui

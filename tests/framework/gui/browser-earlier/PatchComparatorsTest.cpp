@@ -55,7 +55,7 @@ const std::initializer_list<Row> fixture {
 TEST (PatchComparators, FavouritesComeFirstEachGroupInNaturalOrderWithoutCase)
 {
     auto tree = rows (fixture);
-    FavouritesComparator comparator;
+    gui::FavouritesComparator comparator;
     tree.sort (comparator, nullptr, false);
     EXPECT_EQ (order (tree), (juce::StringArray { "Bass", "Pad 2", "Zither", "Arp", "keys", "pad 10" }));
 }
@@ -63,7 +63,7 @@ TEST (PatchComparators, FavouritesComeFirstEachGroupInNaturalOrderWithoutCase)
 TEST (PatchComparators, FactoryOrderedPatchesComeFirstByTheirOrderTheRestAToZ)
 {
     auto tree = rows (fixture);
-    AlphaOrderComparator comparator;
+    gui::AlphaOrderComparator comparator;
     tree.sort (comparator, nullptr, false);
     EXPECT_EQ (order (tree), (juce::StringArray { "Pad 2", "pad 10", "Arp", "Bass", "keys", "Zither" }));
 }

@@ -10,7 +10,7 @@ namespace
 {
 
 namespace ids = KVJuce_UPB_IDs;
-namespace filter = KVJuce_UPB_TagFilter;
+namespace filter = gui::KVJuce_UPB_TagFilter;
 
 juce::ValueTree entry (const juce::String& name, const juce::String& category, const juce::StringArray& types)
 {

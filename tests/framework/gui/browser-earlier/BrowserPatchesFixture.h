@@ -1,0 +1,25 @@
+#pragma once
+
+#include "EarlierGuiFixture.h"
+#include "EarlierPatchTestSupport.h"
+
+namespace korvane::test
+{
+
+/** The browser's look over a patch manager whose folders hold the given fixture patches. */
+struct BrowserPatchesFixture : EarlierGuiFixture
+{
+    KVJuce_UniversalPatchManager& makeManager (const std::vector<FixturePatch>& patches)
+    {
+        for (const auto& patch : patches)
+            writeFixturePatch (environment.factory, patch);
+
+        return environment.makeManager();
+    }
+
+    KVJuce_UPB_MDL_Manager& library() { return environment.library(); }
+
+    EarlierPatchEnvironment<> environment;
+};
+
+} // namespace korvane::test

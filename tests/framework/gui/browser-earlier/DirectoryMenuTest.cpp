@@ -1,6 +1,8 @@
 #include "CollectionsFixture.h"
 
 #include "gui/browser-earlier/KVJuce_UPB_AddCollectionMenu.h"
+#include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
+#include "gui/browser-earlier/KVJuce_UPB_GuiState.h"
 
 namespace korvane::test
 {
@@ -261,18 +263,26 @@ TEST_F (DirectoryMenuFixture, TheSaveLocationShowsTheLastSaveFolderOnlyWhileItIs
     EXPECT_EQ (menu.saveLocationLabel.getText(), "Save Location: /somewhere/new");
 }
 
-TEST_F (DirectoryMenuFixture, ClosingHidesTheMenuAndClearsItsFlag)
+TEST_F (DirectoryMenuFixture, ClosingHidesTheMenuAndReturnsTheBottomBarToTheModeUnderneath)
 {
-    auto& state = env.manager->getGuiState();
+    auto& state = gui::KVJuce_UPB_GuiState::takeOrCreate (*env.manager);
+    gui::KVJuce_UPB_BottomBar bar;
+    menu.bottomBar = &bar;
 
-    if (state == nullptr)
-        state = std::make_shared<juce::ValueTree> (ids::GUIProperties);
+    for (const bool saving : { true, false })
+    {
+        SCOPED_TRACE (saving ? "over the save panel" : "over the library");
+        state->setProperty (gui::KVJuce_UPB_GuiState::addCollectionVisible, true, nullptr);
+        state->setProperty (gui::KVJuce_UPB_GuiState::saveMenuVisible, saving, nullptr);
+        bar.setAddCollectionMode();
+        menu.setVisible (true);
 
-    state->setProperty ("addCollectionVisible", true, nullptr);
-    menu.setVisible (true);
-    menu.closeMenu();
-    EXPECT_FALSE (menu.isVisible());
-    EXPECT_FALSE (static_cast<bool> (state->getProperty ("addCollectionVisible")));
+        menu.closeMenu();
+        EXPECT_FALSE (menu.isVisible());
+        EXPECT_FALSE (static_cast<bool> (state->getProperty (gui::KVJuce_UPB_GuiState::addCollectionVisible)));
+        EXPECT_EQ (bar.saveButton.isVisible(), saving);
+        EXPECT_EQ (bar.randomButton.isVisible(), ! saving);
+    }
 }
 
 TEST_F (DirectoryMenuFixture, TheMenuIsLaidOutInProportionsWithItsIconsFromTheLookAndFeel)

@@ -1,8 +1,10 @@
 #include "gui/browser-earlier/KVJuce_UPB_PatchLibrary.h"
 
+#include "gui/browser-earlier/KVJuce_UPB_AddCollectionMenu.h"
 #include "gui/browser-earlier/KVJuce_UPB_AlertManager.h"
 #include "gui/browser-earlier/KVJuce_UPB_LibraryDialogues.h"
 #include "gui/browser-earlier/KVJuce_UPB_LookAndFeel.h"
+#include "gui/browser-earlier/KVJuce_UPB_Saving.h"
 #include "gui/browser-earlier/KVJuce_UPB_TagFilter.h"
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 
@@ -138,7 +140,11 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
         if (! launchLegacyPatchesDialogue())
             launchInvalidPatchesDialogue();
     };
-    legacyTask.task = [this] { manager.convertLegacyPatches (&legacyTask, {}); };
+    legacyTask.task = [this]
+    {
+        // The question promises the default save location.
+        manager.convertLegacyPatches (&legacyTask, savePanel != nullptr ? savePanel->saveDirectory.getFullPathName() : juce::String());
+    };
     legacyTask.onComplete = [this]
     {
         resetAfterRebuild();
@@ -545,6 +551,12 @@ void KVJuce_UPB_PatchLibrary::resetAfterRebuild()
 {
     resetFilters();
     collectionList.selectRow (0, true);
+
+    if (savePanel != nullptr)
+        savePanel->rebuildTagLists();
+
+    if (addCollectionMenu != nullptr)
+        addCollectionMenu->impExp.rebuildCollectionTree();
 }
 
 bool KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()

@@ -385,5 +385,33 @@ TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
     }
 }
 
+TEST_F (PanelFixture, ARefreshShowsTheRebuiltLibraryOnAllAndThenReportsWhatItRejected)
+{
+    auto& p = open();
+    click (p.collectionList, "Factory");
+
+    FixturePatch extra { "Night Arp" };
+    extra.metadata = { { "collection", "Extra" }, { "category", "Sequences" } };
+    writeFixturePatch (environment.user, extra);
+    writeTextFile (environment.user.getChildFile ("Broken.xml"), "<patch><metadata");
+
+    p.refreshTask.launchThread();
+    const auto reportShown = [&]
+    {
+        auto* newest = alerts.getNewestAlert();
+        return newest != nullptr && newest->getMessage().contains ("invalid");
+    };
+    ASSERT_TRUE (pumpMessagesUntil (reportShown, 5000));
+    settleAll();
+
+    EXPECT_EQ (rowNames (p.collectionList), (juce::StringArray { "ALL", "Extra", "Factory", "User" }));
+    EXPECT_TRUE ((bool) p.collectionList.items.getChild (0)[ids::selected]);
+    EXPECT_TRUE (patchNames().contains ("Night Arp"));
+    EXPECT_TRUE (alerts.getNewestAlert()->getMessage().contains ("1 invalid patch(es) detected"));
+    alerts.getNewestAlert()->button2.onClick();
+    pumpMessagesFor (5);
+    EXPECT_TRUE (environment.user.getChildFile ("Broken.xml").existsAsFile()) << "No keeps the file";
+}
+
 } // namespace
 } // namespace korvane::test

@@ -151,9 +151,9 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
         launchInvalidPatchesDialogue();
     };
 
-    initImageButton (addCollectionButton, "add_icon_png");
-    initImageButton (refreshButton, "refresh_icon_png");
-    initImageButton (clearProgramChangesButton, "clear_icon_png");
+    initImageButton (addCollectionButton, "folder_icon_png");
+    initImageButton (refreshButton, "refresh_icon_PNG");
+    initImageButton (clearProgramChangesButton, "delete_icon_png");
     clearProgramChangesButton.onClick = [this] { confirmClearProgramChanges(); };
 
     initAndOrButton (typesAndOrButton, typesAndMode, ids::typeAndFilterState);

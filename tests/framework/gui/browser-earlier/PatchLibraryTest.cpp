@@ -354,6 +354,43 @@ TEST_F (PanelFixture, ADeletedPatchLeavesTheStoredSelectionsInPlace)
     EXPECT_EQ (patchNames(), (juce::StringArray { "Pad Lead" }));
 }
 
+/** Forty patches of one collection: more than the patch column shows at once. */
+struct LongLibraryFixture : PanelFixture
+{
+    static std::vector<LibraryPatch> fortyPatches()
+    {
+        static std::vector<juce::String> names;
+        std::vector<LibraryPatch> patches;
+
+        for (int i = 0; i < 40; ++i)
+            names.push_back ("Patch " + juce::String (i + 1));
+
+        for (const auto& name : names)
+            patches.push_back ({ name.toRawUTF8(), "Factory", "Pads", "Pad,", "Warm," });
+
+        return patches;
+    }
+
+    LongLibraryFixture() : PanelFixture (fortyPatches()) {}
+};
+
+TEST_F (LongLibraryFixture, ADeletedPatchLeavesThePatchColumnAtTheSameRelativeScrollPosition)
+{
+    ScopedTrash trash (environment.root.root());
+    auto& p = open (1200, 300);
+    auto* viewport = p.patchList.getViewport();
+    const auto range = [&] { return viewport->getViewedComponent()->getHeight() - viewport->getViewHeight(); };
+    ASSERT_GT (range(), 0);
+
+    viewport->setViewPosition (0, range() / 2);
+    const double before = (double) viewport->getViewPositionY() / range();
+
+    library().removePatch ("Patch 1");
+    settleAll();
+    EXPECT_EQ (p.patchList.getNumRows(), 39);
+    EXPECT_NEAR ((double) viewport->getViewPositionY() / range(), before, 1.0 / range());
+}
+
 TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
 {
     auto& p = open();

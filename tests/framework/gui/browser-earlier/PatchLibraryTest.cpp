@@ -117,35 +117,62 @@ TEST_F (PanelFixture, ACollectionNarrowsEveryColumnToItsRightAndCtrlAddsOrRemove
     EXPECT_EQ (rowNames (p.categoryList), (juce::StringArray { "ALL", "Keys", "Leads" }));
 }
 
-TEST_F (PanelFixture, PadAndLeadTogetherListEitherWithOrAndOnlyBothWithAndAndTheSwitchReappliesAtOnce)
+TEST_F (PanelFixture, TwoTagsListEitherWithOrAndOnlyBothWithAndAndTheSwitchReappliesAtOnce)
 {
-    auto& p = open();
-    click (p.collectionList, "ALL");
-    click (p.typesList, "Pad");
-    click (p.typesList, "Lead", ctrl);
+    struct Case
+    {
+        KVJuce_UPB_List KVJuce_UPB_PatchLibrary::* list;
+        juce::TextButton KVJuce_UPB_PatchLibrary::* button;
+        juce::Identifier key;
+        juce::String first, second;
+        juce::StringArray either, both, firstOnly, secondOnly;
+    };
 
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "OR");
-    EXPECT_EQ (patchNames(), sorted ({ "Glass Pad", "Solo Lead", "Pad Lead", "lead sheet" })) << "Pad Lead carries both and is listed once";
+    const Case cases[] {
+        { &KVJuce_UPB_PatchLibrary::typesList, &KVJuce_UPB_PatchLibrary::typesAndOrButton, ids::typeAndFilterState, "Pad", "Lead",
+          sorted ({ "Glass Pad", "Solo Lead", "Pad Lead", "lead sheet" }), { "Pad Lead" },
+          sorted ({ "Glass Pad", "Pad Lead" }), sorted ({ "Solo Lead", "Pad Lead", "lead sheet" }) },
+        { &KVJuce_UPB_PatchLibrary::timbresList, &KVJuce_UPB_PatchLibrary::timbresAndOrButton, ids::timbreAndFilterState, "Warm", "Bright",
+          sorted ({ "Glass Pad", "Pad Lead", "Soft Keys", "Solo Lead" }), { "Pad Lead" },
+          sorted ({ "Glass Pad", "Pad Lead", "Soft Keys" }), sorted ({ "Solo Lead", "Pad Lead" }) },
+    };
 
-    p.typesAndOrButton.triggerClick();
-    pumpMessagesFor (5);
-    settleAll();
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "AND");
-    EXPECT_EQ (patchNames(), (juce::StringArray { "Pad Lead" }));
-    EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[ids::typeAndFilterState].toString(), "and");
-    EXPECT_TRUE ((bool) (*guiState)[ids::typeAndFilterState]);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.toString());
+        *guiState = juce::ValueTree (ids::GUIProperties); // no selection stored by the case before
+        auto& p = open();
+        auto& list = p.*c.list;
+        auto& button = p.*c.button;
+        const auto toggle = [&]
+        {
+            button.triggerClick();
+            pumpMessagesFor (5);
+            settleAll();
+        };
 
-    // Deselecting one of the two recomputes the level from the other alone, in either mode.
-    click (p.typesList, "Lead", ctrl);
-    EXPECT_EQ (patchNames(), sorted ({ "Glass Pad", "Pad Lead" }));
+        click (list, c.first);
+        click (list, c.second, ctrl);
+        EXPECT_EQ (button.getButtonText(), "OR");
+        EXPECT_EQ (patchNames(), c.either) << "a patch carrying both is listed once";
 
-    p.typesAndOrButton.triggerClick();
-    pumpMessagesFor (5);
-    settleAll();
-    click (p.typesList, "Lead", ctrl);
-    click (p.typesList, "Pad", ctrl);
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "OR");
-    EXPECT_EQ (patchNames(), sorted ({ "Solo Lead", "Pad Lead", "lead sheet" }));
+        toggle();
+        EXPECT_EQ (button.getButtonText(), "AND");
+        EXPECT_EQ (patchNames(), c.both);
+        EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[c.key].toString(), "and");
+        EXPECT_TRUE ((bool) (*guiState)[c.key]);
+
+        // Deselecting one of the two recomputes the level from the other alone, in either mode.
+        click (list, c.second, ctrl);
+        EXPECT_EQ (patchNames(), c.firstOnly);
+
+        toggle();
+        click (list, c.second, ctrl);
+        click (list, c.first, ctrl);
+        EXPECT_EQ (button.getButtonText(), "OR");
+        EXPECT_EQ (patchNames(), c.secondOnly);
+        EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[c.key].toString(), "or");
+    }
 }
 
 TEST_F (PanelFixture, ATildeSearchesTheWholeLibraryWhateverTheSelectionsAndIsStoredWithoutIt)

@@ -189,7 +189,25 @@ TEST_F (PatchListFixture, SortOrdersKeepTheCurrentPatchHighlightedWithoutLoading
         EXPECT_EQ (list.getSelectedRow (0), c.order.indexOf ("Soft Keys"));
     }
 
+    list.setHighlightHidden (true);
+    EXPECT_EQ (list.getNumSelectedRows(), 0);
+    list.setHighlightHidden (false);
+    EXPECT_EQ (list.getSelectedRow (0), list.indexOfName ("Soft Keys"));
     EXPECT_EQ (loads(), before);
+}
+
+TEST_F (PatchListFixture, DeletePatchTrashesTheSelectedPatchFileAndDropsItsEntry)
+{
+    ScopedTrash trash (environment.root.root());
+    fillFromLibrary();
+    list.selectRow (list.indexOfName ("Deep Sub"), true);
+
+    for (juce::PopupMenu::MenuItemIterator it (list.popupMenu.menu); it.next();)
+        if (it.getItem().itemID == KVJuce_UPB_PatchList::deletePatchItemId)
+            it.getItem().action();
+
+    EXPECT_TRUE (trash.holds ("Deep Sub.xml"));
+    EXPECT_FALSE (library().findEntry ("Deep Sub").isValid());
 }
 
 TEST_F (PatchListFixture, InProgramChangeModeClicksMarkPatchesForADragInsteadOfLoading)

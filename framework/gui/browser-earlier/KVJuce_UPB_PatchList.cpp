@@ -76,14 +76,8 @@ juce::String KVJuce_UPB_PatchList::currentName() const
 
 int KVJuce_UPB_PatchList::indexOfName (const juce::String& name) const
 {
-    if (name.isEmpty())
-        return -1;
-
-    for (int row = 0; row < items.getNumChildren(); ++row)
-        if (items.getChild (row).getType().toString() == name)
-            return row;
-
-    return -1;
+    // Identifiers are pooled: finding a row compares pointers, not texts.
+    return name.isEmpty() ? -1 : items.indexOf (items.getChildWithName (juce::Identifier (name)));
 }
 
 void KVJuce_UPB_PatchList::addEntry (const juce::String& name, const juce::String& path, int favourite, int alpha)

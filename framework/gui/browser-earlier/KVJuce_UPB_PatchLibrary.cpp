@@ -134,7 +134,6 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
     refreshTask.task = [this] { refreshTask.rebuildLibrary (manager); };
     refreshTask.onComplete = [this]
     {
-        library->applyPendingRebuild();
         resetAfterRebuild();
 
         if (! launchLegacyPatchesDialogue())

@@ -418,11 +418,18 @@ void KVJuce_UPB_PatchLibrary::resetFilters()
 
 void KVJuce_UPB_PatchLibrary::initSortTypesPopup()
 {
+    // The menu may outlive the panel (an editor closed while it is open).
+    juce::Component::SafePointer<KVJuce_UPB_PatchLibrary> safeThis (this);
+
     for (const auto& sortItem : sortItems)
     {
         juce::PopupMenu::Item item (sortItem.text);
         item.itemID = sortItem.id;
-        item.action = [this, id = sortItem.id] { setSortType (id); };
+        item.action = [safeThis, id = sortItem.id]
+        {
+            if (safeThis != nullptr)
+                safeThis->setSortType (id);
+        };
         sortMenu.menu.addItem (std::move (item));
     }
 

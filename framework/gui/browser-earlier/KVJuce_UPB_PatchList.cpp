@@ -48,20 +48,29 @@ void KVJuce_UPB_PatchList::initListPopup()
     if (std::exchange (menuFilled, true))
         return;
 
+    // The menu may outlive the list (an editor closed while it is open).
+    juce::Component::SafePointer<KVJuce_UPB_PatchList> safeThis (this);
+
     juce::PopupMenu::Item deleteItem ("Delete Patch");
     deleteItem.itemID = deletePatchItemId;
-    deleteItem.action = [this]
+    deleteItem.action = [safeThis]
     {
-        if (const auto name = getFirstSelectedName(); name.isNotEmpty())
-            library.removePatch (name);
+        if (safeThis == nullptr)
+            return;
+
+        if (const auto name = safeThis->getFirstSelectedName(); name.isNotEmpty())
+            safeThis->library.removePatch (name);
     };
     popupMenu.menu.addItem (std::move (deleteItem));
 
     juce::PopupMenu::Item showItem ("Show Patch File");
     showItem.itemID = showPatchFileItemId;
-    showItem.action = [this]
+    showItem.action = [safeThis]
     {
-        const auto path = items.getChild (getSelectedRow (0))[ids::path].toString();
+        if (safeThis == nullptr)
+            return;
+
+        const auto path = safeThis->items.getChild (safeThis->getSelectedRow (0))[ids::path].toString();
 
         if (juce::File::isAbsolutePath (path) && juce::File (path).exists())
             juce::File (path).revealToUser();

@@ -345,6 +345,15 @@ TEST_F (PanelFixture, TheSortChoiceIsStoredAndTickedAndOrdersTheColumnOnTheNextO
     EXPECT_EQ (panel->sortMenu.tickedItemId, 2);
     EXPECT_EQ (rowNames (panel->patchList),
                (juce::StringArray { "Solo Lead", "Soft Keys", "Pad Lead", "lead sheet", "Glass Pad", "Deep Sub" }));
+
+    // An open menu holds its own copy of the items; choosing one after the panel went does nothing.
+    const auto openMenu = panel->sortMenu.menu;
+    panel.reset();
+
+    for (juce::PopupMenu::MenuItemIterator it (openMenu); it.next();)
+        it.getItem().action();
+
+    EXPECT_EQ ((int) manager().getBrowserProperties()->getChildWithName (ids::PatchSortState)[ids::id], 2);
 }
 
 TEST_F (PanelFixture, ReopeningRestoresOneCollectionOneCategoryAndEveryStoredType)

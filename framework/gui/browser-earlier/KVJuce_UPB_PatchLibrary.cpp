@@ -112,7 +112,7 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
     collectionList.initListPopup();
     patchHeader.showSearchBar = true;
 
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->items.addListener (this);
 
     patchHeader.searchBar.addListener (this);
@@ -139,11 +139,7 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
         if (! launchLegacyPatchesDialogue())
             launchInvalidPatchesDialogue();
     };
-    legacyTask.task = [this]
-    {
-        // The question promises the default save location.
-        manager.convertLegacyPatches (&legacyTask, savePanel != nullptr ? savePanel->saveDirectory.getFullPathName() : juce::String());
-    };
+    legacyTask.task = [this] { manager.convertLegacyPatches (&legacyTask, legacySaveFolder); };
     legacyTask.onComplete = [this]
     {
         resetAfterRebuild();
@@ -169,7 +165,7 @@ KVJuce_UPB_PatchLibrary::~KVJuce_UPB_PatchLibrary()
 {
     library->removeListener (this);
 
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->items.removeListener (this);
 
     manager.removeListener (this);
@@ -200,13 +196,9 @@ void KVJuce_UPB_PatchLibrary::initAndOrButton (juce::TextButton& button, bool& a
 //==============================================================================
 // Filtering
 
-KVJuce_UPB_List* KVJuce_UPB_PatchLibrary::listOfType (const juce::Identifier& listType)
+std::array<KVJuce_UPB_List*, 5> KVJuce_UPB_PatchLibrary::allLists()
 {
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList })
-        if (list->items.hasType (listType))
-            return list;
-
-    return nullptr;
+    return { &collectionList, &categoryList, &typesList, &timbresList, &patchList };
 }
 
 void KVJuce_UPB_PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -404,7 +396,7 @@ void KVJuce_UPB_PatchLibrary::refreshPatchList (bool filtered)
 
 void KVJuce_UPB_PatchLibrary::resetFilters()
 {
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->clearItems();
 
     collectionList.addItem (ids::ALL.toString());
@@ -567,7 +559,12 @@ void KVJuce_UPB_PatchLibrary::resetAfterRebuild()
 
 bool KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()
 {
-    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library, [this] { legacyTask.launchThread(); });
+    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library, [this]
+    {
+        // The question promises the default save location; the worker gets it as it is now.
+        legacySaveFolder = savePanel != nullptr ? savePanel->saveDirectory.getFullPathName() : juce::String();
+        legacyTask.launchThread();
+    });
 }
 
 bool KVJuce_UPB_PatchLibrary::launchInvalidPatchesDialogue()

@@ -12,6 +12,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -163,11 +164,12 @@ private:
     void initAndOrButton (juce::TextButton& button, bool& andMode, const juce::Identifier& key);
     void initImageButton (juce::ImageButton& button, const char* resourceName);
     void confirmClearProgramChanges();
-    KVJuce_UPB_List* listOfType (const juce::Identifier& listType);
+    std::array<KVJuce_UPB_List*, 5> allLists();
     double getPatchListScrollProportion() const;
     void setPatchListScrollProportion (double proportion);
 
     const ResourceLookup resources;
+    juce::String legacySaveFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UPB_PatchLibrary)
 };

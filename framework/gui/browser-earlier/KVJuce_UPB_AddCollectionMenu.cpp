@@ -2,19 +2,12 @@
 
 #include "core/files/FileNames.h"
 #include "gui/browser-earlier/KVJuce_UPB_AlertManager.h"
+#include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
+#include "gui/browser-earlier/KVJuce_UPB_GuiState.h"
 #include "gui/browser-earlier/KVJuce_UPB_LookAndFeel.h"
+#include "gui/browser-earlier/KVJuce_UPB_Saving.h"
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 #include "upb-earlier/KVJuce_UniversalPatchManager.h"
-
-#if __has_include("gui/browser-earlier/KVJuce_UPB_BottomBar.h")
- #include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
- #define KORVANE_HAS_BOTTOM_BAR 1
-#endif
-
-#if __has_include("gui/browser-earlier/KVJuce_UPB_Saving.h")
- #include "gui/browser-earlier/KVJuce_UPB_Saving.h"
- #define KORVANE_HAS_SAVE_PANEL 1
-#endif
 
 namespace korvane::gui
 {
@@ -25,9 +18,6 @@ namespace ids = KVJuce_UPB_IDs;
 
 namespace
 {
-
-const juce::Identifier addCollectionVisible { "addCollectionVisible" };
-const juce::Identifier saveMenuVisible { "saveMenuVisible" };
 
 /** The last save folder, when it still is one: a stale or forged path counts for nothing. */
 juce::String savedFolderPath (const std::shared_ptr<juce::ValueTree>& properties)
@@ -59,10 +49,8 @@ KVJuce_UPB_AddCollectionMenu::KVJuce_UPB_AddCollectionMenu (KVJuce_UniversalPatc
     resetButton.onClick = [this] { confirmReset(); };
     folderButton.onClick = [this]
     {
-       #if KORVANE_HAS_SAVE_PANEL
         if (savePanel != nullptr)
             savePanel->chooseDirectory();
-       #endif
     };
 
     for (auto* child : std::initializer_list<juce::Component*> { &header, &footer, &directoryList, &exitButton, &addButton, &removeButton,
@@ -226,17 +214,15 @@ void KVJuce_UPB_AddCollectionMenu::closeMenu()
     if (guiState == nullptr)
         return;
 
-    guiState->setProperty (addCollectionVisible, false, nullptr);
+    guiState->setProperty (KVJuce_UPB_GuiState::addCollectionVisible, false, nullptr);
 
-   #if KORVANE_HAS_BOTTOM_BAR
-    if (bottomBar != nullptr)
-    {
-        if (static_cast<bool> (guiState->getProperty (saveMenuVisible)))
-            bottomBar->setSaveMode();
-        else
-            bottomBar->setBrowseMode();
-    }
-   #endif
+    if (bottomBar == nullptr)
+        return;
+
+    if (static_cast<bool> (guiState->getProperty (KVJuce_UPB_GuiState::saveMenuVisible)))
+        bottomBar->setSaveMode();
+    else
+        bottomBar->setBrowseMode();
 }
 
 void KVJuce_UPB_AddCollectionMenu::storeDirectorySnapshot()

@@ -151,6 +151,19 @@ TEST_F (SavePanelTest, TheColumnsListTheLibrarysTagsAndTheStartingStateSelectsNo
     EXPECT_TRUE (p.addTimbreTag.addButton.getNormalImage().isValid());
 }
 
+TEST_F (SavePanelTest, WithoutALookupTheIconsComeFromTheBrowserLookAndFeel)
+{
+    KVJuce_UPB_Saving bare (manager.getPatchFolders(), guiState, manager, alerts);
+    EXPECT_TRUE (bare.folderButton.getNormalImage().isNull());
+
+    lookAndFeel.resources = icons.lookup();
+    owner.addAndMakeVisible (bare);
+
+    EXPECT_TRUE (bare.folderButton.getNormalImage().isValid());
+    EXPECT_TRUE (bare.addCollectionTag.addButton.getNormalImage().isValid());
+    owner.removeChildComponent (&bare);
+}
+
 TEST_F (SavePanelTest, ATagSelectionIsMirroredIntoTheNumberedSlotsInListOrder)
 {
     auto& p = makePanel();

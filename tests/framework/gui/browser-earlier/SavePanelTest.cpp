@@ -259,6 +259,28 @@ TEST_F (SavePanelTest, AddingATagRefusesCommasAndBlanksAndKeepsSpacesOfAGoodOne)
     EXPECT_EQ (p.ivt[ids::category].toString(), "  Spaced  ");
 }
 
+TEST_F (SavePanelTest, ATagAddedBeforeTheSelectedOnesLeavesThemSelected)
+{
+    auto& p = makePanel();
+    click (p.typeList, "Wide");
+    click (p.typeList, "Mono");
+
+    typeInto (p.addTypeTag.field, "Arp");
+    p.addTag (p.addTypeTag, p.typeList);
+
+    EXPECT_EQ (rowTexts (p.typeList), juce::StringArray ({ "NO TAG", "Arp", "Mono", "Pad", "Wide" }));
+    EXPECT_EQ (selectedTexts (p.typeList), juce::StringArray ({ "Arp", "Mono", "Wide" }));
+    EXPECT_EQ (markedTexts (p.typeList), juce::StringArray ({ "Arp", "Mono", "Wide" }));
+    EXPECT_EQ (ivtTags (ids::types), padded ({ "Arp", "Mono", "Wide" }));
+
+    typeInto (p.addCollectionTag.field, "Bank");
+    click (p.collectionList, "User");
+    p.addTag (p.addCollectionTag, p.collectionList);
+    EXPECT_EQ (selectedTexts (p.collectionList), juce::StringArray ({ "Bank" })) << "one collection at a time";
+    EXPECT_EQ (markedTexts (p.collectionList), juce::StringArray ({ "Bank" }));
+    EXPECT_EQ (p.ivt[ids::collection].toString(), "Bank");
+}
+
 TEST_F (SavePanelTest, ReturnInAnAddFieldClicksItsAddButton)
 {
     auto& p = makePanel();

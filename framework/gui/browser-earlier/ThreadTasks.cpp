@@ -1,6 +1,7 @@
 #include "gui/browser-earlier/ThreadTasks.h"
 
 #include "core/files/FileNames.h"
+#include "upb-earlier/KVJuce_UPB_MDL_Manager.h"
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 #include "upb-earlier/KVJuce_UniversalPatchManager.h"
 
@@ -40,7 +41,19 @@ void Task::threadComplete (bool)
 
 void RefreshPatchesClass::rebuildLibrary (KVJuce_UniversalPatchManager& manager)
 {
-    manager.getLibrary().rebuildFromFolders (this, manager.getPatchFolders(), manager.getFoundFiles(), manager.legacyFilter);
+    auto& library = manager.getLibrary();
+    rebuiltLibrary = &library;
+    library.rebuildFromFolders (this, manager.getPatchFolders(), manager.getFoundFiles(), manager.legacyFilter);
+}
+
+void RefreshPatchesClass::threadComplete (bool wasCancelled)
+{
+    // The rebuild swaps its result in through a message of its own; the completion must not
+    // run on the old entries.
+    if (auto* library = rebuiltLibrary.exchange (nullptr))
+        library->applyPendingRebuild();
+
+    Task::threadComplete (wasCancelled);
 }
 
 bool RenameCollectionTask::launchRename (const juce::String& newCollection, const juce::String& oldCollection,

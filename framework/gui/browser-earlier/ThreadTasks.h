@@ -5,6 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <functional>
 
 class KVJuce_UniversalPatchManager;
@@ -49,8 +50,13 @@ public:
 
     /** The worker body: the rebuild the manager runs at start-up, with this task for progress
         and stop requests. The rebuilt entries and result lists reach the live library on the
-        message thread: the completion calls the library's applyPendingRebuild first. */
+        message thread, before onComplete runs. */
     void rebuildLibrary (KVJuce_UniversalPatchManager& manager);
+
+    void threadComplete (bool wasCancelled) override;
+
+private:
+    std::atomic<KVJuce_UPB_MDL_Manager*> rebuiltLibrary { nullptr };
 };
 
 /** "CONVERTING...": the legacy patches converted into a save folder. */

@@ -444,5 +444,21 @@ TEST_F (ListFixture, RowHeightFollowsTheFontScale)
     EXPECT_EQ (list->getViewport()->getScrollBarThickness(), 9);
 }
 
+TEST_F (ListFixture, RowsAreDrawnThroughTheBrowserLookWithTheChosenRowBrighter)
+{
+    auto list = makeList (catType, catState, names ({ "Bass", "Keys" }));
+    owner.addAndMakeVisible (*list);
+    list->setBounds (0, 0, 200, 3 * 35);
+    click (*list, 1, plain);
+
+    const auto image = list->createComponentSnapshot (list->getLocalBounds());
+
+    const auto& sheet = *lookAndFeel.styleSheet;
+    const auto at = [&] (int row) { return image.getPixelAt (100, row * 35 + 2); };
+    EXPECT_EQ (at (0), sheet.getPanelColour()) << "ALL, even row";
+    EXPECT_EQ (at (1), sheet.getBackgroundColour().brighter (0.75f)) << "Bass, odd row, chosen";
+    EXPECT_EQ (at (2), sheet.getPanelColour()) << "Keys, even row";
+}
+
 } // namespace
 } // namespace korvane::test

@@ -197,7 +197,6 @@ TEST_F (LibraryTaskFixture, ARefreshRebuildsOnItsWorkerAndReportsOnTheMessageThr
     refresh.onComplete = [&]
     {
         auto& library = environment.library();
-        library.applyPendingRebuild();
         for (const auto& entry : library.libraryTree)
             namesAtCompletion.add (entry[ids::name].toString());
         reported = gui::KVJuce_UPB_LibraryDialogues::launchInvalidPatchesDialogue (alerts, library, [] (auto) {});

@@ -137,6 +137,8 @@ void KVJuce_UPB_EditList::updateDefaultCollectionOrder()
 
 void KVJuce_UPB_EditList::sortTags()
 {
+    const auto selectedBefore = getSelectedTags();
+
     if (tree.getType() == editCollectionType)
     {
         updateDefaultCollectionOrder();
@@ -153,6 +155,18 @@ void KVJuce_UPB_EditList::sortTags()
 
     if (noTag > 0)
         tree.moveChild (noTag, 0, nullptr);
+
+    // The selection moves with its tags (their marks moved with the children).
+    if (! selectedBefore.isEmpty())
+    {
+        const juce::ScopedValueSetter<bool> silently (ignoreSelectionChanges, true);
+        updateContent();
+        deselectAllRows();
+
+        for (const auto& tag : selectedBefore)
+            if (const auto row = indexOfTag (tag); row >= 0)
+                selectRow (row, true, false);
+    }
 
     triggerAsyncUpdate();
 }

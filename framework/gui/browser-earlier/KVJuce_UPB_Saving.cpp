@@ -581,7 +581,19 @@ void KVJuce_UPB_Saving::lookAndFeelChanged()
     for (auto* field : allTextFields())
         field->applyFontToAllText (font, false);
 
-    if (refreshButton.getNormalImage().isNull() && browserLook->resources)
+    takeMissingIconsFromLookAndFeel();
+}
+
+void KVJuce_UPB_Saving::parentHierarchyChanged()
+{
+    takeMissingIconsFromLookAndFeel();
+}
+
+void KVJuce_UPB_Saving::takeMissingIconsFromLookAndFeel()
+{
+    auto* browserLook = findBrowserLookAndFeel (*this);
+
+    if (browserLook != nullptr && browserLook->resources && refreshButton.getNormalImage().isNull())
         applyIcons (browserLook->resources);
 }
 

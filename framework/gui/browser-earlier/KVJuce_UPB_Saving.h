@@ -129,6 +129,7 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
@@ -183,6 +184,7 @@ private:
 
     void setUpTextField (TextBar&, const juce::String& placeholder, std::function<void()> onChange);
     void applyIcons (const ResourceLookup&);
+    void takeMissingIconsFromLookAndFeel();
     void restoreState();
     void selectFromTree (KVJuce_UPB_EditList&, const juce::Identifier& property, const juce::ValueTree& source, bool multiValued);
     void writeSelectedTags (const KVJuce_UPB_EditList&, const juce::Identifier& property, bool noTag);

@@ -6,6 +6,18 @@
 namespace korvane::test
 {
 
+/** The texts of a row of labels, in order; labelOf gives each element's label. */
+template <typename Elements, typename LabelOf>
+juce::StringArray textsOf (const Elements& elements, LabelOf labelOf)
+{
+    juce::StringArray texts;
+
+    for (const auto& element : elements)
+        texts.add (labelOf (element).getText());
+
+    return texts;
+}
+
 /** The browser's look over a patch manager whose folders hold the given fixture patches. */
 struct BrowserPatchesFixture : EarlierGuiFixture
 {

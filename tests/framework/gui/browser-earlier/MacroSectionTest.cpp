@@ -11,12 +11,7 @@ using gui::KVJuce_UPB_MacroSection;
 
 juce::StringArray labelTexts (const KVJuce_UPB_MacroSection& section)
 {
-    juce::StringArray texts;
-
-    for (const auto& macro : section.macros)
-        texts.add (macro.label.getText());
-
-    return texts;
+    return textsOf (section.macros, [] (const auto& macro) -> const juce::Label& { return macro.label; });
 }
 
 TEST_F (BrowserPatchesFixture, FourKnobsShareTheSectionWidthWithTheirNamesBelow)

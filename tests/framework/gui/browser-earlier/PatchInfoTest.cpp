@@ -12,12 +12,7 @@ using gui::KVJuce_UPB_PatchInfo;
 
 juce::StringArray tagTexts (const KVJuce_UPB_PatchInfo& info)
 {
-    juce::StringArray texts;
-
-    for (const auto& tag : info.tagLabels)
-        texts.add (tag.getText());
-
-    return texts;
+    return textsOf (info.tagLabels, [] (const auto& tag) -> const juce::Label& { return tag; });
 }
 
 struct PatchInfoTest : BrowserPatchesFixture

@@ -339,6 +339,24 @@ TEST_F (ProgramChangeListTest, MovingASlotCarriesItsPatchAndFreesTheSource)
     EXPECT_EQ (patchIn (40), "Empty");
 }
 
+TEST_F (ProgramChangeListTest, AMovedSlotIsDraggedAsItsPatchNameInWhiteOnBlack)
+{
+    auto& row = slotRow (0);
+    row.setSize (240, 30);
+    const auto image = row.createDragImage ("P1");
+
+    EXPECT_EQ (image.getFormat(), juce::Image::RGB);
+    EXPECT_EQ (image.getBounds(), row.getLocalBounds());
+
+    int white = 0;
+    for (int x = 0; x < 60; ++x)
+        white += image.getPixelAt (x, 15).getBrightness() > 0.9f ? 1 : 0;
+
+    EXPECT_GT (white, 0) << "the name at the left";
+    EXPECT_EQ (image.getPixelAt (200, 15), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (200, 2), juce::Colours::black);
+}
+
 TEST_F (ProgramChangeListTest, ClearResetsOnlyItsSlotAndKeepsTheRowNames)
 {
     dropPatch (0, 0);

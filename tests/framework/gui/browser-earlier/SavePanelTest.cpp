@@ -151,6 +151,19 @@ TEST_F (SavePanelTest, TheColumnsListTheLibrarysTagsAndTheStartingStateSelectsNo
     EXPECT_TRUE (p.addTimbreTag.addButton.getNormalImage().isValid());
 }
 
+TEST_F (SavePanelTest, WithoutALookupTheIconsComeFromTheBrowserLookAndFeel)
+{
+    KVJuce_UPB_Saving bare (manager.getPatchFolders(), guiState, manager, alerts);
+    EXPECT_TRUE (bare.folderButton.getNormalImage().isNull());
+
+    lookAndFeel.resources = icons.lookup();
+    owner.addAndMakeVisible (bare);
+
+    EXPECT_TRUE (bare.folderButton.getNormalImage().isValid());
+    EXPECT_TRUE (bare.addCollectionTag.addButton.getNormalImage().isValid());
+    owner.removeChildComponent (&bare);
+}
+
 TEST_F (SavePanelTest, ATagSelectionIsMirroredIntoTheNumberedSlotsInListOrder)
 {
     auto& p = makePanel();
@@ -244,6 +257,28 @@ TEST_F (SavePanelTest, AddingATagRefusesCommasAndBlanksAndKeepsSpacesOfAGoodOne)
 
     EXPECT_EQ (selectedTexts (p.categoryList), juce::StringArray ({ "  Spaced  " }));
     EXPECT_EQ (p.ivt[ids::category].toString(), "  Spaced  ");
+}
+
+TEST_F (SavePanelTest, ATagAddedBeforeTheSelectedOnesLeavesThemSelected)
+{
+    auto& p = makePanel();
+    click (p.typeList, "Wide");
+    click (p.typeList, "Mono");
+
+    typeInto (p.addTypeTag.field, "Arp");
+    p.addTag (p.addTypeTag, p.typeList);
+
+    EXPECT_EQ (rowTexts (p.typeList), juce::StringArray ({ "NO TAG", "Arp", "Mono", "Pad", "Wide" }));
+    EXPECT_EQ (selectedTexts (p.typeList), juce::StringArray ({ "Arp", "Mono", "Wide" }));
+    EXPECT_EQ (markedTexts (p.typeList), juce::StringArray ({ "Arp", "Mono", "Wide" }));
+    EXPECT_EQ (ivtTags (ids::types), padded ({ "Arp", "Mono", "Wide" }));
+
+    typeInto (p.addCollectionTag.field, "Bank");
+    click (p.collectionList, "User");
+    p.addTag (p.addCollectionTag, p.collectionList);
+    EXPECT_EQ (selectedTexts (p.collectionList), juce::StringArray ({ "Bank" })) << "one collection at a time";
+    EXPECT_EQ (markedTexts (p.collectionList), juce::StringArray ({ "Bank" }));
+    EXPECT_EQ (p.ivt[ids::collection].toString(), "Bank");
 }
 
 TEST_F (SavePanelTest, ReturnInAnAddFieldClicksItsAddButton)

@@ -134,17 +134,19 @@ TEST (TarnexEditorWindow, CtrlKeysRunTheirCommands)
     press (',');
     EXPECT_EQ (settingsOpened, 1);
 
+    // Up and down step through the browser's patch list, whose rows are typed by name.
     auto& manager = rig.processor->getPatchManager();
-    ASSERT_GE (manager.patchListItems.getNumChildren(), 3);
-    const auto middle = manager.patchListItems.getChild (1)["name"].toString();
-    manager.setSelectedPatch (middle);
-    ASSERT_EQ (manager.getCurrentPatchName(), middle);
+    const auto& rows = rig.panel().getPatchBrowser().patchLibrary.patchList.items;
+    ASSERT_GE (rows.getNumChildren(), 3);
+    const auto row = [&rows] (int index) { return rows.getChild (index).getType().toString(); };
+    manager.setSelectedPatch (row (1));
+    ASSERT_EQ (manager.getCurrentPatchName(), row (1));
 
     press (juce::KeyPress::downKey);
-    EXPECT_EQ (manager.getCurrentPatchName(), manager.patchListItems.getChild (2)["name"].toString());
+    EXPECT_EQ (manager.getCurrentPatchName(), row (2));
     press (juce::KeyPress::upKey);
     press (juce::KeyPress::upKey);
-    EXPECT_EQ (manager.getCurrentPatchName(), manager.patchListItems.getChild (0)["name"].toString());
+    EXPECT_EQ (manager.getCurrentPatchName(), row (0));
 }
 
 TEST (TarnexEditorWindow, UnderAaxTheDefaultPatchIsSelectedWhenNoneIsCurrent)

@@ -68,6 +68,25 @@ juce::ValueTree andOrStates (const std::shared_ptr<juce::ValueTree>& properties)
 }
 } // namespace
 
+void KVJuce_UPB_PatchLibrary::AndOrSwitch::paintButton (juce::Graphics& g, bool isMouseOver, bool isDown)
+{
+    auto& look = getLookAndFeel();
+    const bool on = getToggleState();
+    look.drawButtonBackground (g, *this, findColour (on ? buttonOnColourId : buttonColourId), isMouseOver, isDown);
+
+    // The switch is narrower than "AND" in the buttons' font: the text shrinks to the body.
+    const auto body = getLocalBounds().reduced (6, 4).toFloat();
+    auto font = look.getTextButtonFont (*this, getHeight());
+    font.setHeight (juce::jmin (font.getHeight(), body.getHeight()));
+
+    if (const auto textWidth = font.getStringWidthFloat (getButtonText()); textWidth > body.getWidth() && textWidth > 0.0f)
+        font.setHeight (font.getHeight() * body.getWidth() / textWidth);
+
+    g.setFont (font);
+    g.setColour (findColour (on ? textColourOnId : textColourOffId));
+    g.drawText (getButtonText(), body, juce::Justification::centred, false);
+}
+
 void KVJuce_UPB_PatchLibrary::WhiteBorder::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xffffffff));
@@ -183,7 +202,7 @@ void KVJuce_UPB_PatchLibrary::initImageButton (juce::ImageButton& button, const 
     addAndMakeVisible (button);
 }
 
-void KVJuce_UPB_PatchLibrary::initAndOrButton (juce::TextButton& button, bool& andMode, const juce::Identifier& key)
+void KVJuce_UPB_PatchLibrary::initAndOrButton (AndOrSwitch& button, bool& andMode, const juce::Identifier& key)
 {
     addAndMakeVisible (button);
     button.setClickingTogglesState (true);

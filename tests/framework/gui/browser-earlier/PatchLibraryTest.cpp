@@ -122,7 +122,7 @@ TEST_F (PanelFixture, TwoTagsListEitherWithOrAndOnlyBothWithAndAndTheSwitchReapp
     struct Case
     {
         KVJuce_UPB_List KVJuce_UPB_PatchLibrary::* list;
-        juce::TextButton KVJuce_UPB_PatchLibrary::* button;
+        KVJuce_UPB_PatchLibrary::AndOrSwitch KVJuce_UPB_PatchLibrary::* button;
         juce::Identifier key;
         juce::String first, second;
         juce::StringArray either, both, firstOnly, secondOnly;
@@ -330,6 +330,34 @@ TEST_F (PanelFixture, TheColumnsFillTheWidthAndTheProgramChangeColumnTakesItsSha
 
         EXPECT_EQ (p.border.getBounds(), p.timbresList.getBounds());
     }
+}
+
+TEST_F (PanelFixture, TheNarrowSwitchesShowTheirWholeWordAndNotAnEllipsis)
+{
+    auto& p = open (1980, 810);
+    p.typesAndOrButton.triggerClick();
+    pumpMessagesFor (5);
+
+    // The span of the white text: "AND" is wider than "OR", where an ellipsis would be narrower.
+    const auto textSpan = [] (juce::Component& button)
+    {
+        const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
+        int first = image.getWidth(), last = -1;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (const auto pixel = image.getPixelAt (x, y); pixel.getBrightness() > 0.9f && pixel.getSaturation() < 0.1f)
+                {
+                    first = juce::jmin (first, x);
+                    last = juce::jmax (last, x);
+                }
+
+        return last - first;
+    };
+
+    ASSERT_EQ (p.typesAndOrButton.getButtonText(), "AND");
+    ASSERT_EQ (p.timbresAndOrButton.getButtonText(), "OR");
+    EXPECT_GT (textSpan (p.typesAndOrButton), textSpan (p.timbresAndOrButton));
 }
 
 TEST_F (PanelFixture, TheSortChoiceIsStoredAndTickedAndOrdersTheColumnOnTheNextOpening)

@@ -457,7 +457,11 @@ TEST_F (LongLibraryFixture, ADeletedPatchLeavesThePatchColumnAtTheSameRelativeSc
 
 TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
 {
+    guiState->setProperty ("showProgChange", true, nullptr);
     auto& p = open();
+    EXPECT_TRUE (p.patchList.programChangeMode) << "the stored column comes back with the panel";
+    EXPECT_FALSE (p.clearProgramChangesButton.getBounds().isEmpty());
+
     auto slots = manager().getBrowserProperties()->getChildWithName (ids::ProgChangeSlots);
     ASSERT_EQ (slots.getNumChildren(), 128);
 
@@ -470,7 +474,6 @@ TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
     for (int button = 1; button >= 0; --button)
     {
         SCOPED_TRACE (button == 0 ? "Clear" : "Cancel");
-        p.setProgramChangeVisible (true);
         p.clearProgramChangesButton.triggerClick();
         pumpMessagesFor (5);
         ASSERT_EQ (alerts.getNumAlerts(), 1);

@@ -34,7 +34,9 @@ struct SortItem
     const char* text;
 };
 
-constexpr SortItem sortItems[] { { 1, "A - Z" }, { 2, "Z - A" }, { 3, "Favourites" }, { 4, "Alpha Patches" } };
+constexpr SortItem sortItems[] { { KVJuce_UPB_PatchList::aToZ, "A - Z" }, { KVJuce_UPB_PatchList::zToA, "Z - A" },
+                                 { KVJuce_UPB_PatchList::favouritesFirst, "Favourites" },
+                                 { KVJuce_UPB_PatchList::factoryOrderFirst, "Alpha Patches" } };
 
 /** Button bounds as fractions of the panel: without and with the program-change column. */
 struct ButtonPlace

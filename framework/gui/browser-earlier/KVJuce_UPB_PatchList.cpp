@@ -15,14 +15,6 @@ namespace ids = KVJuce_UPB_IDs;
 const juce::Identifier patchListType { "Patch_VT" };
 const juce::Identifier patchListState { "patchLBState" };
 const juce::Identifier multiDragType { "multidragVT" };
-
-enum SortMode
-{
-    aToZ = 1,
-    zToA = 2,
-    favouritesFirst = 3,
-    factoryOrderFirst = 4
-};
 } // namespace
 
 KVJuce_UPB_PatchList::KVJuce_UPB_PatchList (std::shared_ptr<juce::ValueTree> guiStateTree, KVJuce_UniversalPatchManager& patchManager,

@@ -178,6 +178,14 @@ TEST_F (PatchInfoTest, HoveringOverLongNotesShowsThemWholeInPlaceOfTheTags)
     EXPECT_FALSE (info->fullNotesLabel.isVisible());
     EXPECT_FALSE (info->notesLabel.hideText);
     EXPECT_TRUE (tagRowVisible());
+
+    // Short notes arriving while the long ones are shown: leaving still brings the tags back.
+    hover (true);
+    library().setSelectedPatch ("Short", true);
+    hover (false);
+    EXPECT_FALSE (info->fullNotesLabel.isVisible());
+    EXPECT_FALSE (info->notesLabel.hideText);
+    EXPECT_TRUE (tagRowVisible());
 }
 
 TEST_F (PatchInfoTest, ARemovedPatchEmptiesTheFieldsAndADeselectionChangesNothing)

@@ -251,6 +251,14 @@ TEST_F (ProgramChangeListTest, FivePatchesDroppedOnSlot126FillTheLastThreeSlots)
     ASSERT_EQ (patchList->countMultiDrag(), 5);
     const auto order = patchList->getMultiDragTree();
 
+    // A row without a slot takes nothing and leaves the marks.
+    ProgramChangeListRowComponent pastTheEnd (*slotList);
+    pastTheEnd.rowNumber = 128;
+    pastTheEnd.itemDropped (SourceDetails ("ProgramChangeMulti", &patchRow (2), {}));
+    pastTheEnd.itemDropped (SourceDetails ("ProgramChange", &patchRow (2), {}));
+    EXPECT_EQ (patchList->countMultiDrag(), 5);
+    EXPECT_EQ (slotList->slots.getNumChildren(), 128);
+
     drop ("ProgramChangeMulti", patchRow (2), 125);
 
     EXPECT_EQ (openAlert(), nullptr);

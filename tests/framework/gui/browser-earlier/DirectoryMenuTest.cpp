@@ -1,4 +1,5 @@
 #include "CollectionsFixture.h"
+#include "DesktopSupport.h"
 
 #include "gui/browser-earlier/KVJuce_UPB_AddCollectionMenu.h"
 #include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
@@ -210,6 +211,26 @@ TEST_F (DirectoryMenuFixture, ThePopupOffersRemoveOnlyForExtraFoldersAndShowsOrC
 
         return items;
     };
+
+    // Only a popup click (right button or Control) opens the menu.
+    const auto click = [&] (juce::ModifierKeys mods)
+    {
+        menu.directoryList.listBoxItemClicked (2, juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 1.0f, 0.0f, 0.0f,
+                                                                    0.0f, 0.0f, &menu.directoryList, &menu.directoryList, juce::Time(), {},
+                                                                    juce::Time(), 1, false));
+        const auto shown = menu.directoryList.popupMenu.getNumItems();
+        juce::PopupMenu::dismissAllActiveMenus();
+        menu.directoryList.popupMenu.clear();
+        return shown;
+    };
+
+    if (canUseDesktop())
+    {
+        select (2);
+        EXPECT_EQ (click (juce::ModifierKeys::leftButtonModifier), 0);
+        EXPECT_EQ (click (juce::ModifierKeys::rightButtonModifier), 3);
+        EXPECT_EQ (click (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)), 3);
+    }
 
     const auto userItems = itemsFor (1);
     EXPECT_EQ (userItems.count ("Remove"), 0u);

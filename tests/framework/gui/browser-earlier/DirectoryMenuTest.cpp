@@ -317,12 +317,23 @@ TEST_F (DirectoryMenuFixture, TheMenuIsLaidOutInProportionsWithItsIconsFromTheLo
         const auto it = icons.find (name);
         return it == icons.end() ? gui::Resource {} : gui::Resource { static_cast<const char*> (it->second.getData()), (int) it->second.getSize() };
     };
-    menu.sendLookAndFeelChange();
 
-    for (auto* button : { &menu.folderButton, &menu.exitButton, &menu.addButton, &menu.removeButton })
+    // A menu made away from the browser finds the icons once it joins it.
+    juce::Component browser;
+    browser.setLookAndFeel (&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    gui::KVJuce_UPB_AddCollectionMenu joining (*env.manager, folders(), env.manager->getDefaultFolders(), env.manager->getGuiState(),
+                                               &library(), env.libraryFile.getFullPathName(), alerts);
+    EXPECT_FALSE (joining.addButton.getNormalImage().isValid());
+    browser.addChildComponent (joining);
+
+    for (auto* button : { &joining.folderButton, &joining.exitButton, &joining.addButton, &joining.removeButton })
         EXPECT_TRUE (button->getNormalImage().isValid());
 
-    EXPECT_EQ (menu.folderButton.getNormalImage().getHeight(), 40) << "each button its own icon";
+    EXPECT_EQ (joining.folderButton.getNormalImage().getHeight(), 40) << "each button its own icon";
+    browser.removeChildComponent (&joining);
+    browser.setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] {
         { &menu.header, { 0, 0, 700, 60 } },        { &menu.exitButton, { 10, 15, 50, 30 } },

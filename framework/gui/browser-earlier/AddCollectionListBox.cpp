@@ -102,11 +102,21 @@ void AddCollectionListBox::initPopup()
 {
     popupMenu.clear();
 
-    if (getSelectedRow() > 1)
-        popupMenu.addItem ("Remove", [this] { removeSelectedDirectory(); });
+    // The menu may outlive the list (an editor closed while it is open).
+    const auto ifAlive = [safeThis = juce::Component::SafePointer<AddCollectionListBox> (this)] (void (AddCollectionListBox::*run)())
+    {
+        return [safeThis, run]
+        {
+            if (safeThis != nullptr)
+                (safeThis.getComponent()->*run)();
+        };
+    };
 
-    popupMenu.addItem ("Show Folder", [this] { showSelectedFolder(); });
-    popupMenu.addItem ("No. of Files", [this] { showNumFiles(); });
+    if (getSelectedRow() > 1)
+        popupMenu.addItem ("Remove", ifAlive (&AddCollectionListBox::removeSelectedDirectory));
+
+    popupMenu.addItem ("Show Folder", ifAlive (&AddCollectionListBox::showSelectedFolder));
+    popupMenu.addItem ("No. of Files", ifAlive (&AddCollectionListBox::showNumFiles));
 }
 
 void AddCollectionListBox::removeSelectedDirectory()

@@ -287,14 +287,25 @@ void KVJuce_UPB_List::initListPopup()
     if (popupMenu.menu.getNumItems() > 0)
         return;
 
+    // The menu may outlive the list (an editor closed while it is open).
+    juce::Component::SafePointer<KVJuce_UPB_List> safeThis (this);
+
     juce::PopupMenu::Item exportItem ("Export");
     exportItem.itemID = exportItemId;
-    exportItem.action = [this] { if (onExport) onExport (getFirstSelectedName()); };
+    exportItem.action = [safeThis]
+    {
+        if (safeThis != nullptr && safeThis->onExport)
+            safeThis->onExport (safeThis->getFirstSelectedName());
+    };
     popupMenu.menu.addItem (std::move (exportItem));
 
     juce::PopupMenu::Item renameItem ("Rename");
     renameItem.itemID = renameItemId;
-    renameItem.action = [this] { showRenameDialogue(); };
+    renameItem.action = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->showRenameDialogue();
+    };
     popupMenu.menu.addItem (std::move (renameItem));
 }
 

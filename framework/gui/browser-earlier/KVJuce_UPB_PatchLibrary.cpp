@@ -580,12 +580,17 @@ void KVJuce_UPB_PatchLibrary::resetAfterRebuild()
 
 bool KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()
 {
-    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library, [this]
-    {
-        // The question promises the default save location; the worker gets it as it is now.
-        legacySaveFolder = savePanel != nullptr ? savePanel->saveDirectory.getFullPathName() : juce::String();
-        legacyTask.launchThread();
-    });
+    // The alert manager may outlive the panel; an answer after it went converts nothing.
+    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library,
+        [safeThis = juce::Component::SafePointer<KVJuce_UPB_PatchLibrary> (this)]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            // The question promises the default save location; the worker gets it as it is now.
+            safeThis->legacySaveFolder = safeThis->savePanel != nullptr ? safeThis->savePanel->saveDirectory.getFullPathName() : juce::String();
+            safeThis->legacyTask.launchThread();
+        });
 }
 
 bool KVJuce_UPB_PatchLibrary::launchInvalidPatchesDialogue()

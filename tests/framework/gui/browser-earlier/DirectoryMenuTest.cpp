@@ -259,6 +259,31 @@ TEST_F (DirectoryMenuFixture, ThePopupOffersRemoveOnlyForExtraFoldersAndShowsOrC
     EXPECT_EQ (lastAlert(), "Compatible Files Found: 0");
 }
 
+TEST_F (DirectoryMenuFixture, AMenuLeftOpenOverAClosedDirectoryListDoesNothing)
+{
+    auto directories = folders();
+    directories.add (folder ("Extra B"));
+    const auto before = directories;
+    auto list = std::make_unique<gui::AddCollectionListBox> (directories, alerts);
+    juce::StringArray shown;
+    list->revealFolder = [&shown] (const juce::File& f) { shown.add (f.getFullPathName()); };
+    list->handleUpdateNowIfNeeded();
+    list->selectRow (2);
+    list->initPopup();
+    ASSERT_EQ (list->popupMenu.getNumItems(), 3) << "remove, show and count";
+
+    // An open menu holds its own copy of the items; the list may go before one is chosen.
+    const auto openMenu = list->popupMenu;
+    list.reset();
+
+    for (juce::PopupMenu::MenuItemIterator it (openMenu); it.next();)
+        it.getItem().action();
+
+    EXPECT_TRUE (shown.isEmpty());
+    EXPECT_EQ (alerts.getNumAlerts(), 0) << "no file count";
+    EXPECT_EQ (directories, before);
+}
+
 TEST_F (DirectoryMenuFixture, TheSaveLocationShowsTheLastSaveFolderOnlyWhileItIsAFolder)
 {
     auto& properties = *env.manager->getBrowserProperties();

@@ -410,6 +410,21 @@ TEST_F (CollectionListFixture, RenameHandsOnATypedNewNameOnly)
     }
 }
 
+TEST_F (CollectionListFixture, AMenuLeftOpenOverAClosedListDoesNothing)
+{
+    click (*list, 2, plain);
+
+    // An open menu holds its own copy of the items; the list may go before one is chosen.
+    const auto openMenu = list->popupMenu.menu;
+    list.reset();
+
+    for (juce::PopupMenu::MenuItemIterator it (openMenu); it.next();)
+        it.getItem().action();
+
+    EXPECT_TRUE (exported.isEmpty());
+    EXPECT_EQ (alerts.getNumAlerts(), 0) << "no rename dialogue";
+}
+
 TEST_F (CollectionListFixture, TheRenameDialogueOffersTheCurrentName)
 {
     click (*list, 3, plain);

@@ -20,6 +20,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Where the title is drawn: as the header places it, unless a control on the header (a
+        sibling button in front of it, or the search bar) would cover it; then in the widest
+        stretch the controls leave free, its font shrunk to fit that stretch. */
+    juce::Rectangle<int> getTitleBounds() const;
+
     bool showSearchBar = false;
     TextBar searchBar;
     juce::String title;
@@ -27,6 +32,17 @@ public:
     juce::Font customFont;
 
 private:
+    struct TitleLayout
+    {
+        juce::Font font;
+        juce::Rectangle<int> bounds;
+    };
+
+    juce::String shownTitle() const;
+    juce::Justification justification() const;
+    TitleLayout layOutTitle() const;
+    juce::Array<juce::Range<int>> coveredStretches() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UPB_ListHeader)
 };
 

@@ -153,9 +153,25 @@ void KVJuce_UPB_LookAndFeel::drawMidiNoteSlider (juce::Graphics& g, juce::Slider
                 juce::Justification::centred, true);
 }
 
-juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
-    return KVJuce_UPB_getOswaldFont().withHeight ((float) buttonHeight * buttonFontProportion * fontScale);
+    const auto base = (float) buttonHeight * buttonFontProportion;
+    auto font = KVJuce_UPB_getOswaldFont().withHeight (base * fontScale);
+
+    // A larger font scale grows the text only while it fits its button on one line (the width
+    // left between the text drawing's side indents); a button not laid out yet has nothing to fit.
+    if (fontScale <= 1.0f || button.getWidth() <= 0 || buttonHeight <= 0)
+        return font;
+
+    const auto sideIndents = 2.0f * (2.0f + (float) juce::jmin (buttonHeight, button.getWidth()) / 4.0f);
+    const auto room = juce::jmax (0.0f, (float) button.getWidth() - sideIndents);
+    const auto textWidth = font.getStringWidthFloat (button.getButtonText());
+    auto fitting = (float) (buttonHeight - 2 * juce::jmin (4, juce::roundToInt ((float) buttonHeight * 0.3f)));
+
+    if (textWidth > 0.0f)
+        fitting = juce::jmin (fitting, font.getHeight() * room / textWidth);
+
+    return font.withHeight (juce::jlimit (base, base * fontScale, fitting));
 }
 
 void KVJuce_UPB_LookAndFeel::drawImageButton (juce::Graphics& g, juce::Image* image, int imageX, int imageY, int imageW, int imageH,

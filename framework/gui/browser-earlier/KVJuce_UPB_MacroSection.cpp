@@ -59,8 +59,9 @@ void KVJuce_UPB_MacroSection::resized()
         knob.setSize (knobSize, knobSize);
         knob.setCentrePosition (centreX, (int) (0.4f * (float) h));
 
+        // The name sits under the knob, not over its lower edge.
         label.setSize (knob.getWidth(), (int) (0.2f * (float) h));
-        label.setCentrePosition (centreX, (int) (0.875f * (float) h));
+        label.setCentrePosition (centreX, juce::jmax ((int) (0.875f * (float) h), knob.getBottom() + label.getHeight() / 2));
     }
 }
 

@@ -82,7 +82,8 @@ void KVJuce_UPB_PatchInfo::resized()
     // after it go out of sight.
     const auto w = getWidth(), h = getHeight();
     const auto y = (int) ((float) h * 0.7f), height = (int) ((float) h * 0.25f);
-    tagLabels[0].setBounds ((int) ((float) w * 0.3f), y, (int) tagLabels[0].getBandWidth(), height);
+    // The row starts where the author box ends (its relative bounds round either way).
+    tagLabels[0].setBounds (authorLabel.getRight(), y, (int) tagLabels[0].getBandWidth(), height);
 
     for (size_t i = 1; i < tagLabels.size(); ++i)
     {

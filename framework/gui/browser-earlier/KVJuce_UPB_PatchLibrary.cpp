@@ -623,6 +623,10 @@ void KVJuce_UPB_PatchLibrary::setProgramChangeVisible (bool visible)
     showProgramChange = visible;
     patchList.programChangeMode = visible;
     columnFraction = visible ? columnFractionWithProgramChange : columnFractionWithout;
+
+    // Out of sight past the panel's edge is not enough: hidden, the column takes no focus or click.
+    programChangeHeader.setVisible (visible);
+    programChangeList.setVisible (visible);
     resized();
 }
 

@@ -643,8 +643,12 @@ void KVJuce_UPB_Saving::resized()
         const auto x = (int) k * c;
         cols[k].header.setBounds (x, 0, c, h);
         cols[k].list.setBounds (x, h, c, L);
-        cols[k].add.field.setBounds (inset ({ x, part (0.9, H), c, h }));
-        cols[k].add.addButton.setBounds ((int) (((double) k + 0.8) * c), part (0.925, H), part (0.04, W), part (0.05, H));
+        // The add button ends where the field's cell does, and the field where the button starts,
+        // so neither covers the other or the column beside it.
+        const auto cell = inset ({ x, part (0.9, H), c, h });
+        const auto buttonWidth = juce::jmin (part (0.04, W), cell.getWidth() / 2);
+        cols[k].add.addButton.setBounds (cell.getRight() - buttonWidth, part (0.925, H), buttonWidth, part (0.05, H));
+        cols[k].add.field.setBounds (cell.withRight (cols[k].add.addButton.getX()));
     }
 
     const auto m = timbreHeader.getRight();

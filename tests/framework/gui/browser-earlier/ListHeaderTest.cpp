@@ -56,5 +56,52 @@ TEST_F (EarlierGuiFixture, AHeaderCentresItsTitleOnADarkerBackgroundAndASearchin
     EXPECT_LT (left.getStart(), 40);
 }
 
+TEST_F (EarlierGuiFixture, AHeaderTitleMovesClearOfAButtonPlacedOverItAndShrinksToTheRoomLeft)
+{
+    juce::Component strip;
+    owner.addAndMakeVisible (strip);
+    strip.setBounds (0, 0, 400, 60);
+    gui::KVJuce_UPB_ListHeader header ("Collection");
+    juce::ImageButton onTitle, beside;
+    juce::Component clickThrough;
+    clickThrough.setInterceptsMouseClicks (false, false);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &header, &beside, &onTitle, &clickThrough })
+        strip.addAndMakeVisible (c);
+
+    header.setBounds (0, 0, 400, 60);
+    header.setColour (juce::ListBox::textColourId, juce::Colours::yellow);
+    beside.setBounds (10, 10, 40, 40);
+    clickThrough.setBounds (0, 0, 400, 60);
+    const auto ink = [&] { return inkColumns (header.createComponentSnapshot (header.getLocalBounds(), false), juce::Colours::yellow); };
+
+    onTitle.setVisible (false);
+    const auto centred = header.getTitleBounds();
+    EXPECT_NEAR (centred.getCentreX(), 200, 2) << "nothing covers it: centred as ever";
+    EXPECT_TRUE (centred.contains (ink().getStart(), 30));
+
+    struct Case
+    {
+        juce::Rectangle<int> button;
+        juce::Range<int> room;
+    };
+
+    for (const auto& [button, room] : { Case { { 190, 10, 40, 40 }, { 230, 400 } }, Case { { 120, 10, 40, 40 }, { 160, 400 } },
+                                        Case { { 110, 10, 240, 40 }, { 50, 110 } } })
+    {
+        SCOPED_TRACE (button.toString());
+        onTitle.setBounds (button);
+        onTitle.setVisible (true);
+        const auto title = header.getTitleBounds();
+        EXPECT_GE (title.getX(), room.getStart());
+        EXPECT_LE (title.getRight(), room.getEnd());
+        EXPECT_NEAR (title.getCentreX(), room.getStart() + room.getLength() / 2, 1);
+
+        const auto drawn = ink();
+        ASSERT_FALSE (drawn.isEmpty());
+        EXPECT_TRUE (room.contains (drawn.getStart()) && drawn.getEnd() <= room.getEnd()) << drawn.getStart() << "-" << drawn.getEnd();
+    }
+}
+
 } // namespace
 } // namespace korvane::test

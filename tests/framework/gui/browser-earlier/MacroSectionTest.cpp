@@ -29,7 +29,7 @@ TEST_F (BrowserPatchesFixture, FourKnobsShareTheSectionWidthWithTheirNamesBelow)
         EXPECT_EQ (knob.getBounds().getCentre(), juce::Point<int> (centreX, 40));
         EXPECT_EQ (knob.getBounds().getWidth(), 80);
         EXPECT_EQ (knob.getBounds().getHeight(), 80);
-        EXPECT_EQ (label.getBounds().getCentre(), juce::Point<int> (centreX, 87));
+        EXPECT_EQ (label.getBounds().getCentre(), juce::Point<int> (centreX, 90)) << "just under the knob";
         EXPECT_EQ (label.getWidth(), 80);
         EXPECT_EQ (label.getHeight(), 20);
 

@@ -507,8 +507,8 @@ TEST_F (SavePanelTest, TheLayoutFillsTheWidthWithFourColumnsAndTheMetadataColumn
         { &p.collectionHeader, { 0, 0, 185, 50 } },
         { &p.timbreHeader, { 555, 0, 185, 50 } },
         { &p.typeList, { 370, 50, 185, 400 } },
-        { &p.addCategoryTag.field, { 187, 452, 181, 46 } },
-        { &p.addTimbreTag.addButton, { 703, 462, 40, 25 } },
+        { &p.addCategoryTag.field, { 187, 452, 141, 46 } },   // up to its add button
+        { &p.addTimbreTag.addButton, { 698, 462, 40, 25 } },  // inside its column
         { &p.metadataHeader, { 740, 0, 260, 50 } },
         { &p.nameField, { 742, 102, 256, 46 } },
         { &p.authorAutoFill.button, { 980, 150, 13, 25 } },

@@ -153,9 +153,31 @@ void KVJuce_UPB_LookAndFeel::drawMidiNoteSlider (juce::Graphics& g, juce::Slider
                 juce::Justification::centred, true);
 }
 
-juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
-    return KVJuce_UPB_getOswaldFont().withHeight ((float) buttonHeight * buttonFontProportion * fontScale);
+    auto height = (float) buttonHeight * buttonFontProportion * fontScale;
+
+    // A row of buttons may share one height, so that its labels read alike.
+    if (const auto* shared = button.getProperties().getVarPointer (sharedTextHeightProperty))
+        height = juce::jmin (height, (float) *shared);
+
+    if ((bool) button.getProperties()[fitTextToWidthProperty] && button.getWidth() > 0)
+        height = getFittingTextHeight (button, button.getButtonText(), height);
+
+    return KVJuce_UPB_getOswaldFont().withHeight (height);
+}
+
+float KVJuce_UPB_LookAndFeel::getFittingTextHeight (const juce::TextButton& button, const juce::String& text, float height)
+{
+    // The room juce::LookAndFeel_V4::drawButtonText leaves at most for the text.
+    const auto indent = 2.0f + (float) juce::jmin (button.getWidth(), button.getHeight()) / 4.0f;
+    const auto room = (float) button.getWidth() - 2.0f * indent;
+    const auto width = KVJuce_UPB_getOswaldFont().withHeight (height).getStringWidthFloat (text);
+
+    if (room <= 0.0f || height <= 0.0f)
+        return 1.0f;
+
+    return width > room ? juce::jmax (1.0f, height * room / width) : height;
 }
 
 void KVJuce_UPB_LookAndFeel::drawImageButton (juce::Graphics& g, juce::Image* image, int imageX, int imageY, int imageW, int imageH,

@@ -145,9 +145,9 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
         launchInvalidPatchesDialogue();
     };
 
-    initImageButton (addCollectionButton, "add_icon_png");
-    initImageButton (refreshButton, "refresh_icon_png");
-    initImageButton (clearProgramChangesButton, "clear_icon_png");
+    initImageButton (addCollectionButton, "folder_icon_png");
+    initImageButton (refreshButton, "refresh_icon_PNG");
+    initImageButton (clearProgramChangesButton, "delete_icon_png");
     clearProgramChangesButton.onClick = [this] { confirmClearProgramChanges(); };
 
     initAndOrButton (typesAndOrButton, typesAndMode, ids::typeAndFilterState);
@@ -624,6 +624,11 @@ void KVJuce_UPB_PatchLibrary::resized()
     placeColumn (typesHeader, typesList, tagWidth);
     placeColumn (timbresHeader, timbresList, tagWidth);
     placeColumn (patchHeader, patchList, (int) (width * columnFraction * patchColumnUnits));
+
+    // Off, the column lies wholly beyond the edge, not a sliver of it inside.
+    if (! showProgramChange)
+        x = getWidth();
+
     placeColumn (programChangeHeader, programChangeList, (int) (width * columnFraction));
     border.setBounds (timbresList.getBounds());
 

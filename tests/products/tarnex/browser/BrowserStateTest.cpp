@@ -183,6 +183,7 @@ TEST (TarnexBrowserState, TheImportSummaryCountsWhatWasAndWasNotImported)
         EXPECT_EQ (rig.newestAlert().getTitle(), c.title);
         EXPECT_EQ (rig.newestAlert().getMessage(), c.message);
         EXPECT_EQ (rig.newestAlert().button2.getButtonText(), "");
+        EXPECT_EQ (&rig.newestAlert().getLookAndFeel(), static_cast<juce::LookAndFeel*> (&browser.lookAndFeel)) << "drawn as the browser";
         rig.press (0);
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return ! browser.patchLibrary.refreshTask.isThreadRunning() && rig.numAlerts() == 0; }, 5000))
             << "the rescan after the summary ends";

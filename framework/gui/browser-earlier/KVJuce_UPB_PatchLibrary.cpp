@@ -1,8 +1,10 @@
 #include "gui/browser-earlier/KVJuce_UPB_PatchLibrary.h"
 
+#include "gui/browser-earlier/KVJuce_UPB_AddCollectionMenu.h"
 #include "gui/browser-earlier/KVJuce_UPB_AlertManager.h"
 #include "gui/browser-earlier/KVJuce_UPB_LibraryDialogues.h"
 #include "gui/browser-earlier/KVJuce_UPB_LookAndFeel.h"
+#include "gui/browser-earlier/KVJuce_UPB_Saving.h"
 #include "gui/browser-earlier/KVJuce_UPB_TagFilter.h"
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 
@@ -32,7 +34,9 @@ struct SortItem
     const char* text;
 };
 
-constexpr SortItem sortItems[] { { 1, "A - Z" }, { 2, "Z - A" }, { 3, "Favourites" }, { 4, "Alpha Patches" } };
+constexpr SortItem sortItems[] { { KVJuce_UPB_PatchList::aToZ, "A - Z" }, { KVJuce_UPB_PatchList::zToA, "Z - A" },
+                                 { KVJuce_UPB_PatchList::favouritesFirst, "Favourites" },
+                                 { KVJuce_UPB_PatchList::factoryOrderFirst, "Alpha Patches" } };
 
 /** Button bounds as fractions of the panel: without and with the program-change column. */
 struct ButtonPlace
@@ -65,6 +69,25 @@ juce::ValueTree andOrStates (const std::shared_ptr<juce::ValueTree>& properties)
     return properties != nullptr ? properties->getChildWithName (ids::AndOrStates) : juce::ValueTree();
 }
 } // namespace
+
+void KVJuce_UPB_PatchLibrary::AndOrSwitch::paintButton (juce::Graphics& g, bool isMouseOver, bool isDown)
+{
+    auto& look = getLookAndFeel();
+    const bool on = getToggleState();
+    look.drawButtonBackground (g, *this, findColour (on ? buttonOnColourId : buttonColourId), isMouseOver, isDown);
+
+    // The switch is narrower than "AND" in the buttons' font: the text shrinks to the body.
+    const auto body = getLocalBounds().reduced (6, 4).toFloat();
+    auto font = look.getTextButtonFont (*this, getHeight());
+    font.setHeight (juce::jmin (font.getHeight(), body.getHeight()));
+
+    if (const auto textWidth = font.getStringWidthFloat (getButtonText()); textWidth > body.getWidth() && textWidth > 0.0f)
+        font.setHeight (font.getHeight() * body.getWidth() / textWidth);
+
+    g.setFont (font);
+    g.setColour (findColour (on ? textColourOnId : textColourOffId));
+    g.drawText (getButtonText(), body, juce::Justification::centred, false);
+}
 
 void KVJuce_UPB_PatchLibrary::WhiteBorder::paint (juce::Graphics& g)
 {
@@ -110,7 +133,7 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
     collectionList.initListPopup();
     patchHeader.showSearchBar = true;
 
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->items.addListener (this);
 
     patchHeader.searchBar.addListener (this);
@@ -132,13 +155,12 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
     refreshTask.task = [this] { refreshTask.rebuildLibrary (manager); };
     refreshTask.onComplete = [this]
     {
-        library->applyPendingRebuild();
         resetAfterRebuild();
 
         if (! launchLegacyPatchesDialogue())
             launchInvalidPatchesDialogue();
     };
-    legacyTask.task = [this] { manager.convertLegacyPatches (&legacyTask, {}); };
+    legacyTask.task = [this] { manager.convertLegacyPatches (&legacyTask, legacySaveFolder); };
     legacyTask.onComplete = [this]
     {
         resetAfterRebuild();
@@ -164,7 +186,7 @@ KVJuce_UPB_PatchLibrary::~KVJuce_UPB_PatchLibrary()
 {
     library->removeListener (this);
 
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->items.removeListener (this);
 
     manager.removeListener (this);
@@ -182,7 +204,7 @@ void KVJuce_UPB_PatchLibrary::initImageButton (juce::ImageButton& button, const 
     addAndMakeVisible (button);
 }
 
-void KVJuce_UPB_PatchLibrary::initAndOrButton (juce::TextButton& button, bool& andMode, const juce::Identifier& key)
+void KVJuce_UPB_PatchLibrary::initAndOrButton (AndOrSwitch& button, bool& andMode, const juce::Identifier& key)
 {
     addAndMakeVisible (button);
     button.setClickingTogglesState (true);
@@ -195,13 +217,9 @@ void KVJuce_UPB_PatchLibrary::initAndOrButton (juce::TextButton& button, bool& a
 //==============================================================================
 // Filtering
 
-KVJuce_UPB_List* KVJuce_UPB_PatchLibrary::listOfType (const juce::Identifier& listType)
+std::array<KVJuce_UPB_List*, 5> KVJuce_UPB_PatchLibrary::allLists()
 {
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList })
-        if (list->items.hasType (listType))
-            return list;
-
-    return nullptr;
+    return { &collectionList, &categoryList, &typesList, &timbresList, &patchList };
 }
 
 void KVJuce_UPB_PatchLibrary::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -399,7 +417,7 @@ void KVJuce_UPB_PatchLibrary::refreshPatchList (bool filtered)
 
 void KVJuce_UPB_PatchLibrary::resetFilters()
 {
-    for (auto* list : { &collectionList, &categoryList, &typesList, &timbresList, static_cast<KVJuce_UPB_List*> (&patchList) })
+    for (auto* list : allLists())
         list->clearItems();
 
     collectionList.addItem (ids::ALL.toString());
@@ -413,11 +431,18 @@ void KVJuce_UPB_PatchLibrary::resetFilters()
 
 void KVJuce_UPB_PatchLibrary::initSortTypesPopup()
 {
+    // The menu may outlive the panel (an editor closed while it is open).
+    juce::Component::SafePointer<KVJuce_UPB_PatchLibrary> safeThis (this);
+
     for (const auto& sortItem : sortItems)
     {
         juce::PopupMenu::Item item (sortItem.text);
         item.itemID = sortItem.id;
-        item.action = [this, id = sortItem.id] { setSortType (id); };
+        item.action = [safeThis, id = sortItem.id]
+        {
+            if (safeThis != nullptr)
+                safeThis->setSortType (id);
+        };
         sortMenu.menu.addItem (std::move (item));
     }
 
@@ -545,11 +570,22 @@ void KVJuce_UPB_PatchLibrary::resetAfterRebuild()
 {
     resetFilters();
     collectionList.selectRow (0, true);
+
+    if (savePanel != nullptr)
+        savePanel->rebuildTagLists();
+
+    if (addCollectionMenu != nullptr)
+        addCollectionMenu->impExp.rebuildCollectionTree();
 }
 
 bool KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()
 {
-    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library, [this] { legacyTask.launchThread(); });
+    return KVJuce_UPB_LibraryDialogues::launchLegacyPatchesDialogue (alertManager, *library, [this]
+    {
+        // The question promises the default save location; the worker gets it as it is now.
+        legacySaveFolder = savePanel != nullptr ? savePanel->saveDirectory.getFullPathName() : juce::String();
+        legacyTask.launchThread();
+    });
 }
 
 bool KVJuce_UPB_PatchLibrary::launchInvalidPatchesDialogue()

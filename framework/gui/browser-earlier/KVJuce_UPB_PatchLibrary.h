@@ -12,6 +12,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -132,10 +133,17 @@ public:
     float columnFraction = 0.2f;
     ThreadTasks::RefreshPatchesClass refreshTask;
     ThreadTasks::ScanLegacyPatchesClass legacyTask;
+    /** An AND/OR switch: a text button whose text fits its narrow body. */
+    class AndOrSwitch : public juce::TextButton
+    {
+    public:
+        void paintButton (juce::Graphics&, bool isMouseOver, bool isDown) override;
+    };
+
     bool typesAndMode = false;
-    juce::TextButton typesAndOrButton;
+    AndOrSwitch typesAndOrButton;
     bool timbresAndMode = false;
-    juce::TextButton timbresAndOrButton;
+    AndOrSwitch timbresAndOrButton;
 
     /** The white line right of the Timbres column; lets every click through. */
     class WhiteBorder : public juce::Component
@@ -160,14 +168,15 @@ private:
     void toggleTypesAndOr();
     void toggleTimbresAndOr();
     void toggleAndOr (juce::TextButton& button, bool& andMode, const juce::Identifier& key, KVJuce_UPB_List& list);
-    void initAndOrButton (juce::TextButton& button, bool& andMode, const juce::Identifier& key);
+    void initAndOrButton (AndOrSwitch& button, bool& andMode, const juce::Identifier& key);
     void initImageButton (juce::ImageButton& button, const char* resourceName);
     void confirmClearProgramChanges();
-    KVJuce_UPB_List* listOfType (const juce::Identifier& listType);
+    std::array<KVJuce_UPB_List*, 5> allLists();
     double getPatchListScrollProportion() const;
     void setPatchListScrollProportion (double proportion);
 
     const ResourceLookup resources;
+    juce::String legacySaveFolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UPB_PatchLibrary)
 };

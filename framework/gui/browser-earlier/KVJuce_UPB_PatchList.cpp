@@ -15,14 +15,6 @@ namespace ids = KVJuce_UPB_IDs;
 const juce::Identifier patchListType { "Patch_VT" };
 const juce::Identifier patchListState { "patchLBState" };
 const juce::Identifier multiDragType { "multidragVT" };
-
-enum SortMode
-{
-    aToZ = 1,
-    zToA = 2,
-    favouritesFirst = 3,
-    factoryOrderFirst = 4
-};
 } // namespace
 
 KVJuce_UPB_PatchList::KVJuce_UPB_PatchList (std::shared_ptr<juce::ValueTree> guiStateTree, KVJuce_UniversalPatchManager& patchManager,
@@ -48,20 +40,29 @@ void KVJuce_UPB_PatchList::initListPopup()
     if (std::exchange (menuFilled, true))
         return;
 
+    // The menu may outlive the list (an editor closed while it is open).
+    juce::Component::SafePointer<KVJuce_UPB_PatchList> safeThis (this);
+
     juce::PopupMenu::Item deleteItem ("Delete Patch");
     deleteItem.itemID = deletePatchItemId;
-    deleteItem.action = [this]
+    deleteItem.action = [safeThis]
     {
-        if (const auto name = getFirstSelectedName(); name.isNotEmpty())
-            library.removePatch (name);
+        if (safeThis == nullptr)
+            return;
+
+        if (const auto name = safeThis->getFirstSelectedName(); name.isNotEmpty())
+            safeThis->library.removePatch (name);
     };
     popupMenu.menu.addItem (std::move (deleteItem));
 
     juce::PopupMenu::Item showItem ("Show Patch File");
     showItem.itemID = showPatchFileItemId;
-    showItem.action = [this]
+    showItem.action = [safeThis]
     {
-        const auto path = items.getChild (getSelectedRow (0))[ids::path].toString();
+        if (safeThis == nullptr)
+            return;
+
+        const auto path = safeThis->items.getChild (safeThis->getSelectedRow (0))[ids::path].toString();
 
         if (juce::File::isAbsolutePath (path) && juce::File (path).exists())
             juce::File (path).revealToUser();
@@ -76,14 +77,8 @@ juce::String KVJuce_UPB_PatchList::currentName() const
 
 int KVJuce_UPB_PatchList::indexOfName (const juce::String& name) const
 {
-    if (name.isEmpty())
-        return -1;
-
-    for (int row = 0; row < items.getNumChildren(); ++row)
-        if (items.getChild (row).getType().toString() == name)
-            return row;
-
-    return -1;
+    // Identifiers are pooled: finding a row compares pointers, not texts.
+    return name.isEmpty() ? -1 : items.indexOf (items.getChildWithName (juce::Identifier (name)));
 }
 
 void KVJuce_UPB_PatchList::addEntry (const juce::String& name, const juce::String& path, int favourite, int alpha)

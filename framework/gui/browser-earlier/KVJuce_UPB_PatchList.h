@@ -54,8 +54,17 @@ public:
         name makes no row: rows are addressed by name. A negative alpha means none. */
     void addEntry (const juce::String& name, const juce::String& path, int favourite, int alpha);
 
-    /** 1 A to Z, 2 Z to A, 3 favourites first, 4 factory order first; then the current patch's
-        row is selected again and revealed. Other modes are stored and sort nothing. */
+    /** The orders of the patch column; their numbers are stored in the browser properties. */
+    enum SortMode
+    {
+        aToZ = 1,
+        zToA = 2,
+        favouritesFirst = 3,
+        factoryOrderFirst = 4
+    };
+
+    /** One of the SortModes; then the current patch's row is selected again and revealed.
+        Other modes are stored and sort nothing. */
     void setSortMode (int mode);
 
     /** Selects and reveals the row of the name (the current patch when empty) without loading. */

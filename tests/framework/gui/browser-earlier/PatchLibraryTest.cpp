@@ -117,35 +117,62 @@ TEST_F (PanelFixture, ACollectionNarrowsEveryColumnToItsRightAndCtrlAddsOrRemove
     EXPECT_EQ (rowNames (p.categoryList), (juce::StringArray { "ALL", "Keys", "Leads" }));
 }
 
-TEST_F (PanelFixture, PadAndLeadTogetherListEitherWithOrAndOnlyBothWithAndAndTheSwitchReappliesAtOnce)
+TEST_F (PanelFixture, TwoTagsListEitherWithOrAndOnlyBothWithAndAndTheSwitchReappliesAtOnce)
 {
-    auto& p = open();
-    click (p.collectionList, "ALL");
-    click (p.typesList, "Pad");
-    click (p.typesList, "Lead", ctrl);
+    struct Case
+    {
+        KVJuce_UPB_List KVJuce_UPB_PatchLibrary::* list;
+        KVJuce_UPB_PatchLibrary::AndOrSwitch KVJuce_UPB_PatchLibrary::* button;
+        juce::Identifier key;
+        juce::String first, second;
+        juce::StringArray either, both, firstOnly, secondOnly;
+    };
 
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "OR");
-    EXPECT_EQ (patchNames(), sorted ({ "Glass Pad", "Solo Lead", "Pad Lead", "lead sheet" })) << "Pad Lead carries both and is listed once";
+    const Case cases[] {
+        { &KVJuce_UPB_PatchLibrary::typesList, &KVJuce_UPB_PatchLibrary::typesAndOrButton, ids::typeAndFilterState, "Pad", "Lead",
+          sorted ({ "Glass Pad", "Solo Lead", "Pad Lead", "lead sheet" }), { "Pad Lead" },
+          sorted ({ "Glass Pad", "Pad Lead" }), sorted ({ "Solo Lead", "Pad Lead", "lead sheet" }) },
+        { &KVJuce_UPB_PatchLibrary::timbresList, &KVJuce_UPB_PatchLibrary::timbresAndOrButton, ids::timbreAndFilterState, "Warm", "Bright",
+          sorted ({ "Glass Pad", "Pad Lead", "Soft Keys", "Solo Lead" }), { "Pad Lead" },
+          sorted ({ "Glass Pad", "Pad Lead", "Soft Keys" }), sorted ({ "Solo Lead", "Pad Lead" }) },
+    };
 
-    p.typesAndOrButton.triggerClick();
-    pumpMessagesFor (5);
-    settleAll();
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "AND");
-    EXPECT_EQ (patchNames(), (juce::StringArray { "Pad Lead" }));
-    EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[ids::typeAndFilterState].toString(), "and");
-    EXPECT_TRUE ((bool) (*guiState)[ids::typeAndFilterState]);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.toString());
+        *guiState = juce::ValueTree (ids::GUIProperties); // no selection stored by the case before
+        auto& p = open();
+        auto& list = p.*c.list;
+        auto& button = p.*c.button;
+        const auto toggle = [&]
+        {
+            button.triggerClick();
+            pumpMessagesFor (5);
+            settleAll();
+        };
 
-    // Deselecting one of the two recomputes the level from the other alone, in either mode.
-    click (p.typesList, "Lead", ctrl);
-    EXPECT_EQ (patchNames(), sorted ({ "Glass Pad", "Pad Lead" }));
+        click (list, c.first);
+        click (list, c.second, ctrl);
+        EXPECT_EQ (button.getButtonText(), "OR");
+        EXPECT_EQ (patchNames(), c.either) << "a patch carrying both is listed once";
 
-    p.typesAndOrButton.triggerClick();
-    pumpMessagesFor (5);
-    settleAll();
-    click (p.typesList, "Lead", ctrl);
-    click (p.typesList, "Pad", ctrl);
-    EXPECT_EQ (p.typesAndOrButton.getButtonText(), "OR");
-    EXPECT_EQ (patchNames(), sorted ({ "Solo Lead", "Pad Lead", "lead sheet" }));
+        toggle();
+        EXPECT_EQ (button.getButtonText(), "AND");
+        EXPECT_EQ (patchNames(), c.both);
+        EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[c.key].toString(), "and");
+        EXPECT_TRUE ((bool) (*guiState)[c.key]);
+
+        // Deselecting one of the two recomputes the level from the other alone, in either mode.
+        click (list, c.second, ctrl);
+        EXPECT_EQ (patchNames(), c.firstOnly);
+
+        toggle();
+        click (list, c.second, ctrl);
+        click (list, c.first, ctrl);
+        EXPECT_EQ (button.getButtonText(), "OR");
+        EXPECT_EQ (patchNames(), c.secondOnly);
+        EXPECT_EQ (manager().getBrowserProperties()->getChildWithName (ids::AndOrStates)[c.key].toString(), "or");
+    }
 }
 
 TEST_F (PanelFixture, ATildeSearchesTheWholeLibraryWhateverTheSelectionsAndIsStoredWithoutIt)
@@ -309,6 +336,34 @@ TEST_F (PanelFixture, TheColumnsFillTheWidthAndTheProgramChangeColumnTakesItsSha
     }
 }
 
+TEST_F (PanelFixture, TheNarrowSwitchesShowTheirWholeWordAndNotAnEllipsis)
+{
+    auto& p = open (1980, 810);
+    p.typesAndOrButton.triggerClick();
+    pumpMessagesFor (5);
+
+    // The span of the white text: "AND" is wider than "OR", where an ellipsis would be narrower.
+    const auto textSpan = [] (juce::Component& button)
+    {
+        const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
+        int first = image.getWidth(), last = -1;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (const auto pixel = image.getPixelAt (x, y); pixel.getBrightness() > 0.9f && pixel.getSaturation() < 0.1f)
+                {
+                    first = juce::jmin (first, x);
+                    last = juce::jmax (last, x);
+                }
+
+        return last - first;
+    };
+
+    ASSERT_EQ (p.typesAndOrButton.getButtonText(), "AND");
+    ASSERT_EQ (p.timbresAndOrButton.getButtonText(), "OR");
+    EXPECT_GT (textSpan (p.typesAndOrButton), textSpan (p.timbresAndOrButton));
+}
+
 TEST_F (PanelFixture, TheSortChoiceIsStoredAndTickedAndOrdersTheColumnOnTheNextOpening)
 {
     auto& p = open();
@@ -322,6 +377,15 @@ TEST_F (PanelFixture, TheSortChoiceIsStoredAndTickedAndOrdersTheColumnOnTheNextO
     EXPECT_EQ (panel->sortMenu.tickedItemId, 2);
     EXPECT_EQ (rowNames (panel->patchList),
                (juce::StringArray { "Solo Lead", "Soft Keys", "Pad Lead", "lead sheet", "Glass Pad", "Deep Sub" }));
+
+    // An open menu holds its own copy of the items; choosing one after the panel went does nothing.
+    const auto openMenu = panel->sortMenu.menu;
+    panel.reset();
+
+    for (juce::PopupMenu::MenuItemIterator it (openMenu); it.next();)
+        it.getItem().action();
+
+    EXPECT_EQ ((int) manager().getBrowserProperties()->getChildWithName (ids::PatchSortState)[ids::id], 2);
 }
 
 TEST_F (PanelFixture, ReopeningRestoresOneCollectionOneCategoryAndEveryStoredType)
@@ -358,9 +422,50 @@ TEST_F (PanelFixture, ADeletedPatchLeavesTheStoredSelectionsInPlace)
     EXPECT_EQ (patchNames(), (juce::StringArray { "Pad Lead" }));
 }
 
+/** Forty patches of one collection: more than the patch column shows at once. */
+struct LongLibraryFixture : PanelFixture
+{
+    static std::vector<LibraryPatch> fortyPatches()
+    {
+        static std::vector<juce::String> names;
+        std::vector<LibraryPatch> patches;
+
+        for (int i = 0; i < 40; ++i)
+            names.push_back ("Patch " + juce::String (i + 1));
+
+        for (const auto& name : names)
+            patches.push_back ({ name.toRawUTF8(), "Factory", "Pads", "Pad,", "Warm," });
+
+        return patches;
+    }
+
+    LongLibraryFixture() : PanelFixture (fortyPatches()) {}
+};
+
+TEST_F (LongLibraryFixture, ADeletedPatchLeavesThePatchColumnAtTheSameRelativeScrollPosition)
+{
+    ScopedTrash trash (environment.root.root());
+    auto& p = open (1200, 300);
+    auto* viewport = p.patchList.getViewport();
+    const auto range = [&] { return viewport->getViewedComponent()->getHeight() - viewport->getViewHeight(); };
+    ASSERT_GT (range(), 0);
+
+    viewport->setViewPosition (0, range() / 2);
+    const double before = (double) viewport->getViewPositionY() / range();
+
+    library().removePatch ("Patch 1");
+    settleAll();
+    EXPECT_EQ (p.patchList.getNumRows(), 39);
+    EXPECT_NEAR ((double) viewport->getViewPositionY() / range(), before, 1.0 / range());
+}
+
 TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
 {
+    guiState->setProperty ("showProgChange", true, nullptr);
     auto& p = open();
+    EXPECT_TRUE (p.patchList.programChangeMode) << "the stored column comes back with the panel";
+    EXPECT_FALSE (p.clearProgramChangesButton.getBounds().isEmpty());
+
     auto slots = manager().getBrowserProperties()->getChildWithName (ids::ProgChangeSlots);
     ASSERT_EQ (slots.getNumChildren(), 128);
 
@@ -373,7 +478,6 @@ TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
     for (int button = 1; button >= 0; --button)
     {
         SCOPED_TRACE (button == 0 ? "Clear" : "Cancel");
-        p.setProgramChangeVisible (true);
         p.clearProgramChangesButton.triggerClick();
         pumpMessagesFor (5);
         ASSERT_EQ (alerts.getNumAlerts(), 1);
@@ -387,6 +491,34 @@ TEST_F (PanelFixture, ClearingTheProgramChangesAsksFirstAndCancelKeepsEverySlot)
             assigned += slot[ids::assigned_patch].toString() != "Empty" ? 1 : 0;
         EXPECT_EQ (assigned, button == 0 ? 0 : 128);
     }
+}
+
+TEST_F (PanelFixture, ARefreshShowsTheRebuiltLibraryOnAllAndThenReportsWhatItRejected)
+{
+    auto& p = open();
+    click (p.collectionList, "Factory");
+
+    FixturePatch extra { "Night Arp" };
+    extra.metadata = { { "collection", "Extra" }, { "category", "Sequences" } };
+    writeFixturePatch (environment.user, extra);
+    writeTextFile (environment.user.getChildFile ("Broken.xml"), "<patch><metadata");
+
+    p.refreshTask.launchThread();
+    const auto reportShown = [&]
+    {
+        auto* newest = alerts.getNewestAlert();
+        return newest != nullptr && newest->getMessage().contains ("invalid");
+    };
+    ASSERT_TRUE (pumpMessagesUntil (reportShown, 5000));
+    settleAll();
+
+    EXPECT_EQ (rowNames (p.collectionList), (juce::StringArray { "ALL", "Extra", "Factory", "User" }));
+    EXPECT_TRUE ((bool) p.collectionList.items.getChild (0)[ids::selected]);
+    EXPECT_TRUE (patchNames().contains ("Night Arp"));
+    EXPECT_TRUE (alerts.getNewestAlert()->getMessage().contains ("1 invalid patch(es) detected"));
+    alerts.getNewestAlert()->button2.onClick();
+    pumpMessagesFor (5);
+    EXPECT_TRUE (environment.user.getChildFile ("Broken.xml").existsAsFile()) << "No keeps the file";
 }
 
 } // namespace

@@ -189,7 +189,25 @@ TEST_F (PatchListFixture, SortOrdersKeepTheCurrentPatchHighlightedWithoutLoading
         EXPECT_EQ (list.getSelectedRow (0), c.order.indexOf ("Soft Keys"));
     }
 
+    list.setHighlightHidden (true);
+    EXPECT_EQ (list.getNumSelectedRows(), 0);
+    list.setHighlightHidden (false);
+    EXPECT_EQ (list.getSelectedRow (0), list.indexOfName ("Soft Keys"));
     EXPECT_EQ (loads(), before);
+}
+
+TEST_F (PatchListFixture, DeletePatchTrashesTheSelectedPatchFileAndDropsItsEntry)
+{
+    ScopedTrash trash (environment.root.root());
+    fillFromLibrary();
+    list.selectRow (list.indexOfName ("Deep Sub"), true);
+
+    for (juce::PopupMenu::MenuItemIterator it (list.popupMenu.menu); it.next();)
+        if (it.getItem().itemID == KVJuce_UPB_PatchList::deletePatchItemId)
+            it.getItem().action();
+
+    EXPECT_TRUE (trash.holds ("Deep Sub.xml"));
+    EXPECT_FALSE (library().findEntry ("Deep Sub").isValid());
 }
 
 TEST_F (PatchListFixture, InProgramChangeModeClicksMarkPatchesForADragInsteadOfLoading)
@@ -255,6 +273,35 @@ TEST_F (PatchListFixture, ARowShowsTheFactoryOrderIconOnlyWithAnOrderAndItsHeart
     sub.favButton.triggerClick();
     pumpMessagesFor (10);
     EXPECT_TRUE ((bool) list.items.getChild (list.indexOfName ("Deep Sub"))[ids::favourite]);
+}
+
+TEST_F (PatchListFixture, ALongNameStopsBeforeTheFactoryOrderIconOrBeforeTheHeart)
+{
+    const juce::String longName ("A patch name long enough to run past every icon of its row");
+    list.addEntry (longName, {}, 0, 3);
+    list.addEntry (longName + " too", {}, 0, -1);
+    refresh();
+
+    // The right edge of the name's white ink in a 400-pixel row.
+    const auto inkRight = [&] (int row)
+    {
+        juce::Image image (juce::Image::RGB, 400, 35, true);
+        juce::Graphics g (image);
+        list.paintListBoxItem (row, g, 400, 35, false);
+        int right = -1;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (const auto pixel = image.getPixelAt (x, y); pixel.getBrightness() > 0.9f && pixel.getSaturation() < 0.1f)
+                    right = x;
+
+        return right;
+    };
+
+    const int withOrder = inkRight (0), without = inkRight (1);
+    EXPECT_LT (withOrder, 300) << "75 % of the row";
+    EXPECT_GT (without, 300);
+    EXPECT_LT (without, 340) << "85 % of the row";
 }
 
 TEST_F (PatchListFixture, TheFavouriteButtonAnswersOnlyInTheMiddleOfItsWidth)

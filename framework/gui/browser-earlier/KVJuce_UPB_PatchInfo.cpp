@@ -41,7 +41,9 @@ KVJuce_UPB_PatchInfo::KVJuce_UPB_PatchInfo (KVJuce_UPB_MDL_Manager& lib) : libra
 
     notesLabel.hoverCallbacksEnabled = true;
     notesLabel.onMouseEnter = [this] { if (notesOverflow()) showFullNotes (true); };
-    notesLabel.onMouseExit = [this] { if (notesOverflow()) showFullNotes (false); };
+    // Leaving ends an overlay that is open even when the notes have changed under the mouse
+    // (a program change), so the tag row never stays hidden.
+    notesLabel.onMouseExit = [this] { if (notesOverflow() || fullNotesLabel.isVisible()) showFullNotes (false); };
 
     // It covers the notes field while shown, so it must not take the hover away from it.
     addChildComponent (fullNotesLabel);

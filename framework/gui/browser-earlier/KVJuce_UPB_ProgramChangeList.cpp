@@ -135,7 +135,7 @@ void KVJuce_UPB_ProgramChangeList::assignToMultipleSlots (const SourceDetails& d
 
     auto* row = dynamic_cast<PatchListboxRowComponent*> (details.sourceComponent.get());
 
-    if (row == nullptr)
+    if (row == nullptr || ! slots.getChild (firstSlot).isValid())
         return;
 
     Drop drop;

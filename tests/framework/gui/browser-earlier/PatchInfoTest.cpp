@@ -27,13 +27,14 @@ struct PatchInfoTest : BrowserPatchesFixture
             info->notesLabel.mouseExit (event);
     }
 
-    bool tagRowVisible() const
+    /** The tag row with the notes on one line, no overlay. */
+    bool showsTagRow() const
     {
         for (const auto& tag : info->tagLabels)
             if (! tag.isVisible())
                 return false;
 
-        return info->tagsCaption.isVisible();
+        return info->tagsCaption.isVisible() && ! info->fullNotesLabel.isVisible() && ! info->notesLabel.hideText;
     }
 
     std::unique_ptr<KVJuce_UPB_PatchInfo> info;
@@ -156,9 +157,7 @@ TEST_F (PatchInfoTest, HoveringOverLongNotesShowsThemWholeInPlaceOfTheTags)
 
     library().setSelectedPatch ("Short", true);
     hover (true);
-    EXPECT_FALSE (info->fullNotesLabel.isVisible()) << "notes that fit need no overlay";
-    EXPECT_FALSE (info->notesLabel.hideText);
-    EXPECT_TRUE (tagRowVisible());
+    EXPECT_TRUE (showsTagRow()) << "notes that fit need no overlay";
     hover (false);
 
     library().setSelectedPatch ("Long", true);
@@ -175,9 +174,13 @@ TEST_F (PatchInfoTest, HoveringOverLongNotesShowsThemWholeInPlaceOfTheTags)
     EXPECT_FALSE (clicks) << "covering the notes must not end the hover";
 
     hover (false);
-    EXPECT_FALSE (info->fullNotesLabel.isVisible());
-    EXPECT_FALSE (info->notesLabel.hideText);
-    EXPECT_TRUE (tagRowVisible());
+    EXPECT_TRUE (showsTagRow());
+
+    // Short notes arriving while the long ones are shown: leaving still brings the tags back.
+    hover (true);
+    library().setSelectedPatch ("Short", true);
+    hover (false);
+    EXPECT_TRUE (showsTagRow());
 }
 
 TEST_F (PatchInfoTest, ARemovedPatchEmptiesTheFieldsAndADeselectionChangesNothing)

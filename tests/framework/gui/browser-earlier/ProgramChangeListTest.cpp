@@ -7,6 +7,7 @@
 #include "gui/browser-earlier/PatchListboxRowComponent.h"
 #include "gui/browser-earlier/ProgramChangeListRowComponent.h"
 #include "support/MouseEvents.h"
+#include "DesktopSupport.h"
 
 namespace korvane::test
 {
@@ -250,6 +251,14 @@ TEST_F (ProgramChangeListTest, FivePatchesDroppedOnSlot126FillTheLastThreeSlots)
     ASSERT_EQ (patchList->countMultiDrag(), 5);
     const auto order = patchList->getMultiDragTree();
 
+    // A row without a slot takes nothing and leaves the marks.
+    ProgramChangeListRowComponent pastTheEnd (*slotList);
+    pastTheEnd.rowNumber = 128;
+    pastTheEnd.itemDropped (SourceDetails ("ProgramChangeMulti", &patchRow (2), {}));
+    pastTheEnd.itemDropped (SourceDetails ("ProgramChange", &patchRow (2), {}));
+    EXPECT_EQ (patchList->countMultiDrag(), 5);
+    EXPECT_EQ (slotList->slots.getNumChildren(), 128);
+
     drop ("ProgramChangeMulti", patchRow (2), 125);
 
     EXPECT_EQ (openAlert(), nullptr);
@@ -390,6 +399,29 @@ TEST_F (ProgramChangeListTest, ClearResetsOnlyItsSlotAndKeepsTheRowNames)
         EXPECT_EQ (slot (i).getType().toString(), "Slot" + juce::String (i + 1));
         EXPECT_FALSE (slotList->isSlotAssigned (i));
     }
+}
+
+TEST_F (ProgramChangeListTest, APopupClickLightsTheRowUntilItsMenuCloses)
+{
+    if (! canUseDesktop())
+        GTEST_SKIP() << "needs a display";
+
+    ScopedDesktopComponent window (owner);
+    auto& row = slotRow (0);
+    slotList->addAndMakeVisible (row);
+    row.setBounds (0, 0, 200, 35);
+
+    row.mouseDown (makeMouseEvent (row, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_FALSE (row.isHighlighted) << "a plain click opens nothing";
+
+    const auto windows = juce::Desktop::getInstance().getNumComponents();
+    row.mouseDown (makeMouseEvent (row, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_TRUE (row.isHighlighted);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windows; })) << "the menu opens";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! row.isHighlighted; })) << "whatever the menu's result";
+    EXPECT_EQ (patchIn (0), "Empty");
 }
 
 TEST_F (ProgramChangeListTest, AProgramChangeAfterASlotEditLoadsThatSlotsPatch)

@@ -50,9 +50,7 @@ juce::File freePatchFile (const juce::File& folder, const juce::String& patchNam
 
     for (int number = 1; number <= maxNameNumber; ++number)
     {
-        // Not getChildFile: it would read a name starting with "~" as a home folder.
-        const juce::File target (folder.getFullPathName() + juce::File::getSeparatorString()
-                                 + (number == 1 ? base : base + " " + juce::String (number)) + ".xml");
+        const auto target = korvane::childFileNamed (folder, (number == 1 ? base : base + " " + juce::String (number)) + ".xml");
 
         if (target.getParentDirectory() != folder)
             return {};

@@ -86,7 +86,7 @@ void AddCollectionListBox::paintListBoxItem (int row, juce::Graphics& g, int wid
 
 void AddCollectionListBox::listBoxItemClicked (int, const juce::MouseEvent& event)
 {
-    if (! event.mods.isPopupMenu())
+    if (! event.mods.isPopupMenu() && ! event.mods.isCtrlDown())
         return;
 
     initPopup();

@@ -91,6 +91,12 @@ void KVJuce_UPB_AddCollectionMenu::lookAndFeelChanged()
     setButtonImages();
 }
 
+// The icons come from the look-and-feel in effect, which a new parent may bring.
+void KVJuce_UPB_AddCollectionMenu::parentHierarchyChanged()
+{
+    setButtonImages();
+}
+
 //==============================================================================
 bool KVJuce_UPB_AddCollectionMenu::isCovered (const juce::File& folder) const
 {

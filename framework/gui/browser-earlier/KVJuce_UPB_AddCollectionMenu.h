@@ -71,6 +71,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
     /** A white line along the right edge of the folder pane; clicks pass through. */
     struct WhiteBorder : juce::Component

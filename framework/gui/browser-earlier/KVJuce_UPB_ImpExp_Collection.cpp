@@ -91,7 +91,7 @@ void KVJuce_UPB_ImpExp_Collection::exportCollection (bool fromCollectionList)
     }
 
     exportChooser = std::make_unique<juce::FileChooser> ("Export your collection: " + selectedCollection,
-                                                         juce::File (desktopFolder().getFullPathName() + "/" + selectedCollection));
+                                                         korvane::childFileNamed (desktopFolder(), korvane::toFileNameComponent (selectedCollection)));
 
     juce::Component::SafePointer<KVJuce_UPB_ImpExp_Collection> safe (this);
     exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectDirectories
@@ -121,7 +121,7 @@ bool KVJuce_UPB_ImpExp_Collection::handleExportResult (const juce::String& chose
         return false;
     }
 
-    const auto target = folder.getChildFile (exportName + collectionSuffix);
+    const auto target = korvane::childFileNamed (folder, exportName + collectionSuffix);
     prepareCollectionExport();
 
     if (writeCollection (target.getFullPathName()))

@@ -59,18 +59,22 @@ TEST_F (CollectionPanelFixture, AnExportTakesTheTypedNameCutAtItsLastDotAndThePr
     EXPECT_EQ (panel.collectionSuffix, ".TxKvCol");
     panel.selectedCollection = "Keys";
 
-    for (const auto* typed : { "My.Set", "My.TxKvCol", "My" })
+    const std::pair<const char*, const char*> names[] {
+        { "My.Set", "My" }, { "My.TxKvCol", "My" }, { "My", "My" }, { "~My.Set", "~My" }, { "a:b.c", "a_b" },
+    };
+
+    for (const auto& [typed, name] : names)
     {
         SCOPED_TRACE (typed);
-        const auto target = downloads().getChildFile ("My.TxKvCol");
-        target.deleteFile();
+        downloads().deleteRecursively();
+        const juce::File target (downloads().getFullPathName() + "/" + name + ".TxKvCol");
 
-        ASSERT_TRUE (panel.handleExportResult (downloads().getChildFile (typed).getFullPathName()));
-        EXPECT_EQ (panel.exportName, "My");
+        ASSERT_TRUE (panel.handleExportResult (downloads().getFullPathName() + "/" + typed));
+        EXPECT_EQ (panel.exportName, name);
 
         const auto collection = readCollection (target);
         ASSERT_TRUE (collection.hasType (ids::KORVANE_COLLECTION));
-        EXPECT_EQ (collection[ids::name].toString(), "My");
+        EXPECT_EQ (collection[ids::name].toString(), name);
         EXPECT_EQ (collection[ids::instrument].toString(), "Tarnex");
         EXPECT_EQ (collection.getNumProperties(), 2);
         ASSERT_EQ (collection.getNumChildren(), 2);

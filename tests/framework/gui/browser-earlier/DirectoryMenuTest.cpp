@@ -1,4 +1,5 @@
 #include "CollectionsFixture.h"
+#include "DesktopSupport.h"
 
 #include "gui/browser-earlier/KVJuce_UPB_AddCollectionMenu.h"
 #include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
@@ -211,6 +212,26 @@ TEST_F (DirectoryMenuFixture, ThePopupOffersRemoveOnlyForExtraFoldersAndShowsOrC
         return items;
     };
 
+    // Only a popup click (right button or Control) opens the menu.
+    const auto click = [&] (juce::ModifierKeys mods)
+    {
+        menu.directoryList.listBoxItemClicked (2, juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 1.0f, 0.0f, 0.0f,
+                                                                    0.0f, 0.0f, &menu.directoryList, &menu.directoryList, juce::Time(), {},
+                                                                    juce::Time(), 1, false));
+        const auto shown = menu.directoryList.popupMenu.getNumItems();
+        juce::PopupMenu::dismissAllActiveMenus();
+        menu.directoryList.popupMenu.clear();
+        return shown;
+    };
+
+    if (canUseDesktop())
+    {
+        select (2);
+        EXPECT_EQ (click (juce::ModifierKeys::leftButtonModifier), 0);
+        EXPECT_EQ (click (juce::ModifierKeys::rightButtonModifier), 3);
+        EXPECT_EQ (click (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)), 3);
+    }
+
     const auto userItems = itemsFor (1);
     EXPECT_EQ (userItems.count ("Remove"), 0u);
     EXPECT_EQ (userItems.size(), 2u);
@@ -296,12 +317,23 @@ TEST_F (DirectoryMenuFixture, TheMenuIsLaidOutInProportionsWithItsIconsFromTheLo
         const auto it = icons.find (name);
         return it == icons.end() ? gui::Resource {} : gui::Resource { static_cast<const char*> (it->second.getData()), (int) it->second.getSize() };
     };
-    menu.sendLookAndFeelChange();
 
-    for (auto* button : { &menu.folderButton, &menu.exitButton, &menu.addButton, &menu.removeButton })
+    // A menu made away from the browser finds the icons once it joins it.
+    juce::Component browser;
+    browser.setLookAndFeel (&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    gui::KVJuce_UPB_AddCollectionMenu joining (*env.manager, folders(), env.manager->getDefaultFolders(), env.manager->getGuiState(),
+                                               &library(), env.libraryFile.getFullPathName(), alerts);
+    EXPECT_FALSE (joining.addButton.getNormalImage().isValid());
+    browser.addChildComponent (joining);
+
+    for (auto* button : { &joining.folderButton, &joining.exitButton, &joining.addButton, &joining.removeButton })
         EXPECT_TRUE (button->getNormalImage().isValid());
 
-    EXPECT_EQ (menu.folderButton.getNormalImage().getHeight(), 40) << "each button its own icon";
+    EXPECT_EQ (joining.folderButton.getNormalImage().getHeight(), 40) << "each button its own icon";
+    browser.removeChildComponent (&joining);
+    browser.setLookAndFeel (nullptr);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] {
         { &menu.header, { 0, 0, 700, 60 } },        { &menu.exitButton, { 10, 15, 50, 30 } },

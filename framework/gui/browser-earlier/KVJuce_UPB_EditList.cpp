@@ -12,47 +12,8 @@ namespace
 {
 namespace ids = KVJuce_UPB_IDs;
 
-const juce::Identifier editCollectionType { "Edit_Col_VT" };
-
-bool isAll (const juce::ValueTree& row) { return row.getType() == ids::ALL; }
-
-int naturalWithoutCase (const juce::ValueTree& a, const juce::ValueTree& b)
-{
-    return a.getType().toString().toLowerCase().compareNatural (b.getType().toString().toLowerCase());
-}
-
 int listRowHeight() { return juce::jmax (1, (int) (35.0f * fontScale)); }
 } // namespace
-
-int KVJuce_UPB_EditList::AscendingComparator::compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
-{
-    if (isAll (a))
-        return -1;
-
-    if (isAll (b))
-        return 1;
-
-    return naturalWithoutCase (a, b);
-}
-
-int KVJuce_UPB_EditList::CollectionOrderComparator::compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
-{
-    if (isAll (a))
-        return -1;
-
-    if (isAll (b))
-        return 1;
-
-    const auto aHas = a.hasProperty (ids::colOrder), bHas = b.hasProperty (ids::colOrder);
-
-    if (aHas != bHas)
-        return aHas ? -1 : 1;
-
-    if (aHas)
-        return a[ids::colOrder] < b[ids::colOrder] ? -1 : 1;
-
-    return naturalWithoutCase (a, b);
-}
 
 KVJuce_UPB_EditList::KVJuce_UPB_EditList (const juce::Identifier& treeType, KVJuce_UniversalPatchManager& manager,
                                           KVJuce_UPB_MDL_Manager& metadataLibrary)
@@ -139,7 +100,7 @@ void KVJuce_UPB_EditList::sortTags()
 {
     const auto selectedBefore = getSelectedTags();
 
-    if (tree.getType() == editCollectionType)
+    if (tree.getType() == Edit_Col_VT)
     {
         updateDefaultCollectionOrder();
         CollectionOrderComparator comparator;

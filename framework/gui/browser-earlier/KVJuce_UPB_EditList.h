@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/browser-earlier/KVJuce_UPB_ListComparators.h"
 #include "gui/family/TarnexForms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +17,7 @@ inline namespace tarnex_forms
     then every tag the library holds except "Init". The rows are the children of `tree`, each
     typed by its tag text; a selected row's child carries "selected" true, written as the
     selection changes, which is how the save panel follows it. Multi-valued lists hold at most
-    ten tags. Also the home of the tag orders every tag list of the browser sorts by.
+    ten tags. It sorts with the orders every tag list of the browser shares.
 
     Message thread only. Content changes reach the list box through its async update. */
 class KVJuce_UPB_EditList : public juce::ListBox,
@@ -27,6 +28,12 @@ class KVJuce_UPB_EditList : public juce::ListBox,
 public:
     static constexpr int maxTags = 10;
     static constexpr const char* noTagText = "NO TAG";
+
+    /** The tree types of the save panel's four lists. */
+    static inline const juce::Identifier Edit_Col_VT { "Edit_Col_VT" };
+    static inline const juce::Identifier Edit_Cat_VT { "Edit_Cat_VT" };
+    static inline const juce::Identifier Edit_Type_VT { "Edit_Type_VT" };
+    static inline const juce::Identifier Edit_Timbre_VT { "Edit_Timbre_VT" };
 
     KVJuce_UPB_EditList (const juce::Identifier& treeType, KVJuce_UniversalPatchManager&, KVJuce_UPB_MDL_Manager&);
     ~KVJuce_UPB_EditList() override;
@@ -57,19 +64,6 @@ public:
 
     /** The row of the tag with exactly this text, or -1 (empty text included). */
     int indexOfTag (const juce::String& tag) const;
-
-    /** The orders of the browser's tag lists, over rows typed by their text: a negative
-        result puts a first. */
-    struct AscendingComparator
-    {
-        static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b);
-    };
-
-    /** As AscendingComparator, but rows with "colOrder" (default collections) go first, by it. */
-    struct CollectionOrderComparator
-    {
-        static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b);
-    };
 
     // juce::Component
     bool keyPressed (const juce::KeyPress&) override;

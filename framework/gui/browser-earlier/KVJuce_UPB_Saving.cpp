@@ -100,10 +100,10 @@ KVJuce_UPB_Saving::KVJuce_UPB_Saving (juce::Array<juce::File>&, std::shared_ptr<
       patchManager (manager),
       library (manager.getLibrary()),
       guiState (browserGuiState),
-      collectionList (Edit_Col_VT, manager, library),
-      categoryList (Edit_Cat_VT, manager, library),
-      typeList (Edit_Type_VT, manager, library),
-      timbreList (Edit_Timbre_VT, manager, library)
+      collectionList (KVJuce_UPB_EditList::Edit_Col_VT, manager, library),
+      categoryList (KVJuce_UPB_EditList::Edit_Cat_VT, manager, library),
+      typeList (KVJuce_UPB_EditList::Edit_Type_VT, manager, library),
+      timbreList (KVJuce_UPB_EditList::Edit_Timbre_VT, manager, library)
 {
     library.addListener (this);
 
@@ -473,13 +473,13 @@ void KVJuce_UPB_Saving::valueTreePropertyChanged (juce::ValueTree& tag, const ju
     const auto text = tag.getType().toString();
     const auto isNoTag = text == KVJuce_UPB_EditList::noTagText;
 
-    if (listType == Edit_Col_VT && marked)
+    if (listType == KVJuce_UPB_EditList::Edit_Col_VT && marked)
         ivt.setProperty (ids::collection, isNoTag ? ids::Init.toString() : text, nullptr);
-    else if (listType == Edit_Cat_VT && marked)
+    else if (listType == KVJuce_UPB_EditList::Edit_Cat_VT && marked)
         ivt.setProperty (ids::category, isNoTag ? juce::String() : text, nullptr);
-    else if (listType == Edit_Type_VT)
+    else if (listType == KVJuce_UPB_EditList::Edit_Type_VT)
         writeSelectedTags (typeList, ids::types, isNoTag);
-    else if (listType == Edit_Timbre_VT)
+    else if (listType == KVJuce_UPB_EditList::Edit_Timbre_VT)
         writeSelectedTags (timbreList, ids::timbres, isNoTag);
 }
 

@@ -41,10 +41,6 @@ class KVJuce_UPB_Saving : public juce::Component,
 public:
     static inline const juce::Identifier IVT { "IVT" };
     static inline const juce::Identifier IVT_State { "IVT_State" };
-    static inline const juce::Identifier Edit_Col_VT { "Edit_Col_VT" };
-    static inline const juce::Identifier Edit_Cat_VT { "Edit_Cat_VT" };
-    static inline const juce::Identifier Edit_Type_VT { "Edit_Type_VT" };
-    static inline const juce::Identifier Edit_Timbre_VT { "Edit_Timbre_VT" };
 
     static constexpr int numMacros = 4;
 

@@ -91,24 +91,24 @@ TEST_F (EditListTest, DefaultCollectionsComeFirstInTheManagersOrder)
 
 TEST_F (EditListTest, TheComparatorsPutAllFirstAndOrderTheRest)
 {
-    using Asc = EditList::AscendingComparator;
-    using Col = EditList::CollectionOrderComparator;
+    const gui::AscendingComparator asc;
+    const gui::CollectionOrderComparator col;
     const juce::ValueTree all ("ALL"), a2 ("Tag 2"), a10 ("tag 10");
     juce::ValueTree ordered ("Zed"), ordered2 ("Abe");
     ordered.setProperty (ids::colOrder, 0, nullptr);
     ordered2.setProperty (ids::colOrder, 1, nullptr);
 
-    EXPECT_LT (Asc::compareElements (all, a2), 0);
-    EXPECT_GT (Asc::compareElements (a2, all), 0);
-    EXPECT_LT (Asc::compareElements (a2, a10), 0);
-    EXPECT_GT (Asc::compareElements (a10, a2), 0);
+    EXPECT_LT (asc.compareElements (all, a2), 0);
+    EXPECT_GT (asc.compareElements (a2, all), 0);
+    EXPECT_LT (asc.compareElements (a2, a10), 0);
+    EXPECT_GT (asc.compareElements (a10, a2), 0);
 
-    EXPECT_LT (Col::compareElements (all, ordered), 0);
-    EXPECT_LT (Col::compareElements (ordered, a2), 0);
-    EXPECT_GT (Col::compareElements (a2, ordered), 0);
-    EXPECT_LT (Col::compareElements (ordered, ordered2), 0);
-    EXPECT_GT (Col::compareElements (ordered2, ordered), 0);
-    EXPECT_LT (Col::compareElements (a2, a10), 0);
+    EXPECT_LT (col.compareElements (all, ordered), 0);
+    EXPECT_LT (col.compareElements (ordered, a2), 0);
+    EXPECT_GT (col.compareElements (a2, ordered), 0);
+    EXPECT_LT (col.compareElements (ordered, ordered2), 0);
+    EXPECT_GT (col.compareElements (ordered2, ordered), 0);
+    EXPECT_LT (col.compareElements (a2, a10), 0);
 }
 
 TEST_F (EditListTest, TheMarksFollowTheSelectionAndNoTagExcludesTags)

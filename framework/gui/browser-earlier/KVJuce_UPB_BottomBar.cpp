@@ -1,5 +1,7 @@
 #include "gui/browser-earlier/KVJuce_UPB_BottomBar.h"
 
+#include "gui/browser-earlier/KVJuce_UPB_LookAndFeel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
@@ -94,6 +96,35 @@ void KVJuce_UPB_BottomBar::resized()
 
     for (const auto& place : places)
         place.control->setBoundsRelative (place.x, 0.25f, place.width, 0.5f);
+
+    shareTextHeight();
+}
+
+void KVJuce_UPB_BottomBar::shareTextHeight()
+{
+    auto* look = findBrowserLookAndFeel (*this);
+    juce::TextButton* buttons[] = { &prevButton, &nextButton, &initPatchButton, &closeButton, &randomButton,
+                                    &auditionButton, &progChangeButton, &saveButton, &clearBoxesButton };
+
+    if (look == nullptr)
+        return;
+
+    // The height at which every label fits, "Quick Save" included.
+    auto height = (float) prevButton.getHeight() * look->buttonFontProportion * fontScale;
+
+    for (auto* button : buttons)
+    {
+        const auto text = button == &saveButton ? juce::String ("Quick Save") : button->getButtonText();
+        height = juce::jmin (height, KVJuce_UPB_LookAndFeel::getFittingTextHeight (*button, text, height));
+    }
+
+    for (auto* button : buttons)
+        button->getProperties().set (KVJuce_UPB_LookAndFeel::sharedTextHeightProperty, height);
+}
+
+void KVJuce_UPB_BottomBar::lookAndFeelChanged()
+{
+    shareTextHeight();
 }
 
 } // namespace tarnex_forms

@@ -34,6 +34,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void lookAndFeelChanged() override;
 
     juce::TextButton prevButton { "Prev" }, nextButton { "Next" }, initPatchButton { "Init Patch" },
         closeButton { "Close" }, randomButton { "Random" }, auditionButton { "Audition" };
@@ -44,6 +45,9 @@ public:
 
 private:
     void showOnly (std::initializer_list<juce::Component*> shown);
+
+    /** One text height for all the buttons: the largest at which every label fits. */
+    void shareTextHeight();
 
     JUCE_DECLARE_NON_COPYABLE (KVJuce_UPB_BottomBar)
 };

@@ -156,22 +156,37 @@ void KVJuce_UPB_LookAndFeel::drawMidiNoteSlider (juce::Graphics& g, juce::Slider
 juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
     const auto base = (float) buttonHeight * buttonFontProportion;
-    auto font = KVJuce_UPB_getOswaldFont().withHeight (base * fontScale);
+    auto height = base * fontScale;
 
-    // A larger font scale grows the text only while it fits its button on one line (the width
-    // left between the text drawing's side indents); a button not laid out yet has nothing to fit.
-    if (fontScale <= 1.0f || button.getWidth() <= 0 || buttonHeight <= 0)
-        return font;
+    // A larger font scale grows the text only while it fits its button on one line; a button
+    // not laid out yet has nothing to fit.
+    if (fontScale > 1.0f && button.getWidth() > 0 && buttonHeight > 0)
+    {
+        const auto textArea = (float) (buttonHeight - 2 * juce::jmin (4, juce::roundToInt ((float) buttonHeight * 0.3f)));
+        height = juce::jlimit (base, height, juce::jmin (textArea, getFittingTextHeight (button, button.getButtonText(), height)));
+    }
 
-    const auto sideIndents = 2.0f * (2.0f + (float) juce::jmin (buttonHeight, button.getWidth()) / 4.0f);
-    const auto room = juce::jmax (0.0f, (float) button.getWidth() - sideIndents);
-    const auto textWidth = font.getStringWidthFloat (button.getButtonText());
-    auto fitting = (float) (buttonHeight - 2 * juce::jmin (4, juce::roundToInt ((float) buttonHeight * 0.3f)));
+    // A row of buttons may share one height, so that its labels read alike.
+    if (const auto* shared = button.getProperties().getVarPointer (sharedTextHeightProperty))
+        height = juce::jmin (height, (float) *shared);
 
-    if (textWidth > 0.0f)
-        fitting = juce::jmin (fitting, font.getHeight() * room / textWidth);
+    if ((bool) button.getProperties()[fitTextToWidthProperty] && button.getWidth() > 0)
+        height = getFittingTextHeight (button, button.getButtonText(), height);
 
-    return font.withHeight (juce::jlimit (base, base * fontScale, fitting));
+    return KVJuce_UPB_getOswaldFont().withHeight (height);
+}
+
+float KVJuce_UPB_LookAndFeel::getFittingTextHeight (const juce::TextButton& button, const juce::String& text, float height)
+{
+    // The room juce::LookAndFeel_V4::drawButtonText leaves at most for the text.
+    const auto indent = 2.0f + (float) juce::jmin (button.getWidth(), button.getHeight()) / 4.0f;
+    const auto room = (float) button.getWidth() - 2.0f * indent;
+    const auto width = KVJuce_UPB_getOswaldFont().withHeight (height).getStringWidthFloat (text);
+
+    if (room <= 0.0f || height <= 0.0f)
+        return 1.0f;
+
+    return width > room ? juce::jmax (1.0f, height * room / width) : height;
 }
 
 void KVJuce_UPB_LookAndFeel::drawImageButton (juce::Graphics& g, juce::Image* image, int imageX, int imageY, int imageW, int imageH,

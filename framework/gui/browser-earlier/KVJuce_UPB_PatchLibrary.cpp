@@ -669,6 +669,11 @@ void KVJuce_UPB_PatchLibrary::resized()
     placeColumn (typesHeader, typesList, tagWidth);
     placeColumn (timbresHeader, timbresList, tagWidth);
     placeColumn (patchHeader, patchList, (int) (width * columnFraction * patchColumnUnits));
+
+    // Off, the column lies wholly beyond the edge, not a sliver of it inside.
+    if (! showProgramChange)
+        x = getWidth();
+
     placeColumn (programChangeHeader, programChangeList, (int) (width * columnFraction));
     border.setBounds (timbresList.getBounds());
 

@@ -125,6 +125,7 @@ public:
             fontScale = scale;
 
         repaint();
+        bottomBar.resized(); // its labels' shared height follows the scale
         addCollectionMenu.directoryList.triggerAsyncUpdate();
         addCollectionMenu.impExp.exportList.triggerAsyncUpdate();
         savePanel.refreshTagLists();
@@ -417,10 +418,13 @@ private:
         using State = KVJuce_UPB_GuiState;
 
         setLookAndFeel (&lookAndFeel);
+        alertManager.setLookAndFeel (&lookAndFeel);
 
         setOpaque (true);
         onPatchSaved = [] {};
 
+        macroSection.setOpaque (true);
+        addAndMakeVisible (macroSection);
         patchInfo.setOpaque (true);
         addAndMakeVisible (patchInfo);
         patchManager.removeListener (this);
@@ -428,6 +432,10 @@ private:
         addAndMakeVisible (patchLibrary);
         patchLibrary.savePanel = &savePanel;
         patchLibrary.addCollectionMenu = &addCollectionMenu;
+
+        // The AND/OR switches are small boxes in the column headers.
+        for (auto* button : { &patchLibrary.typesAndOrButton, &patchLibrary.timbresAndOrButton })
+            button->getProperties().set (KVJuce_UPB_LookAndFeel::fitTextToWidthProperty, true);
 
         connectParts();
 

@@ -115,6 +115,57 @@ TEST_F (BottomBarFixture, ControlsSitAtTheirFractionsOfTheBar)
     }
 }
 
+TEST_F (BottomBarFixture, AllLabelsShareOneHeightAtWhichEachFitsItsButton)
+{
+    using Look = gui::KVJuce_UPB_LookAndFeel;
+
+    for (const auto scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        gui::fontScale = scale;
+        bar.setBounds (0, 0, 1600, 120);
+        bar.resized(); // as the browser does when the scale changes
+
+        juce::TextButton* buttons[] = { &bar.prevButton, &bar.nextButton, &bar.initPatchButton, &bar.closeButton, &bar.randomButton,
+                                        &bar.auditionButton, &bar.progChangeButton, &bar.saveButton, &bar.clearBoxesButton };
+        const auto shared = (float) bar.prevButton.getProperties()[Look::sharedTextHeightProperty];
+        EXPECT_GT (shared, 10.0f);
+        EXPECT_LT (shared, 60.0f * 0.8f * scale) << "the narrow Prev and Next would not fit at the full height";
+
+        for (auto* button : buttons)
+        {
+            SCOPED_TRACE (button->getName());
+            const auto font = lookAndFeel.getTextButtonFont (*button, button->getHeight());
+            EXPECT_FLOAT_EQ (font.getHeight(), shared);
+
+            const auto text = button == &bar.saveButton ? juce::String ("Quick Save") : button->getButtonText();
+            const auto room = (float) button->getWidth() - 2.0f * (2.0f + (float) juce::jmin (button->getWidth(), button->getHeight()) / 4.0f);
+            EXPECT_LE (font.getStringWidthFloat (text), room + 0.5f);
+        }
+    }
+}
+
+TEST_F (EarlierGuiFixture, AButtonMarkedToFitShrinksItsTextToItsWidthAndOthersKeepTheirHeight)
+{
+    using Look = gui::KVJuce_UPB_LookAndFeel;
+    juce::TextButton marked ("AND"), plain ("AND");
+    marked.getProperties().set (Look::fitTextToWidthProperty, true);
+
+    for (auto* button : { &marked, &plain })
+    {
+        owner.addAndMakeVisible (button);
+        button->setSize (40, 30);
+    }
+
+    const auto fitted = lookAndFeel.getTextButtonFont (marked, 30);
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (plain, 30).getHeight(), 24.0f);
+    EXPECT_LT (fitted.getHeight(), 24.0f);
+    EXPECT_LE (fitted.getStringWidthFloat ("AND"), 40.0f - 2.0f * (2.0f + 30.0f / 4.0f) + 0.5f);
+
+    marked.setSize (400, 30);
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (marked, 30).getHeight(), 24.0f) << "room enough: the usual height";
+}
+
 TEST_F (BottomBarFixture, TheBarIsPaintedInTheBackgroundDarkenedByAFifth)
 {
     lookAndFeel.setColour (juce::ResizableWindow::backgroundColourId, juce::Colour (0xff2b6480));

@@ -122,13 +122,21 @@ TEST_F (BrowserLayoutFixture, EveryPanelKeepsItsControlsInsideApartAndReadable)
 
 TEST_F (BrowserLayoutFixture, TheBottomBarKeepsItsControlsInsideApartAndReadableInEveryMode)
 {
-    place (sizes[0]);
-
-    for (auto mode : { &gui::KVJuce_UPB_BottomBar::setBrowseMode, &gui::KVJuce_UPB_BottomBar::setSaveMode,
-                       &gui::KVJuce_UPB_BottomBar::setAddCollectionMode })
+    for (const auto& s : sizes)
     {
-        (browser->bottomBar.*mode)();
-        EXPECT_EQ (faultsOf (browser->bottomBar), juce::StringArray());
+        for (const float scale : { 1.0f, 1.5f })
+        {
+            SCOPED_TRACE (juce::String (s.name) + ", fonts at " + juce::String (scale));
+            browser->setFontScale (scale);
+            place (s);
+
+            for (auto mode : { &gui::KVJuce_UPB_BottomBar::setBrowseMode, &gui::KVJuce_UPB_BottomBar::setSaveMode,
+                               &gui::KVJuce_UPB_BottomBar::setAddCollectionMode })
+            {
+                (browser->bottomBar.*mode)();
+                EXPECT_EQ (faultsOf (browser->bottomBar), juce::StringArray());
+            }
+        }
     }
 }
 

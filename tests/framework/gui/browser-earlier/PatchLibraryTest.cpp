@@ -304,6 +304,10 @@ TEST_F (PanelFixture, TheColumnsFillTheWidthAndTheProgramChangeColumnTakesItsSha
         {
             const auto bounds = columns[i]->getBounds();
             const float units = i < 4 ? 0.925f : (i == 4 ? 1.3f : 1.0f);
+
+            if (i == 5 && ! c.programChange)
+                x = c.width; // hidden wholly beyond the edge, no sliver inside
+
             EXPECT_EQ (bounds.getX(), x) << "column " << i;
             EXPECT_EQ (bounds.getWidth(), (int) (unit * units)) << "column " << i;
             EXPECT_EQ (bounds.getY(), 50);

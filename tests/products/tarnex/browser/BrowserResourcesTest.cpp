@@ -17,7 +17,7 @@ TEST (TarnexBrowserResources, EveryImageTheBrowserNamesIsEmbeddedAtItsSize)
     const Case cases[] = {
         { "plus_icon_PNG", 50, 50 }, { "refresh_icon_PNG", 50, 50 }, { "folder_icon_png", 50, 40 }, { "exit_icon_png", 50, 50 },
         { "minus_icon_png", 0, 0 },  { "heart_icon_png", 0, 0 },     { "heart_outline_icon_png", 0, 0 }, { "alpha_icon_png", 0, 0 },
-        { "sort_icon_png", 0, 0 },   { "delete_icon_png", 0, 0 },    { "KVlogowhiteorangedot_png", 0, 0 },
+        { "KVlogowhiteorangedot_png", 0, 0 }, { "sort_icon_png", 50, 50 }, { "delete_icon_png", 50, 50 },
     };
 
     const auto resources = Tarnex::embeddedResources();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EarlierPatchTestSupport.h"
 #include "gui/browser-earlier/KVJuce_UPB_Alert.h"
 #include "support/MessagePump.h"
 #include "support/ScopedDataRoot.h"
@@ -93,26 +94,11 @@ struct BrowserRig
     }
 };
 
-/** A patch file written without the code under test. */
+/** A patch file of one collection, written without the code under test. */
 inline juce::File writePatch (const juce::File& folder, const juce::String& name, const juce::String& collection,
                               const juce::String& fileName = {})
 {
-    juce::XmlElement patch ("patch");
-    auto* meta = patch.createNewChildElement ("metadata");
-
-    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, juce::String>> {
-             { "name", name }, { "author", "Rig" }, { "collection", collection }, { "notes", "" }, { "category", "Pad" },
-             { "types", "Poly," }, { "timbres", "Warm," }, { "favourite", "0" }, { "instrument", "Tarnex" } })
-        meta->setAttribute (key, value);
-
-    auto* param = patch.createNewChildElement ("parameter_data")->createNewChildElement ("PARAM");
-    param->setAttribute ("id", "VCFFreq");
-    param->setAttribute ("value", "1000");
-
-    const auto file = folder.getChildFile ((fileName.isNotEmpty() ? fileName : name) + ".xml");
-    folder.createDirectory();
-    EXPECT_TRUE (patch.writeTo (file));
-    return file;
+    return korvane::test::writeFixturePatch (folder, { name, { { "VCFFreq", "1000" } }, { { "collection", collection } }, "patch", fileName });
 }
 
 inline juce::MemoryBlock bytesOf (const juce::File& file)

@@ -183,6 +183,7 @@ TEST (TarnexBrowserState, TheImportSummaryCountsWhatWasAndWasNotImported)
         EXPECT_EQ (rig.newestAlert().getTitle(), c.title);
         EXPECT_EQ (rig.newestAlert().getMessage(), c.message);
         EXPECT_EQ (rig.newestAlert().button2.getButtonText(), "");
+        EXPECT_EQ (&rig.newestAlert().getLookAndFeel(), static_cast<juce::LookAndFeel*> (&browser.lookAndFeel)) << "drawn as the browser";
         rig.press (0);
         EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return ! browser.patchLibrary.refreshTask.isThreadRunning() && rig.numAlerts() == 0; }, 5000))
             << "the rescan after the summary ends";
@@ -207,6 +208,58 @@ TEST (TarnexBrowserState, InitPatchLoadsInitFromTheFirstRowOfEveryList)
     for (auto* list : { &browser.patchLibrary.collectionList, &browser.patchLibrary.categoryList, &browser.patchLibrary.typesList,
                         &browser.patchLibrary.timbresList })
         EXPECT_TRUE (list->isRowSelected (0));
+}
+
+TEST (TarnexBrowserState, AuditionSoundsTheChosenNoteWhileHeldAndTheNoteOutlivesTheBrowser)
+{
+    BrowserRig rig;
+    auto& browser = rig.open();
+    auto& keyboard = rig.manager().getAuditionKeyboard();
+    auto& bar = browser.bottomBar;
+
+    bar.noteSlider.setValue (72, juce::sendNotificationSync);
+    EXPECT_EQ (rig.manager().auditionNote, 72);
+
+    bar.auditionButton.setState (juce::Button::buttonDown);
+    EXPECT_TRUE (keyboard.isNoteOn (1, 72));
+
+    bar.noteSlider.setValue (48, juce::sendNotificationSync);
+    bar.auditionButton.setState (juce::Button::buttonOver); // dragged off while held
+    EXPECT_FALSE (keyboard.isNoteOn (1, 72)) << "the note that sounds ends, whatever the slider says now";
+    EXPECT_FALSE (keyboard.isNoteOn (1, 48));
+
+    bar.auditionButton.setState (juce::Button::buttonDown);
+    EXPECT_TRUE (keyboard.isNoteOn (1, 48));
+    bar.auditionButton.setState (juce::Button::buttonNormal);
+    EXPECT_FALSE (keyboard.isNoteOn (1, 48));
+
+    auto& reopened = rig.open();
+    EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return reopened.bottomBar.noteSlider.getValue() == 48.0; }));
+}
+
+TEST (TarnexBrowserState, TheProgramChangeColumnTogglesAndADoubleClickCloses)
+{
+    BrowserRig rig;
+    auto& browser = rig.open();
+    rig.load ("Warm Pad");
+
+    for (const auto shown : { true, false })
+    {
+        SCOPED_TRACE (shown);
+        browser.bottomBar.progChangeButton.onClick();
+        EXPECT_EQ (browser.patchLibrary.showProgramChange, shown);
+        EXPECT_EQ ((bool) browser.guiState->getProperty (State::showProgChange), shown);
+        EXPECT_FLOAT_EQ (browser.patchLibrary.columnFraction, shown ? 0.1666f : 0.2f);
+    }
+
+    korvane::test::pumpMessagesFor (30);
+    const auto row = browser.patchLibrary.patchList.getSelectedRow();
+    ASSERT_GE (row, 0) << "the current patch is selected again";
+    EXPECT_EQ (browser.patchLibrary.patchList.items.getChild (row).getType().toString(), "Warm Pad");
+
+    browser.setVisible (true);
+    browser.patchLibrary.patchList.onDoubleClick();
+    EXPECT_TRUE (korvane::test::pumpMessagesUntil ([&] { return ! browser.isVisible(); })) << "through the Close button";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EditorRig.h"
 
+#include "fonts/EmbeddedFonts.h"
 #include "tarnex/editor/EditorSizing.h"
 #include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/patches/PatchManager.h"
@@ -56,6 +57,21 @@ TEST (TarnexEditorWindow, FirstOpenIsDefaultWidthAtTheDesignAspectAndWrittenBack
     EXPECT_EQ ((int) rig.user()["height"], editor.getHeight());
     EXPECT_FLOAT_EQ (editor.getEditorTransform().mat00, 1185.0f / design.x);
     EXPECT_EQ (rig.container().getWidth(), (int) design.x); // the container keeps design size
+}
+
+TEST (TarnexEditorWindow, WhileOpenFontsNamedAfterTheEmbeddedFacesDrawWithThem)
+{
+    EditorRig rig;
+    rig.openEditor();
+
+    for (const auto* name : { korvane::fonts::oswald, korvane::fonts::sintony, korvane::fonts::digital7Italic })
+    {
+        SCOPED_TRACE (name);
+        const juce::Font font (name, 30.0f, juce::Font::plain);
+        const auto embedded = korvane::fonts::findEmbeddedTypeface (font);
+        ASSERT_NE (embedded, nullptr);
+        EXPECT_EQ (font.getTypefacePtr(), embedded);
+    }
 }
 
 TEST (TarnexEditorWindow, CollapsingTwiceRestoresTheSize)

@@ -170,10 +170,28 @@ juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton& button, 
     if (const auto* shared = button.getProperties().getVarPointer (sharedTextHeightProperty))
         height = juce::jmin (height, (float) *shared);
 
-    if ((bool) button.getProperties()[fitTextToWidthProperty] && button.getWidth() > 0)
-        height = getFittingTextHeight (button, button.getButtonText(), height);
-
     return KVJuce_UPB_getOswaldFont().withHeight (height);
+}
+
+void KVJuce_UPB_LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // As juce::LookAndFeel_V4 draws it, but smaller rather than cut off in a narrow button.
+    const auto font = getTextButtonFont (button, button.getHeight());
+    const auto fitted = font.withHeight (getFittingTextHeight (button, button.getButtonText(), font.getHeight()));
+    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    g.setFont (fitted);
+    g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+
+    const auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const auto fontHeight = juce::roundToInt (fitted.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto textWidth = button.getWidth() - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
 }
 
 float KVJuce_UPB_LookAndFeel::getFittingTextHeight (const juce::TextButton& button, const juce::String& text, float height)

@@ -433,10 +433,6 @@ private:
         patchLibrary.savePanel = &savePanel;
         patchLibrary.addCollectionMenu = &addCollectionMenu;
 
-        // The AND/OR switches are small boxes in the column headers.
-        for (auto* button : { &patchLibrary.typesAndOrButton, &patchLibrary.timbresAndOrButton })
-            button->getProperties().set (KVJuce_UPB_LookAndFeel::fitTextToWidthProperty, true);
-
         connectParts();
 
         patchLibrary.patchList.showEntry (library->selectedEntry[ids::name].toString());

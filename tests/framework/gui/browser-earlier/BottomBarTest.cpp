@@ -145,25 +145,35 @@ TEST_F (BottomBarFixture, AllLabelsShareOneHeightAtWhichEachFitsItsButton)
     }
 }
 
-TEST_F (EarlierGuiFixture, AButtonMarkedToFitShrinksItsTextToItsWidthAndOthersKeepTheirHeight)
+TEST (EarlierLookAndFeel, ALabelShrinksToFitANarrowButtonAndKeepsItsHeightInAWideOne)
 {
     using Look = gui::KVJuce_UPB_LookAndFeel;
-    juce::TextButton marked ("AND"), plain ("AND");
-    marked.getProperties().set (Look::fitTextToWidthProperty, true);
 
-    for (auto* button : { &marked, &plain })
+    struct Case
     {
-        owner.addAndMakeVisible (button);
-        button->setSize (40, 30);
+        int width, height;
+        bool shrinks;
+    };
+
+    const Case cases[] = { { 40, 30, true }, { 90, 60, true }, { 400, 30, false }, { 0, 30, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        juce::TextButton button ("Export");
+        button.setSize (c.width, c.height);
+        const auto full = 0.8f * (float) c.height;
+        const auto fitted = Look::getFittingTextHeight (button, "Export", full);
+
+        EXPECT_EQ (fitted < full, c.shrinks);
+        EXPECT_GE (fitted, 1.0f);
+
+        if (c.width > 0)
+        {
+            const auto room = (float) c.width - 2.0f * (2.0f + (float) juce::jmin (c.width, c.height) / 4.0f);
+            EXPECT_LE (gui::KVJuce_UPB_getOswaldFont().withHeight (fitted).getStringWidthFloat ("Export"), juce::jmax (room, 0.0f) + 0.5f);
+        }
     }
-
-    const auto fitted = lookAndFeel.getTextButtonFont (marked, 30);
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (plain, 30).getHeight(), 24.0f);
-    EXPECT_LT (fitted.getHeight(), 24.0f);
-    EXPECT_LE (fitted.getStringWidthFloat ("AND"), 40.0f - 2.0f * (2.0f + 30.0f / 4.0f) + 0.5f);
-
-    marked.setSize (400, 30);
-    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (marked, 30).getHeight(), 24.0f) << "room enough: the usual height";
 }
 
 TEST_F (BottomBarFixture, TheBarIsPaintedInTheBackgroundDarkenedByAFifth)

@@ -85,7 +85,7 @@ TEST (EarlierPatchFileEdits, AFileThatIsNoPatchOrAFailedWriteKeepsTheOldFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        const auto before = fileBytes (c.file);
+        const auto before = fileBytes (c.file).toString(); // as text: JUCE compares empty blocks through a null pointer
         Edits::Rewrite result { Outcome::written, {} };
 
         {
@@ -98,7 +98,8 @@ TEST (EarlierPatchFileEdits, AFileThatIsNoPatchOrAFailedWriteKeepsTheOldFile)
         }
 
         EXPECT_EQ (result.outcome, c.outcome);
-        EXPECT_EQ (fileBytes (c.file), before);
+        EXPECT_EQ (fileBytes (c.file).toString(), before);
+        EXPECT_EQ (c.file.existsAsFile(), c.outcome != Outcome::noFile);
     }
 
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no).size(), 3)

@@ -1,6 +1,7 @@
 #include "products/tarnex/editor/EditorRig.h"
 #include "tarnex/patches/PatchManager.h"
 
+#include "support/MouseEvents.h"
 #include "upb-earlier/KVJuce_UPB_Identifiers.h"
 #include "upb-earlier/KVJuce_UPB_PatchFile.h"
 
@@ -55,6 +56,27 @@ TEST (TarnexBrowserHeader, BrowseAndSaveOpenTheBrowserOnItsPanelsAndCloseIt)
 
     EXPECT_EQ (header.getBrowseButton().getTooltip(), "Browse");
     EXPECT_EQ (header.getSaveButton().getTooltip(), "Save");
+}
+
+TEST (TarnexBrowserHeader, CtrlAndSaveQuickSavesWithoutOpeningTheBrowser)
+{
+    HeaderRig rig;
+    auto& manager = rig.processor->getPatchManager();
+    manager.setSelectedPatch ("Warm Pad");
+    korvane::test::pumpMessagesUntil ([&] { return manager.getCurrentPatchName() == "Warm Pad"; });
+
+    {
+        korvane::test::ScopedModifiers ctrl (juce::ModifierKeys::ctrlModifier);
+        rig.header().getSaveButton().onClick();
+    }
+
+    EXPECT_FALSE (rig.shown());
+    ASSERT_EQ (rig.browser().alertManager.getNumAlerts(), 1);
+    EXPECT_TRUE (rig.browser().alertManager.getNewestAlert()->getMessage().startsWith ("This action will overwrite the currently selected patch."));
+    EXPECT_TRUE (rig.browser().isVisible()) << "shown while its question is open";
+    rig.browser().alertManager.getNewestAlert()->button3.onClick();
+    korvane::test::pumpMessagesFor (30);
+    EXPECT_FALSE (rig.browser().isVisible()) << "and hidden again once it is answered";
 }
 
 TEST (TarnexBrowserHeader, CloseAndInitPatchCloseTheBrowserThroughTheHeader)

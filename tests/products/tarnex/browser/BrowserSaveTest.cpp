@@ -260,6 +260,29 @@ TEST (TarnexBrowserSave, SaveAsIntoAFolderOutsideThePatchFoldersAsksFirst)
     EXPECT_TRUE (rig.library().findEntry ("Outside").isValid());
 }
 
+TEST (TarnexBrowserSave, ASaveThatFailsHalfwayIsReportedAndChangesNothing)
+{
+    BrowserRig rig;
+    auto& browser = rig.open();
+    rig.load ("Warm Pad");
+    browser.showSaveMenu();
+    const auto libraryBefore = rig.library().libraryTree.createCopy();
+    const auto current = rig.manager().getCurrentPatchFile();
+
+    {
+        korvane::test::ScopedFileSizeLimit limit (40);
+        browser.saveAsChosen (rig.user.getChildFile ("Cut Short.xml"));
+    }
+
+    EXPECT_FALSE (rig.user.getChildFile ("Cut Short.xml").exists());
+    EXPECT_EQ (patchFilesIn (rig.user), 0) << "no temporary file is left behind";
+    EXPECT_TRUE (rig.library().libraryTree.isEquivalentTo (libraryBefore));
+    EXPECT_EQ (rig.manager().getCurrentPatchFile(), current);
+    EXPECT_TRUE (browser.isSaveMenuVisible()) << "the save panel stays open to try again";
+    ASSERT_EQ (rig.numAlerts(), 1);
+    EXPECT_EQ (rig.newestAlert().getTitle(), "WARNING");
+}
+
 TEST (TarnexBrowserSave, RenamingACollectionRewritesItsFilesAndSelectsTheNewName)
 {
     BrowserRig rig ([] (BrowserRig& r)

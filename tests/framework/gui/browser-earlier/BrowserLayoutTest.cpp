@@ -91,53 +91,52 @@ struct BrowserLayoutFixture : BrowserPatchesFixture
         return faults;
     }
 
+    /** Runs check with the panels at each size, with the smallest and the largest font scale. */
+    void forEachLayout (const std::function<void()>& check)
+    {
+        for (const auto& s : sizes)
+            for (const float scale : { 1.0f, 1.5f })
+            {
+                SCOPED_TRACE (juce::String (s.name) + ", fonts at " + juce::String (scale));
+                browser->setFontScale (scale);
+                place (s);
+                check();
+            }
+    }
+
     std::unique_ptr<Browser> browser;
 };
 
 TEST_F (BrowserLayoutFixture, EveryPanelKeepsItsControlsInsideApartAndReadable)
 {
-    for (const auto& s : sizes)
+    forEachLayout ([this]
     {
-        for (const float scale : { 1.0f, 1.5f })
+        for (const bool programChanges : { false, true })
         {
-            SCOPED_TRACE (juce::String (s.name) + ", fonts at " + juce::String (scale));
-            browser->setFontScale (scale);
-            place (s);
-
-            for (const bool programChanges : { false, true })
-            {
-                SCOPED_TRACE (programChanges ? "with program changes" : "without program changes");
-                browser->patchLibrary.setProgramChangeVisible (programChanges);
-                EXPECT_EQ (faultsOf (browser->patchLibrary), juce::StringArray()) << "library";
-            }
-
-            browser->patchLibrary.setProgramChangeVisible (false);
-            EXPECT_EQ (faultsOf (browser->savePanel), juce::StringArray()) << "save panel";
-            EXPECT_EQ (faultsOf (browser->addCollectionMenu), juce::StringArray()) << "directory menu";
-            EXPECT_EQ (faultsOf (browser->macroSection), juce::StringArray()) << "macro section";
-            EXPECT_EQ (faultsOf (browser->patchInfo), juce::StringArray()) << "patch information";
+            SCOPED_TRACE (programChanges ? "with program changes" : "without program changes");
+            browser->patchLibrary.setProgramChangeVisible (programChanges);
+            EXPECT_EQ (faultsOf (browser->patchLibrary), juce::StringArray()) << "library";
         }
-    }
+
+        browser->patchLibrary.setProgramChangeVisible (false);
+        EXPECT_EQ (faultsOf (browser->savePanel), juce::StringArray()) << "save panel";
+        EXPECT_EQ (faultsOf (browser->addCollectionMenu), juce::StringArray()) << "directory menu";
+        EXPECT_EQ (faultsOf (browser->macroSection), juce::StringArray()) << "macro section";
+        EXPECT_EQ (faultsOf (browser->patchInfo), juce::StringArray()) << "patch information";
+    });
 }
 
 TEST_F (BrowserLayoutFixture, TheBottomBarKeepsItsControlsInsideApartAndReadableInEveryMode)
 {
-    for (const auto& s : sizes)
+    forEachLayout ([this]
     {
-        for (const float scale : { 1.0f, 1.5f })
+        for (auto mode : { &gui::KVJuce_UPB_BottomBar::setBrowseMode, &gui::KVJuce_UPB_BottomBar::setSaveMode,
+                           &gui::KVJuce_UPB_BottomBar::setAddCollectionMode })
         {
-            SCOPED_TRACE (juce::String (s.name) + ", fonts at " + juce::String (scale));
-            browser->setFontScale (scale);
-            place (s);
-
-            for (auto mode : { &gui::KVJuce_UPB_BottomBar::setBrowseMode, &gui::KVJuce_UPB_BottomBar::setSaveMode,
-                               &gui::KVJuce_UPB_BottomBar::setAddCollectionMode })
-            {
-                (browser->bottomBar.*mode)();
-                EXPECT_EQ (faultsOf (browser->bottomBar), juce::StringArray());
-            }
+            (browser->bottomBar.*mode)();
+            EXPECT_EQ (faultsOf (browser->bottomBar), juce::StringArray());
         }
-    }
+    });
 }
 
 TEST_F (BrowserLayoutFixture, TheCheckFindsCoveredControlsTitlesAndCutTexts)

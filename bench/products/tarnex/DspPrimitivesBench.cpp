@@ -1,4 +1,5 @@
 #include "tarnex/dsp/Downsampler2x.h"
+#include "tarnex/dsp/OscWavetableSub.h"
 #include "tarnex/dsp/PrototypeBiquad.h"
 #include "tarnex/dsp/SawTables.h"
 #include "tarnex/dsp/VoiceFilter.h"
@@ -96,6 +97,26 @@ static void voiceFilter (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * 32);
 }
 
+// One voice oscillator's saw and pulse in the generator's 64-sample calls (a 32-sample sub-block
+// at the doubled rate), two octaves below its limit. Reported per sample.
+static void oscillatorSawAndPulse (benchmark::State& state)
+{
+    korvane::ohm::dsp::OscWavetableSub osc;
+    osc.nyquistPitch = 16 * 65536;
+    osc.setPitch (14 * 65536 + 1234);
+    osc.applyPulse (0x60000000u, 300);
+    std::vector<std::int16_t> saw (64), pulse (64);
+
+    for (auto _ : state)
+    {
+        osc.process (saw.data(), pulse.data(), 64);
+        benchmark::DoNotOptimize (saw.data());
+        benchmark::DoNotOptimize (pulse.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * 64);
+}
+
 // Building the saw-table store (once per process in the product).
 static void sawTableLevels (benchmark::State& state)
 {
@@ -110,5 +131,6 @@ static void sawTableLevels (benchmark::State& state)
 
 BENCHMARK (biquadFastUpdateAndSaturatingStep);
 BENCHMARK (voiceFilter);
+BENCHMARK (oscillatorSawAndPulse);
 BENCHMARK (sawTableLevels)->Unit (benchmark::kMillisecond);
 BENCHMARK (downsampler8);

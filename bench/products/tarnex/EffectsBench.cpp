@@ -1,5 +1,6 @@
 #include "products/tarnex/effects/EffectsFixture.h"
 
+#include "tarnex/effects/ArctanPair.h"
 #include "tarnex/effects/DelayStage.h"
 #include "tarnex/effects/DistortionStage.h"
 #include "tarnex/effects/OutputAmpStage.h"
@@ -9,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace Tarnex;
 
@@ -145,6 +148,34 @@ void outputAmp (benchmark::State& state)
     runOneSecond (state, host, [&] { host.amp.process (host.block, hostBlock); });
 }
 
+/** The shaper alone at 0 % gain (as the default patch drives it) on 4096 stereo samples of two
+    slow sines, as four-times oversampling hands them over; ns_per_sample is per stereo sample. */
+void arctanShaper (benchmark::State& state)
+{
+    constexpr int m = 4096;
+    std::vector<float> input (m), left (m), right (m);
+
+    for (int j = 0; j < m; ++j)
+        input[static_cast<size_t> (j)] = 0.3f * std::sin (0.011f * static_cast<float> (j))
+                                         + 0.2f * std::sin (0.0173f * static_cast<float> (j));
+
+    KV_ArctanPair pair;
+
+    for (auto _ : state)
+    {
+        std::copy (input.begin(), input.end(), left.begin());
+        std::copy (input.begin(), input.end(), right.begin());
+        pair.process (left.data(), right.data(), m, 0.0f, 0.0f, 0.0f, 0);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+    }
+
+    state.counters["ns_per_sample"] = benchmark::Counter (
+        static_cast<double> (state.iterations()) * m,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+BENCHMARK (arctanShaper);
 BENCHMARK (distortion)->Arg (4)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);
 BENCHMARK (delay)->Unit (benchmark::kMillisecond);
 BENCHMARK (reverb)->Unit (benchmark::kMillisecond);

@@ -9,6 +9,9 @@ inline namespace tarnex_forms
 
 juce::Rectangle<int> KVJuce_UPB_AlertManager::Alerts::getAlertBounds() const
 {
+    if (! area.isEmpty())
+        return area;
+
     auto* over = getParentComponent();
     return over != nullptr ? over->getLocalBounds() : juce::Rectangle<int>();
 }

@@ -13,7 +13,8 @@ inline namespace tarnex_forms
 class KVJuce_UPB_Alert;
 
 /** Shows the earlier browser's alerts over one owner component, on the shared alert manager:
-    each alert covers the owner and follows its bounds, a pressed alert is deleted after its
+    each alert covers the alert area (the owner, unless one is set) and follows the owner's
+    bounds, a pressed alert is deleted after its
     press has returned, and the owner, made visible while any alert is open, gets back the
     visibility it had before the first of them once the last one has closed. Alerts still
     open when the manager goes are deleted without callbacks. Message thread. */
@@ -33,8 +34,12 @@ public:
     /** The look-and-feel new alerts draw through; the owner's at construction. */
     void setLookAndFeel (juce::LookAndFeel* look) { lookAndFeel = look; }
 
-    /** Gives every open alert the owner's current bounds. */
+    /** Gives every open alert the alert area, or the owner's current bounds while none is set. */
     void updateAlertBounds();
+
+    /** The area, in the owner's coordinates, that updateAlertBounds gives the open alerts and
+        that later alerts open at; an empty area means the owner's bounds. */
+    void setAlertArea (juce::Rectangle<int> area) noexcept { alerts.area = area; }
 
     int getNumAlerts() const noexcept;
     KVJuce_UPB_Alert* getAlert (int index) const noexcept;
@@ -46,6 +51,7 @@ private:
     struct Alerts final : AlertManager
     {
         juce::Rectangle<int> getAlertBounds() const override;
+        juce::Rectangle<int> area;
         juce::Rectangle<int> getNotificationBounds() const override { return getAlertBounds(); }
     };
 

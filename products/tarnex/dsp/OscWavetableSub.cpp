@@ -1,5 +1,7 @@
 #include "tarnex/dsp/OscWavetableSub.h"
 
+#include "tarnex/dsp/OscWavetableSubWide.h"
+#include "tarnex/dsp/ProcessorFeatures.h"
 #include "tarnex/dsp/SawTables.h"
 
 #include <juce_core/juce_core.h>
@@ -158,14 +160,31 @@ namespace
 }
 #endif
 
+namespace
+{
+#if defined (KV_OSC_WAVETABLE_AVX2)
+    const bool avx2Available = Tarnex::ProcessorFeatures::has (Tarnex::ProcessorFeatures::Feature::avx2);
+#else
+    constexpr bool avx2Available = false;
+#endif
+}
+
+bool OscWavetableSubWide::isAvailable() noexcept { return avx2Available; }
+
 void OscWavetableSub::process (std::int16_t* first, std::int16_t* second, int n) noexcept
 {
     const std::int16_t* table = store + WavetableData::levelOffset (level);
     int s = 0;
 
 #if defined (__SSE2__)
-    // Four samples at a time; the phases still advance one sample at a time, as below.
     const std::uint64_t phaseMask = (static_cast<std::uint64_t> (mask) << 32) | 0xffffffffull;
+
+ #if defined (KV_OSC_WAVETABLE_AVX2)
+    if (avx2Available)
+        s = OscWavetableSubWide::process (table, phase1, phase2, increment, phaseMask, pulseOffset, first, second, n);
+ #endif
+
+    // Four samples at a time; the phases still advance one sample at a time, as below.
     const __m128i offset = _mm_set1_epi32 (pulseOffset);
     std::uint64_t p1 = phase1, p2 = phase2;
 

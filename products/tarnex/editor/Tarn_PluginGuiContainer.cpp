@@ -92,6 +92,13 @@ void Tarn_PluginGuiContainer::layOut (juce::Rectangle<int> area)
 void Tarn_PluginGuiContainer::resized()
 {
     layOut (getLocalBounds());
+    updateAlertArea();
+}
+
+void Tarn_PluginGuiContainer::updateAlertArea()
+{
+    // The panel gives the area in its own coordinates; the alerts are this component's children.
+    alertManager.setAlertArea (getLocalArea (&instrumentPanel, instrumentPanel.getAlertBounds()));
     alertManager.updateAlertBounds();
 }
 
@@ -113,7 +120,7 @@ void Tarn_PluginGuiContainer::setExtendedView (bool extended)
         EditorSizing::scaleFor ((float) editor.getWidth(), EditorSizing::defaultDesignWidth)));
     editor.setSize (juce::roundToInt (scaled.getWidth()), juce::roundToInt (scaled.getHeight()));
     editor.setResizeLimits (EditorSizing::minimumWidth, EditorSizing::minimumHeight, maximumSize.x, maximumSize.y);
-    alertManager.updateAlertBounds();
+    updateAlertArea();
 }
 
 void Tarn_PluginGuiContainer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

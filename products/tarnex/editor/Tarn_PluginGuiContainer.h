@@ -52,6 +52,7 @@ public:
 private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void layOut (juce::Rectangle<int> area);
+    void updateAlertArea();
     void confirmClearMappings();
 
     TarnexAudioProcessor& processor;

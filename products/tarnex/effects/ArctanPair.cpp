@@ -1,5 +1,6 @@
 #include "tarnex/effects/ArctanPair.h"
 
+#include "tarnex/dsp/ProcessorFeatures.h"
 #include "tarnex/effects/ArctanLanes.h"
 
 namespace Tarnex
@@ -28,36 +29,43 @@ void KV_ArctanPair::store (KV_Arctan& left, KV_Arctan& right) const noexcept
 
 namespace
 {
-#if defined (KV_ARCTAN_PAIR_AVX)
-bool processorHasAvx() noexcept
-{
-    __builtin_cpu_init();   // may run before the library's own initialiser
-    return __builtin_cpu_supports ("avx");
-}
+using Tarnex::ProcessorFeatures::Feature;
 
-const bool avxAvailable = processorHasAvx();
+#if defined (KV_ARCTAN_PAIR_AVX)
+const bool avxAvailable = ProcessorFeatures::has (Feature::avx);
 #else
 constexpr bool avxAvailable = false;
 #endif
+
+#if defined (KV_ARCTAN_PAIR_AVX512)
+const bool avx512Available = ProcessorFeatures::has (Feature::avx512);
+#else
+constexpr bool avx512Available = false;
+#endif
 } // namespace
 
-bool KV_ArctanPair::hasWidePath() noexcept { return avxAvailable; }
+bool KV_ArctanPair::hasWidePath() noexcept { return avxAvailable || avx512Available; }
 
 void KV_ArctanPair::process (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept
 {
-#if defined (KV_ARCTAN_PAIR_AVX)
-    if (avxAvailable)
+    // The widest path first; each leaves the samples it cannot take to the next.
+    [[maybe_unused]] const auto skip = [&] (int done)
     {
-        const int done = processAvx (left, right, m, g0, g1, step, offset);
-
-        if (done == m)
-            return;
-
         left += done;
         right += done;
         m -= done;
         offset += done;
-    }
+        return m == 0;
+    };
+
+#if defined (KV_ARCTAN_PAIR_AVX512)
+    if (avx512Available && skip (processAvx512 (left, right, m, g0, g1, step, offset)))
+        return;
+#endif
+
+#if defined (KV_ARCTAN_PAIR_AVX)
+    if (avxAvailable && skip (processAvx (left, right, m, g0, g1, step, offset)))
+        return;
 #endif
 
     processBaseline (left, right, m, g0, g1, step, offset);

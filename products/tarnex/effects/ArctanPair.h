@@ -32,7 +32,7 @@ public:
     void processBaseline (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
 
     /** True when process runs two samples of both channels at a time (AVX, where the
-        processor has it); the results are the baseline's bit for bit. */
+        processor has it), or four (AVX-512); the results are the baseline's bit for bit. */
     static bool hasWidePath() noexcept;
 
 #if defined (__SSE2__)
@@ -43,6 +43,8 @@ public:
 private:
     // Built with AVX in its own file; processes an even number of samples, returns how many.
     int processAvx (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
+    // Built with AVX-512 in its own file; processes a multiple of four samples, returns how many.
+    int processAvx512 (float* left, float* right, int m, float g0, float g1, float step, int offset) noexcept;
 
     __m128d x1 = _mm_setzero_pd();
     __m128d f1 = _mm_setzero_pd();

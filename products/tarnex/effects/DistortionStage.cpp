@@ -570,8 +570,9 @@ void KV_DistortionStage::processStereo (float* const* channels, float* const* wo
                             KV_SvfWavefront::load (oversampler[1].downSections()) };
 
     // The down-sampling pass runs a chunk behind the up-sampling pass, in the same loop, so that
-    // their recursions overlap; the shaper takes each chunk the up-sampling pass finished.
-    constexpr int chunk = 8;
+    // their recursions overlap; the shaper takes each chunk the up-sampling pass finished (long
+    // enough for its wide path to run whole, short enough to stay in the first-level cache).
+    constexpr int chunk = 32;
     constexpr int delay = chunk + UpsamplingPass::lag;
     const int upSteps = m + UpsamplingPass::lag, downSteps = m + DownsamplingPass::lag;
 

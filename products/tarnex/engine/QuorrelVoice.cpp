@@ -205,7 +205,15 @@ void QuorrelVoice::startNote (int note, float velocity)
 
 void QuorrelVoice::updatePan() noexcept
 {
-    panSlew.setTarget (std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f));
+    const double position = std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f);
+
+    // Every sub-block asks. A slew resting on this very value (a zero's sign included) would
+    // take the target, start a step and end it again at the next advance: nothing to do.
+    const bool resting = ! panSlew.isMoving() && panSlew.current == panSlew.target
+                         && std::signbit (panSlew.current) == std::signbit (panSlew.target);
+
+    if (! (resting && position == panSlew.target && std::signbit (position) == std::signbit (panSlew.target)))
+        panSlew.setTarget (position);
 }
 
 void QuorrelVoice::updateKeyboardPitch() noexcept
@@ -480,9 +488,12 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
 
 void QuorrelVoice::processSubBlock (int position, int n) noexcept
 {
-    for (auto* stage : std::initializer_list<Tarnex_XModdedProcessor*> { &controlStage, &generatorStage,
-                                                                         &sampleHoldStage, &mixerStage })
-        stage->processQueuedParameters (n);
+    // Called on the stages themselves (final classes), not through base pointers: every voice
+    // does this every sub-block, mostly to find the queues empty.
+    controlStage.processQueuedParameters (n);
+    generatorStage.processQueuedParameters (n);
+    sampleHoldStage.processQueuedParameters (n);
+    mixerStage.processQueuedParameters (n);
 
     auto& control = controlStage.getStage();
 

@@ -10,4 +10,8 @@ namespace Tarnex
     proportions kept; the whole button is hit. */
 void setButtonImages (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down);
 
+/** The same pictures, but only where they are at least half opaque is the button hit: for
+    buttons whose boxes reach over their neighbours' pictures. */
+void takeClicksOnPictureOnly (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down);
+
 } // namespace Tarnex

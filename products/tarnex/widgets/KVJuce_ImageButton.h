@@ -20,6 +20,9 @@ public:
 
     void setDragEnabled() noexcept { dragEnabled = true; }
 
+    const juce::Image& normalPicture() const noexcept { return normalImage; }
+    const juce::Image& downPicture() const noexcept   { return downImage; }
+
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
 

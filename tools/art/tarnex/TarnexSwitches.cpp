@@ -300,8 +300,9 @@ juce::Image drawIconSwitch (const ArtEntry& e, const RenderContext&)
     {
         // A two-frame strip: off on top, on below; a one-frame image takes its state option.
         const bool on = state.isNotEmpty() ? state == "on" : frame == 1;
-        // Kept small enough that switches placed 48 units apart stay clear of each other.
-        const auto housing = area.reduced (area.getWidth() * 0.17f);
+        // Kept small enough that a switch placed 48 units from another stays clear of the
+        // other's click area (its box inset by a tenth of its width).
+        const auto housing = area.reduced (area.getWidth() * 0.22f);
         bezel (g, housing, 6.0f);
 
         const auto window = housing.reduced (4.0f);

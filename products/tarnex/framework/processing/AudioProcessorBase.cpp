@@ -38,7 +38,7 @@ void AudioProcessorBase::drainQueues (int numSamples)
     rampQueue.readIndex.store (write, std::memory_order_release);
 }
 
-void AudioProcessorBase::initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id)
+void AudioProcessorBase::initialiseParameter (Parameter& binding, ValueCallback callback, juce::String id)
 {
     registerParameter (binding, std::move (callback), id);
 }

@@ -64,8 +64,10 @@ public:
     virtual void processQueuedParameters (int numSamples);
 
     /** Callback and ID, sample rate, attachment to the state's parameter `id`, queue
-        functions, registration: in that order. Message thread, audio stopped. */
-    void initialiseParameter (Parameter& binding, std::function<void (float)> callback, juce::String id);
+        functions, registration: in that order. Message thread, audio stopped. A lambda that
+        captures only `this` stays inline in the binding (no std::function in between), as
+        every delivery on the audio thread calls it. */
+    void initialiseParameter (Parameter& binding, ValueCallback callback, juce::String id);
 
     /** Pushes one binding; a full queue drops the push and gives false. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;

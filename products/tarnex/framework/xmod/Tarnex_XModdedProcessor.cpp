@@ -17,7 +17,7 @@ Tarnex_XModdedProcessor::~Tarnex_XModdedProcessor()
 }
 
 void Tarnex_XModdedProcessor::initialiseXModParameter (korvane::XModParameter& destination,
-                                                       std::function<void (float)> callback,
+                                                       korvane::ValueCallback callback,
                                                        juce::String id, int)
 {
     destination.setCallback (std::move (callback), id);

@@ -30,8 +30,9 @@ public:
 
     /** Binds the destination to the host parameter `id` and its sub-parameters to id +
         suffix, and appends it and then its sub-parameters to the parameter list. An ID the
-        state does not hold leaves the destination without a host parameter. */
-    void initialiseXModParameter (korvane::XModParameter& destination, std::function<void (float)> callback,
+        state does not hold leaves the destination without a host parameter. The callback
+        takes a lambda as initialiseParameter does. */
+    void initialiseXModParameter (korvane::XModParameter& destination, korvane::ValueCallback callback,
                                   juce::String id, int unused = 0);
 
     /** Drains both queues, then lets every destination's modulators advance again. */

@@ -3,6 +3,7 @@
 #include "core/parameters/ModulatorParameters.h"
 #include "tarnex/parameters/Constants.h"
 #include "tarnex/patches/LockLists.h"
+#include "tarnex/widgets/ImageButtonSetup.h"
 #include "tarnex/widgets/ImageNames.h"
 #include "tarnex/widgets/WidgetImages.h"
 
@@ -74,6 +75,8 @@ Tarnex_XMod_Panel::Tarnex_XMod_Panel (juce::AudioProcessorValueTreeState& parame
     for (auto [wrapper, action] : buttons)
     {
         addAndMakeVisible (*wrapper->button);
+        // The three boxes overlap their neighbours' pictures: a click goes to the picture under it.
+        takeClicksOnPictureOnly (*wrapper->button, wrapper->button->normalPicture(), wrapper->button->downPicture());
         wrapper->button->setLookAndFeel (&squarePushLookAndFeel);
         wrapper->button->onClick = [this, action = action] { (this->*action)(); };
     }

@@ -216,6 +216,24 @@ TEST_F (AlertsFixture, AlertsFollowTheOwnersBounds)
     EXPECT_EQ (alert.getBounds(), owner.getLocalBounds());
 }
 
+TEST_F (AlertsFixture, ASetAreaGoesToOpenAlertsOnTheNextUpdateAndToLaterOnesAtOnce)
+{
+    auto& first = open ("OK");
+    const juce::Rectangle<int> area (0, 180, 1000, 420);
+    manager.setAlertArea (area);
+    EXPECT_EQ (first.getBounds(), owner.getLocalBounds()) << "applied by the next update";
+    manager.updateAlertBounds();
+    EXPECT_EQ (first.getBounds(), area);
+
+    owner.setSize (1600, 900);
+    EXPECT_EQ (first.getBounds(), area) << "the area stays until it is set again";
+    EXPECT_EQ (open ("OK").getBounds(), area);
+
+    manager.setAlertArea ({});
+    manager.updateAlertBounds();
+    EXPECT_EQ (first.getBounds(), owner.getLocalBounds()) << "no area: the owner's bounds";
+}
+
 TEST_F (AlertsFixture, AHiddenOwnerIsShownWhileAlertsAreOpenAndHiddenAgainAfterTheLast)
 {
     owner.setVisible (false);

@@ -10,9 +10,9 @@ namespace
 
 using korvane::ohm::dsp::OscWavetableSub;
 
-// A long call runs four samples at a time; one-sample calls take the per-sample path. Both
-// must give the same saw, pulse and phases, bit for bit, wherever the pitch, level and pulse
-// put the read heads.
+// A long call runs eight (where the processor has AVX2) and four samples at a time; one-sample
+// calls take the per-sample path. All must give the same saw, pulse and phases, bit for bit,
+// wherever the pitch, level and pulse put the read heads.
 TEST (TarnexOscWavetableSub, BlocksOfAnyLengthGiveTheSamplesOfOneSampleCalls)
 {
     struct Case

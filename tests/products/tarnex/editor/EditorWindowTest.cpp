@@ -1,6 +1,7 @@
 #include "EditorRig.h"
 
 #include "fonts/EmbeddedFonts.h"
+#include "gui/browser-earlier/KVJuce_UPB_Alert.h"
 #include "tarnex/editor/EditorSizing.h"
 #include "tarnex/midi/MidiCCManager.h"
 #include "tarnex/patches/PatchManager.h"
@@ -179,4 +180,38 @@ TEST (TarnexEditorWindow, UnderAaxTheDefaultPatchIsSelectedWhenNoneIsCurrent)
         EXPECT_EQ (rig.processor->getPatchManager().getCurrentPatchName(), TarnexAudioProcessor::defaultPatchName);
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = before;
+}
+
+TEST (TarnexEditorWindow, AnOpenAlertCoversTheMiddleOfThePanelsAndFollowsResizingAndCollapsing)
+{
+    EditorRig rig;
+    auto& editor = rig.openEditor();
+    auto& container = rig.container();
+    auto& panel = rig.panel();
+    container.getAlertManager().createAndShowAlert ({}, "Title", "Message", "OK", {}, {}, false, false);
+    auto* alert = container.getAlertManager().getNewestAlert();
+    ASSERT_NE (alert, nullptr);
+
+    // The middle of what shows of the panels: the whole instrument panel less a fifth at top
+    // and bottom, or the main section alone less a tenth.
+    const auto expectBand = [&] (const char* view, juce::Component& shown, double share)
+    {
+        SCOPED_TRACE (view);
+        const auto area = container.getLocalArea (&shown, shown.getLocalBounds());
+        const auto d = juce::roundToInt (share * area.getHeight());
+        const auto band = area.withTrimmedTop (d).withTrimmedBottom (d);
+        EXPECT_EQ (alert->getBounds(), band) << alert->getBounds().toString() << " instead of " << band.toString();
+        EXPECT_TRUE (container.getLocalArea (&panel, panel.getLocalBounds()).contains (alert->getBounds())) << "not over header or footer";
+    };
+
+    expectBand ("extended", panel, 0.2);
+
+    editor.setSize (1500, 935);
+    expectBand ("resized", panel, 0.2);
+
+    rig.data().setProperty ("isExtended", false, nullptr);
+    expectBand ("collapsed", panel.getMainSection(), 0.1);
+
+    rig.data().setProperty ("isExtended", true, nullptr);
+    expectBand ("extended again", panel, 0.2);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+/** OscWavetableSub's sample loop on 256-bit integer lanes (AVX2), built in a file of its own
+    and chosen at run time: eight samples of a head at a time, lane by lane the baseline's
+    integer arithmetic, so the output is the same bit for bit. */
+namespace korvane::ohm::dsp::OscWavetableSubWide
+{
+
+/** True where the processor runs the wide loop. */
+bool isAvailable() noexcept;
+
+/** As OscWavetableSub::process over the largest multiple of eight samples of n, reading
+    `table`, stepping both phases by `increment` within `phaseMask`; returns how many samples
+    it wrote. */
+int process (const std::int16_t* table, std::uint64_t& phase1, std::uint64_t& phase2, std::uint64_t increment,
+             std::uint64_t phaseMask, std::int16_t pulseOffset, std::int16_t* first, std::int16_t* second, int n) noexcept;
+
+} // namespace korvane::ohm::dsp::OscWavetableSubWide

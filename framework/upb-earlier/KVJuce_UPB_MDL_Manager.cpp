@@ -44,7 +44,8 @@ juce::ValueTree withoutSelection (const juce::ValueTree& library)
 } // namespace
 
 KVJuce_UPB_MDL_Manager::KVJuce_UPB_MDL_Manager (juce::File file, juce::UndoManager* undo)
-    : undoManager (undo), libraryTree (ids::MD_LIB), libraryFile (std::move (file))
+    : undoManager (undo), libraryTree (ids::MD_LIB), libraryFile (std::move (file)),
+      importWriter (&KVJuce_UPB_PatchFile::write)
 {
     libraryTree.addListener (this);
 }
@@ -110,11 +111,15 @@ KVJuce_UPB_MDL_Manager::scanFolders (KVJuce_UPB_Worker* worker, const juce::Arra
     auto result = std::make_unique<RebuildResult>();
     std::unordered_set<juce::String> names;
 
+    // A listed folder may lie inside another: each file is taken once, from the first folder
+    // that holds it, so it is never its own duplicate.
+    std::unordered_set<juce::String> counted, scanned;
     int total = 0;
 
     for (const auto& folder : folders)
         if (isScannable (folder))
-            total += listPatchFiles (folder, fileWildcard).size();
+            for (const auto& file : listPatchFiles (folder, fileWildcard))
+                total += counted.insert (file.getFullPathName()).second ? 1 : 0;
 
     int done = 0;
 
@@ -127,6 +132,9 @@ KVJuce_UPB_MDL_Manager::scanFolders (KVJuce_UPB_Worker* worker, const juce::Arra
 
         for (const auto& file : foundFiles)
         {
+            if (! scanned.insert (file.getFullPathName()).second)
+                continue;
+
             if (worker != nullptr)
             {
                 if (worker->shouldExit())

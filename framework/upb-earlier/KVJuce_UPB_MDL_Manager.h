@@ -52,6 +52,21 @@ public:
         notALibrary  ///< missing, unreadable, or not an "MD_LIB" tree: the library is empty
     };
 
+    /** The result of a collection import, and the messages the import/export panel knows. */
+    enum class ErrorFlag
+    {
+        success = 0,
+        otherInstrument = 1,       ///< the file's "instrument" is not this product's
+        unreadable = 2,            ///< not a collection file, or not readable
+        noUserFolder = 3,          ///< folder 1 is empty, missing or not a folder
+        collectionExists = 4,      ///< the library already has a collection of the file's name
+        noCollectionSelected = 5,  ///< a message only; an import never returns it
+        otherFailure = 6           ///< a message only; an import never returns it
+    };
+
+    /** Writes one imported patch file; true when the file is complete. */
+    using PatchWriter = std::function<bool (const juce::ValueTree& patch, const juce::File& target)>;
+
     /** The answer to "move the invalid files to the trash?". */
     enum class InvalidPatchAnswer
     {
@@ -72,8 +87,9 @@ public:
         foundFiles. With a worker it polls the exit request before each file and writes the
         progress after it; a stopped rebuild keeps the entries found so far. Files the legacy
         filter claims, files that are not valid patches, and valid patches whose name an
-        earlier one had go to the three lists; a patch of another instrument is skipped.
-        Returns false when the library file could not be written (the old one then stays).
+        earlier one had go to the three lists; a patch of another instrument is skipped. A
+        file that two listed folders hold (one inside the other) is taken once, from the
+        first of them. Returns false when the library file could not be written (the old one then stays).
     */
     virtual bool rebuildFromFolders (KVJuce_UPB_Worker* worker, const juce::Array<juce::File>& folders,
                                      juce::Array<juce::File>& foundFiles, const LegacyFilter& legacyFilter);
@@ -89,6 +105,20 @@ public:
 
     /** The same for one name; libraryChanged gets the removed entry. */
     void removePatch (const juce::String& name);
+
+    /** Writes the patches of a collection file into the user folder (folder 1) as new files.
+
+        Refuses the whole file, writing nothing, when it is not a collection (unreadable), names
+        another instrument, shares its name with a collection of the library, or there is no
+        user folder, tested in that order. Then, for each patch in order: one the library would
+        not admit, or whose name cannot be a file name, counts as invalid; one whose name the
+        library or this import already has counts as a duplicate; any other is written to
+        "<name>.xml" in the user folder, or to the first free "<name> 2.xml", "<name> 3.xml" ...,
+        so no existing file is ever replaced. A write that fails counts in
+        failedImportWrites, not as imported. The counters are added to, never reset. The
+        library tree is not changed: the files join it at the next rebuild. Message thread.
+    */
+    virtual ErrorFlag importCollection (juce::File file, int& imported, int& invalid, int& duplicates);
 
     /** Moves the entry's "selected" mark to the entry with the name, as one undoable step.
         With load false the library does not announce it, so nothing loads. A name without an
@@ -144,6 +174,12 @@ public:
     juce::StringArray invalidFiles;
     juce::StringArray legacyFiles;
     juce::StringArray duplicateFiles;
+
+    /** Patches the last import could not write. */
+    int failedImportWrites = 0;
+
+    /** How imports write patch files; an atomic patch-file write unless replaced. */
+    PatchWriter importWriter;
 
 private:
     struct RebuildResult;

@@ -28,6 +28,7 @@
 #include "DunmoorWidgetPages.h"
 #include "DunmoorSequencerPages.h"
 #include "TarnexAlertPages.h"
+#include "TarnexBrowserPages.h"
 #include "TarnexEditorPages.h"
 #include "VelotoneSettingsPages.h"
 #include "TarnexWidgetPages.h"
@@ -450,7 +451,7 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "gui-gallery");
     folder.createDirectory();
     // First, before another page builds Tarnex's process-wide image container elsewhere.
-    const auto editorFailures = renderTarnexEditorPages (folder, saveFile);
+    const auto editorFailures = renderTarnexEditorPages (folder, saveFile) + renderTarnexBrowserPages (folder, saveFile);
     return editorFailures + renderWidgets (folder) + renderAlerts (folder) + renderFrame (folder)
          + renderDunmoorWidgetPages (folder, saveFile)
          + renderDunmoorEditorPages (folder, saveFile)

@@ -24,6 +24,13 @@ juce::String toFileNameComponent (const juce::String& text)
     return result.trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
 }
 
+juce::File childFileNamed (const juce::File& folder, const juce::String& fileName)
+{
+    const auto base = folder.getFullPathName();
+    const auto separator = juce::File::getSeparatorString();
+    return juce::File (base.endsWith (separator) ? base + fileName : base + separator + fileName);
+}
+
 juce::File fileFromStoredPath (const juce::String& path)
 {
     if (path.startsWithChar ('~') || ! juce::File::isAbsolutePath (path))

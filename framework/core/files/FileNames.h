@@ -14,6 +14,10 @@ namespace korvane
 */
 juce::String toFileNameComponent (const juce::String& text);
 
+/** folder/fileName with the name taken as it is: juce::File::getChildFile would read a name
+    that starts with "~" as a home folder. Meant for a name made by toFileNameComponent. */
+juce::File childFileNamed (const juce::File& folder, const juce::String& fileName);
+
 /** A file for a path read from a stored file or tree: empty unless the text is an absolute
     path (juce::File would expand a leading "~" and asserts on relative paths). */
 juce::File fileFromStoredPath (const juce::String& path);

@@ -31,6 +31,9 @@ public:
                              const juce::String& button1Text, const juce::String& button2Text, const juce::String& button3Text,
                              bool hasProgressBar, bool hasTextField);
 
+    /** The look-and-feel new alerts draw through; the owner's at construction. */
+    void setLookAndFeel (juce::LookAndFeel* look) { lookAndFeel = look; }
+
     /** Gives every open alert the alert area, or the owner's current bounds while none is set. */
     void updateAlertBounds();
 

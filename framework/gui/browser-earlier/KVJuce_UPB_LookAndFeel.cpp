@@ -153,9 +153,58 @@ void KVJuce_UPB_LookAndFeel::drawMidiNoteSlider (juce::Graphics& g, juce::Slider
                 juce::Justification::centred, true);
 }
 
-juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
+juce::Font KVJuce_UPB_LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
 {
-    return KVJuce_UPB_getOswaldFont().withHeight ((float) buttonHeight * buttonFontProportion * fontScale);
+    const auto base = (float) buttonHeight * buttonFontProportion;
+    auto height = base * fontScale;
+
+    // A larger font scale grows the text only while it fits its button on one line; a button
+    // not laid out yet has nothing to fit.
+    if (fontScale > 1.0f && button.getWidth() > 0 && buttonHeight > 0)
+    {
+        const auto textArea = (float) (buttonHeight - 2 * juce::jmin (4, juce::roundToInt ((float) buttonHeight * 0.3f)));
+        height = juce::jlimit (base, height, juce::jmin (textArea, getFittingTextHeight (button, button.getButtonText(), height)));
+    }
+
+    // A row of buttons may share one height, so that its labels read alike.
+    if (const auto* shared = button.getProperties().getVarPointer (sharedTextHeightProperty))
+        height = juce::jmin (height, (float) *shared);
+
+    return KVJuce_UPB_getOswaldFont().withHeight (height);
+}
+
+void KVJuce_UPB_LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // As juce::LookAndFeel_V4 draws it, but smaller rather than cut off in a narrow button.
+    const auto font = getTextButtonFont (button, button.getHeight());
+    const auto fitted = font.withHeight (getFittingTextHeight (button, button.getButtonText(), font.getHeight()));
+    const auto colourId = button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    g.setFont (fitted);
+    g.setColour (button.findColour (colourId).withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+
+    const auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const auto fontHeight = juce::roundToInt (fitted.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto textWidth = button.getWidth() - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
+}
+
+float KVJuce_UPB_LookAndFeel::getFittingTextHeight (const juce::TextButton& button, const juce::String& text, float height)
+{
+    // The room juce::LookAndFeel_V4::drawButtonText leaves at most for the text.
+    const auto indent = 2.0f + (float) juce::jmin (button.getWidth(), button.getHeight()) / 4.0f;
+    const auto room = (float) button.getWidth() - 2.0f * indent;
+    const auto width = KVJuce_UPB_getOswaldFont().withHeight (height).getStringWidthFloat (text);
+
+    if (room <= 0.0f || height <= 0.0f)
+        return 1.0f;
+
+    return width > room ? juce::jmax (1.0f, height * room / width) : height;
 }
 
 void KVJuce_UPB_LookAndFeel::drawImageButton (juce::Graphics& g, juce::Image* image, int imageX, int imageY, int imageW, int imageH,

@@ -60,7 +60,18 @@ public:
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool isMouseOverButton, bool isButtonDown) override;
+    /** Oswald at 0.8 of the button's height times the font scale, no higher than the button's
+        sharedTextHeightProperty. */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+    /** The label in getTextButtonFont, made smaller where it would not fit the button's width. */
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool isMouseOverButton, bool isButtonDown) override;
+
+    /** The text height, at most height, at which the text fits inside the button's body. */
+    static float getFittingTextHeight (const juce::TextButton&, const juce::String& text, float height);
+
+    /** A property of a text button: the largest text height it may use. */
+    static inline const juce::Identifier sharedTextHeightProperty { "sharedTextHeight" };
     void drawImageButton (juce::Graphics&, juce::Image*, int imageX, int imageY, int imageW, int imageH,
                           const juce::Colour& overlayColour, float imageOpacity, juce::ImageButton&) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;

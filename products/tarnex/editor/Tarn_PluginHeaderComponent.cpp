@@ -1,6 +1,6 @@
 #include "tarnex/editor/Tarn_PluginHeaderComponent.h"
 
-#include "tarnex/editor/Tarn_PatchBrowser.h"
+#include "tarnex/browser/Tarn_PatchBrowser.h"
 #include "tarnex/editor/TarnexResources.h"
 #include "tarnex/widgets/KVJuce_Slider.h"
 
@@ -48,11 +48,9 @@ Tarn_PluginHeaderComponent::Tarn_PluginHeaderComponent (juce::AudioProcessorValu
     extendButton = makeToggle ("expand_svg", "retract_svg");
 
     browseButton.setClickingTogglesState (false);
-    browseButton.onClick = [this] { setBrowserVisible (! browseButton.getToggleState(), false); };
-    saveButton.onClick = [this] { setBrowserVisible (! saveButton.getToggleState(), true); };
+    browseButton.setTooltip ("Browse");
+    saveButton.setTooltip ("Save");
     settingsButton->onClick = [this] { if (onSettingsClicked) onSettingsClicked(); };
-    previousButton->onClick = [this] { if (browser != nullptr) browser->previousPatch(); };
-    nextButton->onClick = [this] { if (browser != nullptr) browser->nextPatch(); };
     favouriteButton->onClick = [this] { onFavouriteButtonClicked(); };
 
     // Through the undo manager, so that undo and redo switch the view too.
@@ -104,6 +102,49 @@ void Tarn_PluginHeaderComponent::setPatchBrowser (Tarn_PatchBrowser* newBrowser)
 {
     browser = newBrowser;
     showBrowserState();
+
+    if (browser == nullptr)
+        return;
+
+    browseButton.onClick = [this]
+    {
+        const auto saving = browser->isVisible() && browser->isSaveMenuVisible();
+        browser->hideSaveMenu();
+
+        if (saving)
+            showBrowserState(); // stays open, on the library
+        else
+            setBrowserVisible (! browser->isVisible());
+    };
+
+    saveButton.onClick = [this]
+    {
+        if (juce::ModifierKeys::getCurrentModifiers().isCtrlDown())
+        {
+            browser->doQuickSave();
+            return;
+        }
+
+        const auto toggle = ! browser->isVisible() || browser->isSaveMenuVisible();
+        browser->showSaveMenu();
+
+        if (toggle)
+            setBrowserVisible (! browser->isVisible());
+        else
+            showBrowserState();
+    };
+
+    previousButton->onClick = [this] { browser->previousPatch(); };
+    nextButton->onClick = [this] { browser->nextPatch(); };
+    browser->bottomBar.closeButton.onClick = [this] { setBrowserVisible (false); };
+    browser->bottomBar.initPatchButton.onClick = [this]
+    {
+        browser->loadInitPatch();
+        setBrowserVisible (false);
+    };
+
+    if (stateTree.hasProperty (upbFontSizeId))
+        browser->setFontScale ((float) stateTree[upbFontSizeId] * 0.1f + 1.0f);
 }
 
 void Tarn_PluginHeaderComponent::setPatchManager (KVJuce_UniversalPatchManager* manager)
@@ -132,19 +173,24 @@ void Tarn_PluginHeaderComponent::onFavouriteButtonClicked()
     if (! currentPatch.isValid())
         return;
 
-    currentPatch.setProperty (favouriteId, favouriteButton->getToggleState() ? 1 : 0, nullptr);
-}
+    const auto favourite = favouriteButton->getToggleState();
 
-void Tarn_PluginHeaderComponent::setBrowserVisible (bool visible, bool saving)
-{
-    if (browser != nullptr)
+    if (browser == nullptr || patchManager == nullptr)
     {
-        if (saving && visible)
-            browser->showSaveMenu();
-        else if (! saving)
-            browser->hideSaveMenu();
+        currentPatch.setProperty (favouriteId, favourite ? 1 : 0, nullptr);
+        return;
     }
 
+    // The browser writes the patch file first and changes the current patch only once the
+    // file holds the new state; the button then shows what was stored.
+    auto entry = patchManager->getLibrary().findEntry (patchManager->getCurrentPatchName());
+    browser->setPatchFavState (favourite, entry);
+    browser->patchLibrary.refreshPatchList (true);
+    favouriteButton->setToggleState ((bool) currentPatch[favouriteId], juce::dontSendNotification);
+}
+
+void Tarn_PluginHeaderComponent::setBrowserVisible (bool visible)
+{
     if (stateTree.isValid())
         stateTree.setProperty (isBrowserVisibleId, visible, nullptr);
 

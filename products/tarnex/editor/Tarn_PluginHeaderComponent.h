@@ -19,11 +19,13 @@ class Tarn_PatchBrowser;
 /** The strip along the top of Tarnex's editor: the parameter display's place, Browse and Save,
     favourite, previous and next patch, settings and the extend button at the right.
 
-    Browse and Save show and hide the browser through "isBrowserVisible" of the state tree
-    (processor data); the extend button writes "isExtended" there through the undo manager, so
-    undo switches the view back. A mouse-down on a modulatable knob anywhere in the instrument
-    panel selects it as cross-modulation destination. Message thread; the state tree's
-    "GlobalTempo", written elsewhere, is ignored. */
+    Browse and Save show and hide the browser, on its library or its save panel, through
+    "isBrowserVisible" of the state tree (processor data); Ctrl-clicking Save quick-saves. Once
+    bound, the browser's Close and Init Patch close it through the same key. The extend button
+    writes "isExtended" there through the undo manager, so undo switches the view back. A
+    mouse-down on a modulatable knob anywhere in the instrument panel selects it as
+    cross-modulation destination. Message thread; the state tree's "GlobalTempo", written
+    elsewhere, is ignored. */
 class Tarn_PluginHeaderComponent : public juce::Component,
                                    private juce::ValueTree::Listener,
                                    private KVJuce_UniversalPatchManager::Listener
@@ -60,7 +62,7 @@ private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void patchLoaded (KVJuce_UniversalPatchManager*) override;
     void showBrowserState();
-    void setBrowserVisible (bool visible, bool saving);
+    void setBrowserVisible (bool visible);
     void onFavouriteButtonClicked();
 
     juce::AudioProcessorValueTreeState& parameterState;

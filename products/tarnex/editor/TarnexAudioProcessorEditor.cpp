@@ -35,7 +35,6 @@ TarnexAudioProcessorEditor::TarnexAudioProcessorEditor (TarnexAudioProcessor& pr
     if (userSettings != nullptr)
         userSettings->addListener (this);
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&mainLookAndFeel);
     tooltipWindow.setLookAndFeel (&tooltipLookAndFeel);
 
     designSize = EditorSizing::designSizeFor (backgroundImage);

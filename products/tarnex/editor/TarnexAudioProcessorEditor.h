@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/EmbeddedFonts.h"
 #include "gui/browser-earlier/KVJuce_UPB_LookAndFeel.h"
 #include "tarnex/editor/Tarn_PluginGuiContainer.h"
 #include "tarnex/tips/TarnexTooltipHandler.h"
@@ -14,8 +15,10 @@ namespace Tarnex
 
 class TarnexAudioProcessor;
 
-/** The editor's look: the process-wide default while an editor is open, dark pop-up menus. */
-class Tarnex_LookAndFeel final : public juce::LookAndFeel_V4
+/** The editor's look: the process-wide default while an editor is open, dark pop-up menus.
+    As the default it is what juce::Font asks for faces by name, so it resolves the embedded
+    ones ("Oswald", "Sintony", ...) that the browser and the forms name. */
+class Tarnex_LookAndFeel final : public korvane::fonts::WithEmbeddedFonts<juce::LookAndFeel_V4>
 {
 public:
     Tarnex_LookAndFeel();
@@ -50,6 +53,18 @@ private:
     juce::AffineTransform editorTransform;
     korvane::gui::KVJuce_UPB_LookAndFeel browserLookAndFeel;
     Tarnex_LookAndFeel mainLookAndFeel;
+
+    /** Makes the main look the default before any part is built, so that fonts measured while
+        building already find the embedded faces; faces found by name before are forgotten. */
+    struct DefaultLook
+    {
+        explicit DefaultLook (juce::LookAndFeel& look)
+        {
+            juce::LookAndFeel::setDefaultLookAndFeel (&look);
+            juce::Typeface::clearTypefaceCache();
+        }
+    } defaultLook { mainLookAndFeel };
+
     TarnexAudioProcessor& tarnex;
     juce::AudioProcessorValueTreeState& parameterState;
     std::shared_ptr<juce::ValueTree> userSettings;

@@ -38,7 +38,7 @@ Tarnex_GUI::Tarnex_GUI (juce::AudioProcessorValueTreeState& state, TarnexAudioPr
       userSettings (std::move (settings)),
       effectsSection ({ state, owner, owner.getProcessorData(), *this, alerts }),
       mainSection ({ state, owner, owner.getProcessorData(), *this, alerts }, effectsSection.getXModSelection()),
-      patchBrowser (owner.getPatchManager()),
+      patchBrowser (owner),
       alertManager (alerts)
 {
     browserShadow.setFollowedComponent (&patchBrowser);

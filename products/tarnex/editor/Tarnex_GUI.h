@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/shared/TranslucentOverlay.h"
-#include "tarnex/editor/Tarn_PatchBrowser.h"
+#include "tarnex/browser/Tarn_PatchBrowser.h"
 #include "tarnex/editor/Tarnex_Sections.h"
 #include "tarnex/framework/gui/ShadowImageComponent.h"
 

@@ -35,6 +35,26 @@ TEST_F (EarlierGuiFixture, FontsAndTheAlertBoxFollowTheFontScale)
     EXPECT_EQ (KVJuce_UPB_LookAndFeel::getAlertBox ({ 1000, 600 }), juce::Rectangle<int> (0, 0, 1000, 600)) << "it fills the area";
 }
 
+TEST_F (EarlierGuiFixture, AButtonTextGrowsWithTheFontScaleOnlyWhileItFitsItsButton)
+{
+    juce::TextButton roomy ("OK"), medium ("Export"), tight ("Export");
+    roomy.setBounds (0, 0, 400, 60);
+    medium.setBounds (0, 0, 165, 69);
+    tight.setBounds (0, 0, 145, 69);
+
+    const auto room = [] (const juce::TextButton& b)
+    { return (float) b.getWidth() - 2.0f * (2.0f + (float) juce::jmin (b.getWidth(), b.getHeight()) / 4.0f); };
+
+    gui::fontScale = 1.5f;
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (roomy, 60).getHeight(), 60.0f - 2.0f * 4.0f) << "as tall as the button's text area";
+    EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (tight, 69).getHeight(), 69.0f * 0.8f) << "no room: as at scale 1";
+
+    const auto grown = lookAndFeel.getTextButtonFont (medium, 69);
+    EXPECT_GT (grown.getHeight(), 69.0f * 0.8f);
+    EXPECT_LT (grown.getHeight(), 69.0f - 2.0f * 4.0f);
+    EXPECT_NEAR (grown.getStringWidthFloat ("Export"), room (medium), 1.0f) << "as wide as the button allows";
+}
+
 TEST_F (EarlierGuiFixture, TheNoteSliderShowsItsNoteNameInItsMiddleHalf)
 {
     juce::Slider note;

@@ -1,5 +1,6 @@
 #include "EditorRig.h"
 
+#include "fonts/EmbeddedFonts.h"
 #include "gui/browser-earlier/KVJuce_UPB_Alert.h"
 #include "tarnex/editor/EditorSizing.h"
 #include "tarnex/midi/MidiCCManager.h"
@@ -57,6 +58,21 @@ TEST (TarnexEditorWindow, FirstOpenIsDefaultWidthAtTheDesignAspectAndWrittenBack
     EXPECT_EQ ((int) rig.user()["height"], editor.getHeight());
     EXPECT_FLOAT_EQ (editor.getEditorTransform().mat00, 1185.0f / design.x);
     EXPECT_EQ (rig.container().getWidth(), (int) design.x); // the container keeps design size
+}
+
+TEST (TarnexEditorWindow, WhileOpenFontsNamedAfterTheEmbeddedFacesDrawWithThem)
+{
+    EditorRig rig;
+    rig.openEditor();
+
+    for (const auto* name : { korvane::fonts::oswald, korvane::fonts::sintony, korvane::fonts::digital7Italic })
+    {
+        SCOPED_TRACE (name);
+        const juce::Font font (name, 30.0f, juce::Font::plain);
+        const auto embedded = korvane::fonts::findEmbeddedTypeface (font);
+        ASSERT_NE (embedded, nullptr);
+        EXPECT_EQ (font.getTypefacePtr(), embedded);
+    }
 }
 
 TEST (TarnexEditorWindow, CollapsingTwiceRestoresTheSize)
@@ -135,17 +151,19 @@ TEST (TarnexEditorWindow, CtrlKeysRunTheirCommands)
     press (',');
     EXPECT_EQ (settingsOpened, 1);
 
+    // Up and down step through the browser's patch list, whose rows are typed by name.
     auto& manager = rig.processor->getPatchManager();
-    ASSERT_GE (manager.patchListItems.getNumChildren(), 3);
-    const auto middle = manager.patchListItems.getChild (1)["name"].toString();
-    manager.setSelectedPatch (middle);
-    ASSERT_EQ (manager.getCurrentPatchName(), middle);
+    const auto& rows = rig.panel().getPatchBrowser().patchLibrary.patchList.items;
+    ASSERT_GE (rows.getNumChildren(), 3);
+    const auto row = [&rows] (int index) { return rows.getChild (index).getType().toString(); };
+    manager.setSelectedPatch (row (1));
+    ASSERT_EQ (manager.getCurrentPatchName(), row (1));
 
     press (juce::KeyPress::downKey);
-    EXPECT_EQ (manager.getCurrentPatchName(), manager.patchListItems.getChild (2)["name"].toString());
+    EXPECT_EQ (manager.getCurrentPatchName(), row (2));
     press (juce::KeyPress::upKey);
     press (juce::KeyPress::upKey);
-    EXPECT_EQ (manager.getCurrentPatchName(), manager.patchListItems.getChild (0)["name"].toString());
+    EXPECT_EQ (manager.getCurrentPatchName(), row (0));
 }
 
 TEST (TarnexEditorWindow, UnderAaxTheDefaultPatchIsSelectedWhenNoneIsCurrent)

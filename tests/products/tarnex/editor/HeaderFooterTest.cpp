@@ -186,7 +186,7 @@ TEST (TarnexSettings, FiveSettingsAndTheFontScaleAppliesAtOnce)
     EXPECT_TRUE (dialogue.getTitleLabel().getText().endsWith (") - v1.0.1"));
     dialogue.getComboBox ("upbFontSize")->setSelectedItemIndex (5, juce::sendNotificationSync);
     EXPECT_EQ ((int) rig.user()["upbFontSize"], 5);
-    EXPECT_FLOAT_EQ (rig.panel().getPatchBrowser().getFontScale(), 1.5f);
+    EXPECT_FLOAT_EQ (korvane::gui::fontScale, 1.5f);
 
     rig.user().setProperty ("TimeoutLength", 3, nullptr);
     EXPECT_EQ (rig.editor->getTooltipHandler().timeout, 4000);

@@ -587,7 +587,7 @@ private:
         patchLibrary.updateListboxesAfterSave (renameTask.guiStateSnapshot.createCopy());
         patchLibrary.patchList.showEntry ({});
 
-        // Such an entry carries the new name until the next rescan reads its file again.
+        // Such an entry keeps the old name, as its file does.
         juce::StringArray kept;
 
         for (const auto& path : renameTask.renamedPaths)

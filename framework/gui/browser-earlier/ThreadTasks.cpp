@@ -100,7 +100,8 @@ void RenameCollectionTask::renamePatchFiles (KVJuce_UniversalPatchManager& manag
 
 bool RenameCollectionTask::applyToLibrary (KVJuce_UPB_MDL_Manager& library)
 {
-    const std::unordered_set<juce::String> renamed (renamedPaths.begin(), renamedPaths.end());
+    // An entry whose file could not be rewritten keeps the name its file still carries.
+    const std::unordered_set<juce::String> renamed (rewrittenPaths.begin(), rewrittenPaths.end());
 
     for (auto entry : library.libraryTree)
         if (entry[ids::collection].toString() == oldName && renamed.count (entry[ids::path].toString()) > 0)

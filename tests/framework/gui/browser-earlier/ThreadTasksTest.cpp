@@ -102,9 +102,10 @@ TEST_F (RenameFixture, RenamingOntoAnExistingCollectionMergesThemFileByFileInPla
     EXPECT_EQ (fileBytes (aBroken), brokenBytes) << "an unreadable file is left alone";
     EXPECT_EQ (environment.user.findChildFiles (juce::File::findFiles, true).size(), filesBefore) << "rewritten in place, no new files";
 
-    for (const auto* name : { "A1", "A2", "A3", "B1" })
+    for (const auto* name : { "A1", "A2", "B1" })
         EXPECT_EQ (collectionOf (name), "B") << name;
-    EXPECT_EQ (collectionsInLibraryFile(), (juce::StringArray { "A1=B", "A2=B", "A3=B", "B1=B" }));
+    EXPECT_EQ (collectionOf ("A3"), "A") << "the library keeps what the unwritten file says";
+    EXPECT_EQ (collectionsInLibraryFile(), (juce::StringArray { "A1=B", "A2=B", "A3=A", "B1=B" }));
     EXPECT_EQ (renameTask.guiStateSnapshot["colLBState"], juce::var (juce::Array<juce::var> { 2 }));
     EXPECT_EQ (renameTask.rewrittenPaths, (juce::StringArray { a1.getFullPathName(), a2.getFullPathName() }));
 }

@@ -17,7 +17,7 @@ public:
 
     /** Sizes every ring and scratch array for the rate and clears the network; not for the
         audio thread. */
-    void setSampleRate (float sampleRate) { prepare (sampleRate); }
+    void setSampleRate (float rate) { prepare (rate); }
 };
 
 } // namespace Dunmoor::DSP

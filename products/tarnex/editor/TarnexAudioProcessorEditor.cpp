@@ -99,11 +99,11 @@ void TarnexAudioProcessorEditor::selectDefaultPatchInAax()
 
 void TarnexAudioProcessorEditor::resized()
 {
-    if (auto* constrainer = getConstrainer())
+    if (auto* limits = getConstrainer())
     {
         const auto bounds = getBounds();
         auto limited = bounds;
-        constrainer->checkBounds (limited, bounds, juce::Desktop::getInstance().getDisplays().getTotalBounds (true), false,
+        limits->checkBounds (limited, bounds, juce::Desktop::getInstance().getDisplays().getTotalBounds (true), false,
                                   false, false, false);
 
         if (limited != bounds)

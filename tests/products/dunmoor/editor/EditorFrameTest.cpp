@@ -123,8 +123,12 @@ TEST_F (EditorFrame, TheHolderCarriesTheRealBrowser)
 
     // The selected row, and no other, offers its menu.
     for (int row = 0; row < list.getNumRows(); ++row)
+    {
         if (auto* component = dynamic_cast<korvane::upb::PatchRow*> (list.getListBox().getComponentForRowNumber (row)))
+        {
             EXPECT_EQ (component->menuButton.isVisible(), row == list.getSelectedRow()) << row;
+        }
+    }
 }
 
 TEST_F (EditorFrame, AnOpenBrowserDimsTheContentArea)

@@ -180,8 +180,10 @@ void checkFacesAndClicks (Tarnex::Tarnex_GUI& panel, const std::vector<juce::Com
             const auto other = labelOf (*members[j], labels);
 
             if (! shareAreaByDesign (label, other) && ! shareAreaByDesign (other, label))
+            {
                 EXPECT_FALSE (faces[i].intersects (faces[j])) << "faces drawn over each other: " << label << " " << faces[i].toString()
                                                               << " / " << other << " " << faces[j].toString();
+            }
         }
 
         bool wantsClicks = false, ignoresChildren = false;

@@ -57,7 +57,9 @@ inline void expectBoundInsideAndApart (juce::Component& panel, juce::AudioProces
         EXPECT_TRUE (panel.getLocalBounds().contains (area)) << area.toString() << " in " << panel.getLocalBounds().toString();
 
         if (control->getName().isNotEmpty() && ! namesOfOtherTargets.contains (control->getName()))
+        {
             EXPECT_NE (state.getParameter (control->getName()), nullptr);
+        }
 
         for (auto* other : controls)
         {

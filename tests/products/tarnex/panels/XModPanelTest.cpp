@@ -118,7 +118,7 @@ TEST (TarnexXModPanel, AFaderMoveAfterANewSelectionIsOneUndoStep)
     const auto centreX = (float) fader.getWidth() * 0.5f;
     std::vector<float> afterEachDrag;
 
-    for (const auto [from, to] : { std::pair { 0.5f, 0.3f }, { 0.5f, 0.7f } })
+    for (const auto& [from, to] : { std::pair { 0.5f, 0.3f }, { 0.5f, 0.7f } })
     {
         fader.mouseDown (mouseEventOn (fader, { centreX, (float) fader.getHeight() * from }));
         fader.mouseDrag (mouseEventOn (fader, { centreX, (float) fader.getHeight() * to }));

@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include "support/FactorySet.h"
 #include "support/SoundPicture.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +103,7 @@ class FactoryPatchesTest : public ::testing::Test
 protected:
     korvane::test::ScopedDataRoot dataRoot;
 
-    static std::vector<juce::File> patchFiles()
-    {
-        std::vector<juce::File> files;
-        for (const auto& entry : juce::RangedDirectoryIterator (factorySourceFolder(), false, "*.xml"))
-            files.push_back (entry.getFile());
-        std::sort (files.begin(), files.end());
-        return files;
-    }
+    static std::vector<juce::File> patchFiles() { return korvane::test::sortedPatchFiles (factorySourceFolder()); }
 };
 } // namespace
 
@@ -127,8 +121,7 @@ TEST_F (FactoryPatchesTest, EveryPatchSoundsAndDiffersFromTheOthers)
     std::vector<double> loudness;
     for (const auto& r : renders)
         loudness.push_back (decibels (r.rms));
-    std::nth_element (loudness.begin(), loudness.begin() + static_cast<long> (loudness.size() / 2), loudness.end());
-    const auto median = loudness[loudness.size() / 2];
+    const auto median = korvane::test::medianOf (loudness);
 
     for (const auto& r : renders)
     {

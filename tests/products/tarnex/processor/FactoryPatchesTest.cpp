@@ -6,6 +6,7 @@
 #include "tarnex/processor/DataPaths.h"
 #include "tarnex/processor/TarnexAudioProcessor.h"
 
+#include "support/FactorySet.h"
 #include "support/SoundPicture.h"
 
 #include <gtest/gtest.h>
@@ -153,11 +154,7 @@ PatchRender renderPatch (const juce::File& file)
 
 std::vector<juce::File> patchFiles()
 {
-    std::vector<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (juce::File (TARNEX_FACTORY_SOURCE), false, "*.xml"))
-        files.push_back (entry.getFile());
-    std::sort (files.begin(), files.end());
-    return files;
+    return korvane::test::sortedPatchFiles (juce::File (TARNEX_FACTORY_SOURCE));
 }
 } // namespace
 
@@ -175,8 +172,7 @@ TEST (TarnexFactoryPatches, EveryPatchSoundsAndDiffersFromTheOthers)
     std::vector<double> loudness;
     for (const auto& r : renders)
         loudness.push_back (decibels (r.rms));
-    std::nth_element (loudness.begin(), loudness.begin() + static_cast<long> (loudness.size() / 2), loudness.end());
-    const auto median = loudness[loudness.size() / 2];
+    const auto median = korvane::test::medianOf (loudness);
 
     for (const auto& r : renders)
     {

@@ -1,9 +1,12 @@
 #include "tarnex/effects/DistortionStage.h"
 
+#include "tarnex/dsp/ProcessorFeatures.h"
 #include "tarnex/effects/ArctanPair.h"
+#include "tarnex/effects/DistortionStageAvx512.h"
 #include "tarnex/effects/SvfWavefront.h"
 #include "tarnex/parameters/Constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +21,12 @@ namespace
 namespace ID = Tarnex::ParameterIDs;
 
 constexpr int referenceFactor = 4;
+
+#if defined (KV_DISTORTION_AVX512)
+const bool avx512Available = ProcessorFeatures::has (ProcessorFeatures::Feature::avx512);
+#else
+constexpr bool avx512Available = false;
+#endif
 
 bool isValidFactor (int factor) noexcept
 {
@@ -316,6 +325,8 @@ KV_DistortionStage::KV_DistortionStage (juce::AudioProcessorValueTreeState& stat
 
 KV_DistortionStage::~KV_DistortionStage() = default;
 
+bool KV_DistortionStage::hasWidePath() noexcept { return avx512Available; }
+
 double KV_DistortionStage::designRate() const noexcept
 {
     return static_cast<double> (sampleRate) * getOversamplingFactor() / referenceFactor;
@@ -549,9 +560,6 @@ void KV_DistortionStage::processPiece (float* const* channels, int channelCount,
 void KV_DistortionStage::processStereo (float* const* channels, float* const* work, int n, int oversampledOffset,
                                         int oversampledTotal, float g0, float g1) noexcept
 {
-    const int factor = getOversamplingFactor();
-    const int m = n * factor;
-    const __m128 k = _mm_set1_ps (oversampler[0].getCoefficient());
     std::array<KV_Biquad, 2> preLow, preHigh, postLow, postHigh;
 
     for (size_t c = 0; c < numChannels; ++c)
@@ -562,6 +570,84 @@ void KV_DistortionStage::processStereo (float* const* channels, float* const* wo
         postHigh[c] = emphasis[1].getPostFilter (static_cast<int> (c));
     }
 
+#if defined (KV_DISTORTION_AVX512)
+    if (avx512Available && widePathAllowed)
+        runStereoWide (channels, n, oversampledOffset, oversampledTotal, g0, g1, preLow, preHigh, postLow, postHigh);
+    else
+#endif
+        runStereoBaseline (channels, work, n, oversampledOffset, oversampledTotal, g0, g1, preLow, preHigh, postLow, postHigh);
+
+    // What the block filters do to their states after every block.
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        for (auto* section : { &preLow[c], &preHigh[c], &postLow[c], &postHigh[c] })
+            section->snapToZero();
+
+        toneFilter[c].snapToZero();
+        emphasis[0].getPreFilter (static_cast<int> (c)) = preLow[c];
+        emphasis[1].getPreFilter (static_cast<int> (c)) = preHigh[c];
+        emphasis[0].getPostFilter (static_cast<int> (c)) = postLow[c];
+        emphasis[1].getPostFilter (static_cast<int> (c)) = postHigh[c];
+    }
+}
+
+#if defined (KV_DISTORTION_AVX512)
+void KV_DistortionStage::runStereoWide (float* const* channels, int n, int oversampledOffset, int oversampledTotal,
+                                        float g0, float g1, std::array<KV_Biquad, 2>& preLow,
+                                        std::array<KV_Biquad, 2>& preHigh, std::array<KV_Biquad, 2>& postLow,
+                                        std::array<KV_Biquad, 2>& postHigh) noexcept
+{
+    const int factor = getOversamplingFactor();
+    KV_DistortionLanes lanes;
+    lanes.coefficient = oversampler[0].getCoefficient();
+    std::copy_n (oversampler[0].upSections(), 8, lanes.sections[0]);
+    std::copy_n (oversampler[1].upSections(), 8, lanes.sections[1]);
+    std::copy_n (oversampler[0].downSections(), 8, lanes.sections[2]);
+    std::copy_n (oversampler[1].downSections(), 8, lanes.sections[3]);
+    // The shelves' lanes: pre low, pre high, post low, post high, each left then right.
+    KV_Biquad* const sections[] = { &preLow[0], &preLow[1], &preHigh[0], &preHigh[1],
+                                    &postLow[0], &postLow[1], &postHigh[0], &postHigh[1] };
+    const float KV_Biquad::*values[] = { &KV_Biquad::b0, &KV_Biquad::b1, &KV_Biquad::b2, &KV_Biquad::a1,
+                                         &KV_Biquad::a2, &KV_Biquad::s1, &KV_Biquad::s2 };
+
+    for (size_t v = 0; v < std::size (values); ++v)
+        for (size_t lane = 0; lane < std::size (sections); ++lane)
+            lanes.shelves[v][lane] = sections[lane]->*values[v];
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        lanes.tone[0][c] = toneFilter[c].b0, lanes.tone[1][c] = toneFilter[c].b1;
+        lanes.tone[2][c] = toneFilter[c].a1, lanes.tone[3][c] = toneFilter[c].s1;
+        lanes.shaperX1[c] = shaper[c].x1, lanes.shaperF1[c] = shaper[c].f1;
+    }
+
+    const float step = g0 != g1 ? (g1 - g0) / static_cast<float> (oversampledTotal) : 0.0f;
+    processDistortionLanesAvx512 (lanes, channels, n, factor, g0, g1, step, oversampledOffset);
+
+    std::copy_n (lanes.sections[0], 8, oversampler[0].upSections());
+    std::copy_n (lanes.sections[1], 8, oversampler[1].upSections());
+    std::copy_n (lanes.sections[2], 8, oversampler[0].downSections());
+    std::copy_n (lanes.sections[3], 8, oversampler[1].downSections());
+
+    for (size_t lane = 0; lane < std::size (sections); ++lane)
+        sections[lane]->s1 = lanes.shelves[5][lane], sections[lane]->s2 = lanes.shelves[6][lane];
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        toneFilter[c].s1 = lanes.tone[3][c];
+        shaper[c].x1 = lanes.shaperX1[c], shaper[c].f1 = lanes.shaperF1[c];
+    }
+}
+#endif
+
+void KV_DistortionStage::runStereoBaseline (float* const* channels, float* const* work, int n, int oversampledOffset,
+                                            int oversampledTotal, float g0, float g1,
+                                            std::array<KV_Biquad, 2>& preLow, std::array<KV_Biquad, 2>& preHigh,
+                                            std::array<KV_Biquad, 2>& postLow, std::array<KV_Biquad, 2>& postHigh) noexcept
+{
+    const int factor = getOversamplingFactor();
+    const int m = n * factor;
+    const __m128 k = _mm_set1_ps (oversampler[0].getCoefficient());
     UpsamplingPass up { channels, work, m, factor, static_cast<float> (factor), k,
                         KV_SvfWavefront::load (oversampler[0].upSections()),
                         KV_SvfWavefront::load (oversampler[1].upSections()), BiquadLanes (preLow, preHigh) };
@@ -604,19 +690,6 @@ void KV_DistortionStage::processStereo (float* const* channels, float* const* wo
     down.right.store (oversampler[1].downSections());
     down.shelves.store (postLow, postHigh);
     down.tone.store (toneFilter);
-
-    // What the block filters do to their states after every block.
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        for (auto* section : { &preLow[c], &preHigh[c], &postLow[c], &postHigh[c] })
-            section->snapToZero();
-
-        toneFilter[c].snapToZero();
-        emphasis[0].getPreFilter (static_cast<int> (c)) = preLow[c];
-        emphasis[1].getPreFilter (static_cast<int> (c)) = preHigh[c];
-        emphasis[0].getPostFilter (static_cast<int> (c)) = postLow[c];
-        emphasis[1].getPostFilter (static_cast<int> (c)) = postHigh[c];
-    }
 }
 #endif
 

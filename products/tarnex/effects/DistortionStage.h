@@ -58,6 +58,13 @@ public:
         low-pass (20 kHz above half of the tone range). */
     void setTone (float value) noexcept;
 
+    /** True where a stereo block runs on wider vector units than the baseline's (AVX-512);
+        the sound is the baseline's bit for bit. */
+    static bool hasWidePath() noexcept;
+
+    /** For tests and measurements: false runs the baseline loop whatever the processor offers. */
+    void setWidePathAllowed (bool allowed) noexcept { widePathAllowed = allowed; }
+
     float getToneFrequency() const noexcept        { return toneFrequency; }
     const KV_ShelfEmphasis& getLowEmphasis() const noexcept  { return emphasis[0]; }
     const KV_ShelfEmphasis& getHighEmphasis() const noexcept { return emphasis[1]; }
@@ -75,6 +82,15 @@ private:
         and tone low-pass with down-sampling in another (x86 vector units). */
     void processStereo (float* const* channels, float* const* work, int n, int oversampledOffset,
                         int oversampledTotal, float g0, float g1) noexcept;
+    /** processStereo's loops: on AVX-512, and on the baseline instruction set; both take
+        the shelf sections and leave their states in them. */
+    void runStereoWide (float* const* channels, int n, int oversampledOffset, int oversampledTotal, float g0, float g1,
+                        std::array<KV_Biquad, 2>& preLow, std::array<KV_Biquad, 2>& preHigh,
+                        std::array<KV_Biquad, 2>& postLow, std::array<KV_Biquad, 2>& postHigh) noexcept;
+    void runStereoBaseline (float* const* channels, float* const* work, int n, int oversampledOffset,
+                            int oversampledTotal, float g0, float g1, std::array<KV_Biquad, 2>& preLow,
+                            std::array<KV_Biquad, 2>& preHigh, std::array<KV_Biquad, 2>& postLow,
+                            std::array<KV_Biquad, 2>& postHigh) noexcept;
     void shape (float* const* work, int channelCount, int m, int oversampledOffset, int oversampledTotal, float g0,
                 float g1) noexcept;
     template <size_t channelCount>
@@ -97,6 +113,7 @@ private:
     std::array<std::vector<float>, numChannels> oversampled;
     std::atomic<int> requestedFactor { 4 };
     bool wasOn = false;
+    bool widePathAllowed = true;
 };
 
 } // namespace Tarnex

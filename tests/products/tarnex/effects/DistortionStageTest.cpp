@@ -416,4 +416,61 @@ TEST_F (DistortionTest, StereoSoundsBitForBitAsEachChannelAlone)
         }
 }
 
+// Where the processor has the wide stereo loop, it gives the baseline loop's results bit for bit:
+// every factor, sub-blocks from one sample (shorter than the loop's lags) to long ones, a gain
+// that glides (the shaper's ramp), extremes and silence between bursts.
+TEST_F (DistortionTest, TheWideStereoLoopSoundsBitForBitAsTheBaseline)
+{
+    if (! KV_DistortionStage::hasWidePath())
+        GTEST_SKIP() << "no wide path on this processor";
+
+    set (ID::DistState, 1.0f);
+    set (ID::DistortionTone, 0.3f);
+
+    constexpr int length = 1500;
+    juce::AudioBuffer<float> input (2, length);
+    juce::Random random (21);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const bool silent = i % 400 >= 300;
+        input.setSample (0, i, silent ? 0.0f : 0.8f * std::sin (0.023f * static_cast<float> (i)) + (i % 89 == 0 ? 2.0f : 0.0f));
+        input.setSample (1, i, silent ? 0.0f : (i % 211 < 2 ? -40.0f : random.nextFloat() - 0.5f));
+    }
+
+    for (const int factor : { 4, 8, 16 })
+        for (const int subBlock : { 1, 3, 8, 32, 100 })
+        {
+            SCOPED_TRACE (testing::Message() << "factor " << factor << ", sub-blocks of " << subBlock);
+
+            const auto render = [&] (bool wide)
+            {
+                set (ID::DistGain, 0.2f);
+                KV_DistortionStage stage { processor.state, 44100.0f, xmodUnit };
+                stage.setWidePathAllowed (wide);
+                stage.setOversamplingFactor (factor);
+                stage.prepareToPlay (rate);
+                juce::AudioBuffer<float> buffer (input);
+
+                for (int start = 0; start < length; start += subBlock)
+                {
+                    if (start >= length / 2 && start - subBlock < length / 2)
+                        set (ID::DistGain, 0.9f);
+
+                    stage.process (start, std::min (subBlock, length - start), buffer);
+                }
+
+                return buffer;
+            };
+
+            const auto wide = render (true), baseline = render (false);
+
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ (std::memcmp (wide.getReadPointer (ch), baseline.getReadPointer (ch), sizeof (float) * length), 0)
+                    << "channel " << ch;
+
+            EXPECT_GT (wide.getMagnitude (0, length), 0.1f);
+        }
+}
+
 } // namespace

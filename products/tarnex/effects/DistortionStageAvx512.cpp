@@ -7,6 +7,8 @@
 
 #include "tarnex/effects/ArctanLanesAvx512.h"
 
+#include <type_traits>
+
 namespace Tarnex
 {
 
@@ -17,14 +19,35 @@ namespace
     another the tone low-pass, and one register the sections of all four up- and down-sampling
     chains as wavefronts (skewed one sample per section): up-sampling left in lanes 0-3, right
     in 4-7, down-sampling left in 8-11, right in 12-15. The down-sampling half runs `delay`
-    steps behind, the shaped samples passing through a ring of interleaved pairs; a lane whose
-    sample lies outside the block keeps its state, so that one loop covers the block's edges. */
-constexpr int delay = 20;
+    steps behind, the shaped samples passing through a ring of interleaved pairs. At the block's
+    edges the steps are masked, so that a lane whose sample lies outside the block keeps its
+    state; between them every lane is active and the steps run unmasked. */
+constexpr int delay = 12;        // steps: the shaper's group and its work, then the shaped samples
 constexpr int ringLength = 32;   // samples: more than the delay's span, a multiple of four
 constexpr int toneLag = 3;       // the down-sampling sections' first sample behind the shelves'
 constexpr int upLag = 4;         // samples from the up-sampling chains' input to the shelves' output
 constexpr int downLag = toneLag + 3;
 constexpr int outsideBlock = -(1 << 30);
+
+/** a + b (a - b) in the lanes set in `active`, the lanes of `keep` elsewhere; at a block's
+    edges only, where some lane's sample lies outside the block. */
+template <bool edge>
+inline __m512 maskedAdd (__m512 keep, __mmask16 active, __m512 a, __m512 b) noexcept
+{
+    if constexpr (edge)
+        return _mm512_mask_add_ps (keep, active, a, b);
+    else
+        return _mm512_add_ps (a, b);
+}
+
+template <bool edge>
+inline __m512 maskedSub (__m512 keep, __mmask16 active, __m512 a, __m512 b) noexcept
+{
+    if constexpr (edge)
+        return _mm512_mask_sub_ps (keep, active, a, b);
+    else
+        return _mm512_sub_ps (a, b);
+}
 
 struct Lanes
 {
@@ -77,17 +100,17 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
     alignas (64) float ring[2 * ringLength] {};
 
     // The sample each lane works on at step 0 (a wavefront section s is s samples behind its
-    // chain's input), one more every step; a lane is active while its sample lies in the block.
-    __m512i chainSample = _mm512_setr_epi32 (0, -1, -2, -3, 0, -1, -2, -3, -delay - toneLag, -delay - toneLag - 1,
+    // chain's input), one more every step; at the edges a lane is active while its sample lies
+    // in the block.
+    const __m512i chainSample = _mm512_setr_epi32 (0, -1, -2, -3, 0, -1, -2, -3, -delay - toneLag, -delay - toneLag - 1,
                                              -delay - toneLag - 2, -delay - toneLag - 3, -delay - toneLag,
                                              -delay - toneLag - 1, -delay - toneLag - 2, -delay - toneLag - 3);
     // Shelves: pre first and second (up-sampling shelves' samples), post first and second; then
     // the tone low-pass in lanes 10-11.
-    __m512i filterSample = _mm512_setr_epi32 (1 - upLag, 1 - upLag, -upLag, -upLag, -delay, -delay, -delay - 1,
+    const __m512i filterSample = _mm512_setr_epi32 (1 - upLag, 1 - upLag, -upLag, -upLag, -delay, -delay, -delay - 1,
                                               -delay - 1, outsideBlock, outsideBlock, -delay - toneLag,
                                               -delay - toneLag, outsideBlock, outsideBlock, outsideBlock, outsideBlock);
     const __m512i length = _mm512_set1_epi32 (m);
-    const __m512i one = _mm512_set1_epi32 (1);
     const __m512 zero = _mm512_setzero_ps();
     // Section s's input: section s - 1's low from the step before; section 0's from `in`.
     const __m512i chainInput = _mm512_setr_epi32 (16, 0, 1, 2, 17, 4, 5, 6, 18, 8, 9, 10, 19, 12, 13, 14);
@@ -103,26 +126,31 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
     __m512 group = zero;
     const __m512i secondShelf = _mm512_setr_epi32 (2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3);
 
-    const auto stepAt = [&] (int t)
+    const auto stepAt = [&] (int t, auto atEdge)
     {
-        const __mmask16 chainActive = _mm512_cmplt_epu32_mask (chainSample, length);
-        const __mmask16 filterActive = _mm512_cmplt_epu32_mask (filterSample, length);
-        chainSample = _mm512_add_epi32 (chainSample, one);
-        filterSample = _mm512_add_epi32 (filterSample, one);
-        const __mmask16 shelfActive = filterActive & 0xff;
-        const auto toneActive = static_cast<__mmask16> (filterActive >> 8);
+        constexpr bool edge = decltype (atEdge)::value;
+        __mmask16 chainActive = 0xffff, shelfActive = 0xffff, toneActive = 0xffff;
+
+        if constexpr (edge)
+        {
+            const __m512i now = _mm512_set1_epi32 (t);
+            chainActive = _mm512_cmplt_epu32_mask (_mm512_add_epi32 (chainSample, now), length);
+            const __mmask16 filterActive = _mm512_cmplt_epu32_mask (_mm512_add_epi32 (filterSample, now), length);
+            shelfActive = filterActive & 0xff;
+            toneActive = static_cast<__mmask16> (filterActive >> 8);
+        }
 
         // The tone low-pass on the post shelves' second outputs (lanes 6-7 into 2-3) of two steps
         // before: those of the last step depend, through the shelves' shared register, on the
         // up-sampling chains' last step, which would put the tone into the chains' recursion.
         const __m512 toneIn = _mm512_castsi512_ps (_mm512_alignr_epi32 (_mm512_setzero_si512(), _mm512_castps_si512 (l.outBefore), 4));
         const __m512 toned = _mm512_add_ps (_mm512_mul_ps (toneIn, l.toneB0), l.toneS1);
-        l.toneS1 = _mm512_mask_sub_ps (l.toneS1, toneActive, _mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1));
+        l.toneS1 = maskedSub<edge> (l.toneS1, toneActive, _mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1));
 
         // factor x input at every factor-th sample, zeros between, into the up-sampling chains.
         __m512 in = zero;
 
-        if (t < m && (t & (factor - 1)) == 0)
+        if ((! edge || t < m) && (t & (factor - 1)) == 0)
         {
             const __m128 pair = _mm_unpacklo_ps (_mm_load_ss (channels[0] + (t >> factorBits)), _mm_load_ss (channels[1] + (t >> factorBits)));
             in = _mm512_mul_ps (_mm512_insertf32x4 (zero, pair, 0), _mm512_set1_ps (gain));
@@ -132,8 +160,8 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
 
         for (int half = 0; half < 2; ++half)
         {
-            l.low = _mm512_mask_add_ps (l.low, chainActive, l.low, _mm512_mul_ps (l.k, l.band));
-            l.band = _mm512_mask_add_ps (l.band, chainActive, l.band,
+            l.low = maskedAdd<edge> (l.low, chainActive, l.low, _mm512_mul_ps (l.k, l.band));
+            l.band = maskedAdd<edge> (l.band, chainActive, l.band,
                                          _mm512_mul_ps (l.k, _mm512_sub_ps (_mm512_sub_ps (x, l.low), l.band)));
         }
 
@@ -142,8 +170,8 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         const __m512 shaped = _mm512_castpd_ps (_mm512_broadcastsd_pd (_mm_load_sd (reinterpret_cast<const double*> (ring + 2 * (u & (ringLength - 1))))));
         const __m512 shelfIn = _mm512_mask_mov_ps (_mm512_permutex2var_ps (l.low, shelfInput, l.out), 0x30, shaped);
         const __m512 y = _mm512_add_ps (_mm512_mul_ps (shelfIn, l.b0), l.s1);
-        l.s1 = _mm512_mask_add_ps (l.s1, shelfActive, _mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2);
-        l.s2 = _mm512_mask_sub_ps (l.s2, shelfActive, _mm512_mul_ps (shelfIn, l.b2), _mm512_mul_ps (y, l.a2));
+        l.s1 = maskedAdd<edge> (l.s1, shelfActive, _mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2);
+        l.s2 = maskedSub<edge> (l.s2, shelfActive, _mm512_mul_ps (shelfIn, l.b2), _mm512_mul_ps (y, l.a2));
         l.outBefore = l.out;
         l.out = y;
 
@@ -151,7 +179,7 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         group = _mm512_mask_permutexvar_ps (group, static_cast<__mmask16> (0x3 << (2 * (t & 3))), secondShelf, y);
 
         // Every factor-th sample is kept.
-        if (const int sample = u - downLag; sample >= 0 && sample < m && (sample & (factor - 1)) == 0)
+        if (const int sample = u - downLag; (! edge || (sample >= 0 && sample < m)) && (sample & (factor - 1)) == 0)
         {
             const __m128 kept = _mm512_castps512_ps128 (_mm512_permutexvar_ps (downOutputs, l.low));
             _mm_store_ss (channels[0] + (sample >> factorBits), kept);
@@ -159,37 +187,48 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         }
     };
 
-    // The shaper runs on the group of four the pre shelves gave two groups before (long since
-    // computed), its work spread over the steps so that it overlaps the chains' recursions.
-    __m512 latest = zero, older = zero;
+    // The shaper runs on the group of four the pre shelves gave in the four steps before, its
+    // work spread over the steps so that it overlaps the chains' recursions.
+    __m512 latest = zero;
 
-    for (int t = 0; t < steps; t += 4)
+    // Every lane is active from the down-sampling half's first full step to the end of the
+    // block's input.
+    const int steadyFrom = delay + downLag;
+
+    const auto fourSteps = [&] (int t, auto atEdge)
     {
-        const int first = t - upLag - 8;   // older's first sample
+        const int first = t - upLag - 4;
         const bool shaping = first >= 0 && first < m;
         __m512d x = _mm512_setzero_pd(), a = x, lg = x;
 
-        stepAt (t);
+        stepAt (t, atEdge);
 
         if (shaping)
         {
-            x = _mm512_cvtps_pd (ArctanLanesAvx512::driveFour (_mm512_extractf32x8_ps (older, 0), g0, g1, step, offset + first));
+            x = _mm512_cvtps_pd (ArctanLanesAvx512::driveFour (_mm512_extractf32x8_ps (latest, 0), g0, g1, step, offset + first));
             a = ArctanLanesAvx512::atanPart (x);
         }
 
-        stepAt (t + 1);
+        stepAt (t + 1, atEdge);
 
         if (shaping)
             lg = ArctanLanesAvx512::log1pPart (x);
 
-        stepAt (t + 2);
+        stepAt (t + 2, atEdge);
 
         if (shaping)
             _mm256_store_ps (ring + 2 * (first & (ringLength - 1)), ArctanLanesAvx512::finishFour (x, a, lg, previousX, previousF));
 
-        stepAt (t + 3);
-        older = latest;
+        stepAt (t + 3, atEdge);
         latest = group;
+    };
+
+    for (int t = 0; t < steps; t += 4)
+    {
+        if (t >= steadyFrom && t + 4 <= m)
+            fourSteps (t, std::false_type {});
+        else
+            fourSteps (t, std::true_type {});
     }
 
     l.store (state);

@@ -29,24 +29,15 @@ constexpr int upLag = 4;         // samples from the up-sampling chains' input t
 constexpr int downLag = toneLag + 3;
 constexpr int outsideBlock = -(1 << 30);
 
-/** a + b (a - b) in the lanes set in `active`, the lanes of `keep` elsewhere; at a block's
-    edges only, where some lane's sample lies outside the block. */
+/** `value` in the lanes set in `active`, `keep`'s elsewhere; masked at a block's edges only,
+    where some lane's sample lies outside the block. */
 template <bool edge>
-inline __m512 maskedAdd (__m512 keep, __mmask16 active, __m512 a, __m512 b) noexcept
+inline __m512 keepOutside (__m512 keep, __mmask16 active, __m512 value) noexcept
 {
     if constexpr (edge)
-        return _mm512_mask_add_ps (keep, active, a, b);
+        return _mm512_mask_mov_ps (keep, active, value);
     else
-        return _mm512_add_ps (a, b);
-}
-
-template <bool edge>
-inline __m512 maskedSub (__m512 keep, __mmask16 active, __m512 a, __m512 b) noexcept
-{
-    if constexpr (edge)
-        return _mm512_mask_sub_ps (keep, active, a, b);
-    else
-        return _mm512_sub_ps (a, b);
+        return value;
 }
 
 struct Lanes
@@ -145,7 +136,7 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         // up-sampling chains' last step, which would put the tone into the chains' recursion.
         const __m512 toneIn = _mm512_castsi512_ps (_mm512_alignr_epi32 (_mm512_setzero_si512(), _mm512_castps_si512 (l.outBefore), 4));
         const __m512 toned = _mm512_add_ps (_mm512_mul_ps (toneIn, l.toneB0), l.toneS1);
-        l.toneS1 = maskedSub<edge> (l.toneS1, toneActive, _mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1));
+        l.toneS1 = keepOutside<edge> (l.toneS1, toneActive, _mm512_sub_ps (_mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1)));
 
         // factor x input at every factor-th sample, zeros between, into the up-sampling chains.
         __m512 in = zero;
@@ -160,9 +151,9 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
 
         for (int half = 0; half < 2; ++half)
         {
-            l.low = maskedAdd<edge> (l.low, chainActive, l.low, _mm512_mul_ps (l.k, l.band));
-            l.band = maskedAdd<edge> (l.band, chainActive, l.band,
-                                         _mm512_mul_ps (l.k, _mm512_sub_ps (_mm512_sub_ps (x, l.low), l.band)));
+            l.low = keepOutside<edge> (l.low, chainActive, _mm512_add_ps (l.low, _mm512_mul_ps (l.k, l.band)));
+            l.band = keepOutside<edge> (l.band, chainActive,
+                                        _mm512_add_ps (l.band, _mm512_mul_ps (l.k, _mm512_sub_ps (_mm512_sub_ps (x, l.low), l.band))));
         }
 
         // Both shelf cascades; the shaped sample comes from the ring.
@@ -170,8 +161,8 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         const __m512 shaped = _mm512_castpd_ps (_mm512_broadcastsd_pd (_mm_load_sd (reinterpret_cast<const double*> (ring + 2 * (u & (ringLength - 1))))));
         const __m512 shelfIn = _mm512_mask_mov_ps (_mm512_permutex2var_ps (l.low, shelfInput, l.out), 0x30, shaped);
         const __m512 y = _mm512_add_ps (_mm512_mul_ps (shelfIn, l.b0), l.s1);
-        l.s1 = maskedAdd<edge> (l.s1, shelfActive, _mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2);
-        l.s2 = maskedSub<edge> (l.s2, shelfActive, _mm512_mul_ps (shelfIn, l.b2), _mm512_mul_ps (y, l.a2));
+        l.s1 = keepOutside<edge> (l.s1, shelfActive, _mm512_add_ps (_mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2));
+        l.s2 = keepOutside<edge> (l.s2, shelfActive, _mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b2), _mm512_mul_ps (y, l.a2)));
         l.outBefore = l.out;
         l.out = y;
 

@@ -88,6 +88,16 @@ void distortion (benchmark::State& state)
     runOneSecond (state, host, [&] { stageInSubBlocks (host, host.distortion, 32); });
 }
 
+/** As distortion, on the baseline instruction set's loop whatever the processor offers, for
+    comparison with its wide loop. */
+void distortionBaselineLoop (benchmark::State& state)
+{
+    Host host;
+    host.distortion.setOversamplingFactor (static_cast<int> (state.range (0)));
+    host.distortion.setWidePathAllowed (false);
+    runOneSecond (state, host, [&] { stageInSubBlocks (host, host.distortion, 32); });
+}
+
 void delay (benchmark::State& state)
 {
     Host host;
@@ -177,6 +187,7 @@ void arctanShaper (benchmark::State& state)
 
 BENCHMARK (arctanShaper);
 BENCHMARK (distortion)->Arg (4)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (distortionBaselineLoop)->Arg (4)->Arg (16)->Unit (benchmark::kMillisecond);
 BENCHMARK (delay)->Unit (benchmark::kMillisecond);
 BENCHMARK (reverb)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeChain)->Unit (benchmark::kMillisecond);

@@ -56,15 +56,18 @@ struct Lanes
         a1 = row (s.shelves[3]), a2 = row (s.shelves[4]);
         s1 = row (s.shelves[5]), s2 = row (s.shelves[6]);
 
-        const auto toneRow = [] (const float (&v)[2]) { return _mm512_setr_ps (0, 0, v[0], v[1], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); };
+        const auto toneRow = [] (const float (&v)[2])
+        { return _mm512_setr_ps (0, 0, v[0], v[1], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); };
         toneB0 = toneRow (s.tone[0]), toneB1 = toneRow (s.tone[1]), toneA1 = toneRow (s.tone[2]);
         toneS1 = toneRow (s.tone[3]);
     }
 
     void store (KV_DistortionLanes& s) const noexcept
     {
-        _mm512_storeu_ps (&s.sections[0][0], _mm512_permutex2var_ps (low, _mm512_setr_epi32 (0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23), band));
-        _mm512_storeu_ps (&s.sections[2][0], _mm512_permutex2var_ps (low, _mm512_setr_epi32 (8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31), band));
+        const __m512i upPairs = _mm512_setr_epi32 (0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const __m512i downPairs = _mm512_add_epi32 (upPairs, _mm512_set1_epi32 (8));
+        _mm512_storeu_ps (&s.sections[0][0], _mm512_permutex2var_ps (low, upPairs, band));
+        _mm512_storeu_ps (&s.sections[2][0], _mm512_permutex2var_ps (low, downPairs, band));
         _mm256_storeu_ps (s.shelves[5], _mm512_extractf32x8_ps (s1, 0));
         _mm256_storeu_ps (s.shelves[6], _mm512_extractf32x8_ps (s2, 0));
         alignas (64) float tone[16];
@@ -94,13 +97,13 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
     // chain's input), one more every step; at the edges a lane is active while its sample lies
     // in the block.
     const __m512i chainSample = _mm512_setr_epi32 (0, -1, -2, -3, 0, -1, -2, -3, -delay - toneLag, -delay - toneLag - 1,
-                                             -delay - toneLag - 2, -delay - toneLag - 3, -delay - toneLag,
-                                             -delay - toneLag - 1, -delay - toneLag - 2, -delay - toneLag - 3);
+                                                   -delay - toneLag - 2, -delay - toneLag - 3, -delay - toneLag,
+                                                   -delay - toneLag - 1, -delay - toneLag - 2, -delay - toneLag - 3);
     // Shelves: pre first and second (up-sampling shelves' samples), post first and second; then
     // the tone low-pass in lanes 10-11.
     const __m512i filterSample = _mm512_setr_epi32 (1 - upLag, 1 - upLag, -upLag, -upLag, -delay, -delay, -delay - 1,
-                                              -delay - 1, outsideBlock, outsideBlock, -delay - toneLag,
-                                              -delay - toneLag, outsideBlock, outsideBlock, outsideBlock, outsideBlock);
+                                                    -delay - 1, outsideBlock, outsideBlock, -delay - toneLag,
+                                                    -delay - toneLag, outsideBlock, outsideBlock, outsideBlock, outsideBlock);
     const __m512i length = _mm512_set1_epi32 (m);
     const __m512 zero = _mm512_setzero_ps();
     // Section s's input: section s - 1's low from the step before; section 0's from `in`.
@@ -134,16 +137,19 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         // The tone low-pass on the post shelves' second outputs (lanes 6-7 into 2-3) of two steps
         // before: those of the last step depend, through the shelves' shared register, on the
         // up-sampling chains' last step, which would put the tone into the chains' recursion.
-        const __m512 toneIn = _mm512_castsi512_ps (_mm512_alignr_epi32 (_mm512_setzero_si512(), _mm512_castps_si512 (l.outBefore), 4));
+        const __m512 toneIn = _mm512_castsi512_ps (
+            _mm512_alignr_epi32 (_mm512_setzero_si512(), _mm512_castps_si512 (l.outBefore), 4));
         const __m512 toned = _mm512_add_ps (_mm512_mul_ps (toneIn, l.toneB0), l.toneS1);
-        l.toneS1 = keepOutside<edge> (l.toneS1, toneActive, _mm512_sub_ps (_mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1)));
+        l.toneS1 = keepOutside<edge> (l.toneS1, toneActive,
+                                      _mm512_sub_ps (_mm512_mul_ps (toneIn, l.toneB1), _mm512_mul_ps (toned, l.toneA1)));
 
         // factor x input at every factor-th sample, zeros between, into the up-sampling chains.
         __m512 in = zero;
 
         if ((! edge || t < m) && (t & (factor - 1)) == 0)
         {
-            const __m128 pair = _mm_unpacklo_ps (_mm_load_ss (channels[0] + (t >> factorBits)), _mm_load_ss (channels[1] + (t >> factorBits)));
+            const int k = t >> factorBits;
+            const __m128 pair = _mm_unpacklo_ps (_mm_load_ss (channels[0] + k), _mm_load_ss (channels[1] + k));
             in = _mm512_mul_ps (_mm512_insertf32x4 (zero, pair, 0), _mm512_set1_ps (gain));
         }
 
@@ -158,10 +164,12 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
 
         // Both shelf cascades; the shaped sample comes from the ring.
         const int u = t - delay;
-        const __m512 shaped = _mm512_castpd_ps (_mm512_broadcastsd_pd (_mm_load_sd (reinterpret_cast<const double*> (ring + 2 * (u & (ringLength - 1))))));
+        const float* const shapedPair = ring + 2 * (u & (ringLength - 1));
+        const __m512 shaped = _mm512_castpd_ps (_mm512_broadcastsd_pd (_mm_load_sd (reinterpret_cast<const double*> (shapedPair))));
         const __m512 shelfIn = _mm512_mask_mov_ps (_mm512_permutex2var_ps (l.low, shelfInput, l.out), 0x30, shaped);
         const __m512 y = _mm512_add_ps (_mm512_mul_ps (shelfIn, l.b0), l.s1);
-        l.s1 = keepOutside<edge> (l.s1, shelfActive, _mm512_add_ps (_mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2));
+        l.s1 = keepOutside<edge> (l.s1, shelfActive,
+                                  _mm512_add_ps (_mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b1), _mm512_mul_ps (y, l.a1)), l.s2));
         l.s2 = keepOutside<edge> (l.s2, shelfActive, _mm512_sub_ps (_mm512_mul_ps (shelfIn, l.b2), _mm512_mul_ps (y, l.a2)));
         l.outBefore = l.out;
         l.out = y;
@@ -196,7 +204,8 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
 
         if (shaping)
         {
-            x = _mm512_cvtps_pd (ArctanLanesAvx512::driveFour (_mm512_extractf32x8_ps (latest, 0), g0, g1, step, offset + first));
+            const __m256 pairs = _mm512_extractf32x8_ps (latest, 0);
+            x = _mm512_cvtps_pd (ArctanLanesAvx512::driveFour (pairs, g0, g1, step, offset + first));
             a = ArctanLanesAvx512::atanPart (x);
         }
 
@@ -208,7 +217,8 @@ void processDistortionLanesAvx512 (KV_DistortionLanes& state, float* const* chan
         stepAt (t + 2, atEdge);
 
         if (shaping)
-            _mm256_store_ps (ring + 2 * (first & (ringLength - 1)), ArctanLanesAvx512::finishFour (x, a, lg, previousX, previousF));
+            _mm256_store_ps (ring + 2 * (first & (ringLength - 1)),
+                             ArctanLanesAvx512::finishFour (x, a, lg, previousX, previousF));
 
         stepAt (t + 3, atEdge);
         latest = group;

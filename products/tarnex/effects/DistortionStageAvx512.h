@@ -21,10 +21,10 @@ struct KV_DistortionLanes
     double shaperX1[2] {}, shaperF1[2] {};
 };
 
-/** The stereo chain over n samples of both channels in place, at the given factor, with the
-    shaper's gain as KV_ArctanPair::process takes it (step, offset); the results are those of
-    the baseline loop bit for bit. Built with AVX-512 (F and DQ): call it only where the
-    processor has them. */
+/** The stereo chain over n samples of both channels in place, at the factor (4, 8 or 16),
+    with the shaper's gain as KV_ArctanPair::process takes it (step, offset); the results are
+    those of the baseline loop bit for bit. Built with AVX-512 (F and DQ): call it only where
+    the processor has them. */
 void processDistortionLanesAvx512 (KV_DistortionLanes& lanes, float* const* channels, int n, int factor, float g0,
                                    float g1, float step, int offset) noexcept;
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 
 namespace Tarnex
@@ -436,15 +437,30 @@ void KV_DistortionStage::process (int startSample, int numSamples, juce::AudioBu
         return;
     }
 
-    float level = 0.0f;
+    // Nor is the sum needed when a peak is far above the threshold, times the square root of
+    // the length (a level is at least the peak over that root), and no sample is not a number
+    // (whose level fails the test).
+    bool surelyLoud = false, notANumber = false;
 
     for (int ch = 0; ch < channelCount; ++ch)
-        level += rms (buffer, ch, startSample, numSamples);
-
-    if (! (level > silenceThreshold))
     {
-        wasOn = true;
-        return;
+        const float* x = buffer.getReadPointer (ch, startSample);
+        surelyLoud = surelyLoud || reachesBits (x, numSamples, bitsOf (2.0f * silenceThreshold * std::sqrt (static_cast<float> (numSamples))));
+        notANumber = notANumber || reachesBits (x, numSamples, bitsOf (std::numeric_limits<float>::infinity()) + 1);
+    }
+
+    if (! surelyLoud || notANumber)
+    {
+        float level = 0.0f;
+
+        for (int ch = 0; ch < channelCount; ++ch)
+            level += rms (buffer, ch, startSample, numSamples);
+
+        if (! (level > silenceThreshold))
+        {
+            wasOn = true;
+            return;
+        }
     }
 
     const bool switchedOn = ! wasOn;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Tarnex;
@@ -47,6 +48,7 @@ TEST_F (DistortionTest, OffOrSilentInputLeavesTheSignalBitForBit)
         float state;
         float level;
         bool markedClear;
+        bool notANumber = false;   // one sample of loud noise, whose level then fails the test
     };
 
     const Case cases[] = {
@@ -54,6 +56,7 @@ TEST_F (DistortionTest, OffOrSilentInputLeavesTheSignalBitForBit)
         { "on, silence", 1.0f, 0.0f, false },
         { "on, below the level test", 1.0f, 2e-6f, false },
         { "on, buffer marked clear", 1.0f, 0.0f, true },
+        { "on, loud noise with a sample not a number", 1.0f, 0.8f, false, true },
     };
 
     set (ID::DistGain, 1.0f);
@@ -68,6 +71,10 @@ TEST_F (DistortionTest, OffOrSilentInputLeavesTheSignalBitForBit)
 
         if (! c.markedClear)
             tarnex::test::fillNoise (buffer, 0, 512, c.level, 5);
+
+        if (c.notANumber)
+            for (int start = 0; start < 512; start += 64)
+                buffer.setSample (1, start + 17, std::numeric_limits<float>::quiet_NaN());
 
         juce::AudioBuffer<float> original (buffer);
         tarnex::test::processInSubBlocks (distortion, buffer, 64);

@@ -102,6 +102,17 @@ void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a
     }
 }
 
+void DeferredZeroAdds::apply (float* a, float* b) noexcept
+{
+    for (int i = start; i < end; ++i)
+        a[i] = a[i] + 0.0f;
+
+    for (int i = start; i < end; ++i)
+        b[i] = b[i] + 0.0f;
+
+    start = end = 0;
+}
+
 void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept
 {
     if (n <= 0)

@@ -31,6 +31,53 @@ constexpr float wheelTop = 16383.0f;
 constexpr float silentGain = 0.00001f;
 constexpr int largestSubBlock = MixerStage::largestHostBlock;   // the generator renders twice as many samples
 
+/** The pan split of a silent sub-block's signal (zeros but for its first and middle sample)
+    with steady gains: what the split gives, without multiplying the zeros one by one. Adding
+    +0 still turns a negative zero in the output into a positive one, as the split does. */
+void splitSilentSubBlock (float* a, float* b, const float* signal, int n, float ga, float gb, bool adding) noexcept
+{
+    const int middle = n / 2;
+    const float zeroA = 0.0f * ga, zeroB = 0.0f * gb;
+
+    if (! adding)
+    {
+        std::fill (a, a + n, zeroA);
+        std::fill (b, b + n, zeroB);
+        a[0] = signal[0] * ga;
+        b[0] = signal[0] * gb;
+        a[middle] = signal[middle] * ga;
+        b[middle] = signal[middle] * gb;
+        return;
+    }
+
+    const float firstA = a[0], firstB = b[0], middleA = a[middle], middleB = b[middle];
+
+    for (int i = 0; i < n; ++i)
+    {
+        a[i] = a[i] + zeroA;
+        b[i] = b[i] + zeroB;
+    }
+
+    a[0] = firstA + signal[0] * ga;
+    b[0] = firstB + signal[0] * gb;
+    a[middle] = middleA + signal[middle] * ga;
+    b[middle] = middleB + signal[middle] * gb;
+}
+
+/** The adding split of a silent sub-block's signal but for the zeros' +0s: the offsets at its
+    first and middle sample times the gains. */
+void addSilentOffsets (float* a, float* b, const float* signal, int n, float ga, float gb) noexcept
+{
+    a[0] += signal[0] * ga;
+    b[0] += signal[0] * gb;
+
+    if (const int middle = n / 2; middle != 0)
+    {
+        a[middle] += signal[middle] * ga;
+        b[middle] += signal[middle] * gb;
+    }
+}
+
 /** The pitch offset of an "OctaveShift" value: whole octaves, rounded. */
 float octaveOffsetFor (float shift) noexcept
 {
@@ -425,27 +472,33 @@ void QuorrelVoice::updateParameters (int numSamples)
 
 void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, false);
+    renderPieces (n, left, right, nullptr);
 }
 
 void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, true);
+    Tarnex::Gains::DeferredZeroAdds zeros;
+    renderVoiceAdding (n, left, right, zeros);
+
+    if (! zeros.isEmpty())
+        zeros.apply (left, right);
 }
 
-void QuorrelVoice::renderPieces (int n, float* left, float* right, bool adding) noexcept
+void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept
+{
+    renderPieces (n, left, right, &zeros);
+}
+
+void QuorrelVoice::renderPieces (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     if (scratchArea == nullptr)
         return;
 
     for (int done = 0; done < n; done += bufferSize)
-    {
-        const int k = std::min (bufferSize, n - done);
-        renderPiece (k, left + done, right + done, adding);
-    }
+        renderPiece (done, std::min (bufferSize, n - done), left, right, zeros);
 }
 
-void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) noexcept
+void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
@@ -461,7 +514,7 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
             onSubBlock (step);
 
         updateParameters (step);
-        processSubBlock (pos, step);
+        const bool rendered = processSubBlock (pos, step);
 
         updatePan();
         const auto before = static_cast<float> (panSlew.current);
@@ -472,10 +525,29 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         const float a0 = panGain * (1.0f - before), b0 = panGain * (1.0f + before);
         const float a1 = panGain * (1.0f - after), b1 = panGain * (1.0f + after);
 
-        if (adding)
-            Tarnex::Gains::addSplitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+        float* const a = left + first + pos;
+        float* const b = right + first + pos;
+        const float* const signal = monoSignal + pos;
+
+        if (! rendered && a0 == a1 && b0 == b1)
+        {
+            // A positive gain makes the zeros +0: the sum takes them at its end.
+            if (zeros != nullptr && a0 > 0.0f && b0 > 0.0f && zeros->take (first + pos, step))
+                addSilentOffsets (a, b, signal, step, a0, b0);
+            else
+                splitSilentSubBlock (a, b, signal, step, a0, b0, zeros != nullptr);
+        }
+        else if (zeros != nullptr)
+        {
+            if (rendered && ! zeros->isEmpty())
+                zeros->apply (left, right);
+
+            Tarnex::Gains::addSplitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+        }
         else
-            Tarnex::Gains::splitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+        {
+            Tarnex::Gains::splitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+        }
 
         pos += step;
     }
@@ -486,7 +558,7 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         reset();
 }
 
-void QuorrelVoice::processSubBlock (int position, int n) noexcept
+bool QuorrelVoice::processSubBlock (int position, int n) noexcept
 {
     // Called on the stages themselves (final classes), not through base pointers: every voice
     // does this every sub-block, mostly to find the queues empty.
@@ -532,6 +604,7 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
     }
 
     shTrigger = false;
+    return renders;
 }
 
 } // namespace Tarnex

@@ -2,6 +2,7 @@
 
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
+#include "tarnex/dsp/GainRamps.h"
 #include "tarnex/dsp/Glide.h"
 #include "tarnex/dsp/LinearRamp.h"
 #include "tarnex/dsp/LinearSlew.h"
@@ -69,8 +70,13 @@ public:
     /** As renderVoice, but adds the samples to what left and right hold. */
     void renderVoiceAdding (int n, float* left, float* right) noexcept;
 
-    /** One sub-block of `n` samples at `position` of the scratch buffers. */
-    void processSubBlock (int position, int n) noexcept;
+    /** As renderVoiceAdding, leaving the +0s of silent sub-blocks to `zeros` where it takes
+        them; left and right are the sum's position 0. */
+    void renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept;
+
+    /** One sub-block of `n` samples at `position` of the scratch buffers; false for a silent
+        one, whose signal is zero but for the tiny offsets at its first and middle sample. */
+    bool processSubBlock (int position, int n) noexcept;
 
     /** A key went up: falls back to an older held key or releases the envelopes. */
     void releaseKey (int note) noexcept;
@@ -132,8 +138,9 @@ private:
     float* buffer (int index) const noexcept { return scratchArea + index * bufferSize; }
     void updateKeepAlive() noexcept;
     bool isLastStarted() const noexcept;
-    void renderPieces (int n, float* left, float* right, bool adding) noexcept;
-    void renderPiece (int n, float* left, float* right, bool adding) noexcept;
+    /** Adding when `zeros` is set. */
+    void renderPieces (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
+    void renderPiece (int first, int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
 
     int voiceIndex;
     float* scratchArea = nullptr;

@@ -37,13 +37,24 @@ void SynthVoice::setKeyboardMode (int mode) noexcept
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
+    Tarnex::Gains::DeferredZeroAdds zeros;
+    renderNextBlock (output, startSample, numSamples, zeros);
+
+    if (! zeros.isEmpty())
+        zeros.apply (output.getWritePointer (0, startSample), output.getWritePointer (1, startSample));
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                                  Tarnex::Gains::DeferredZeroAdds& zeros)
+{
     const int channels = output.getNumChannels();
 
     // Stereo output takes the voice's samples straight from its scratch buffers. A cleared
     // buffer goes the long way: addFrom copies into it, which keeps a negative zero.
     if (channels == 2 && ! output.hasBeenCleared())
     {
-        voice.renderVoiceAdding (numSamples, output.getWritePointer (0, startSample), output.getWritePointer (1, startSample));
+        voice.renderVoiceAdding (numSamples, output.getWritePointer (0, startSample), output.getWritePointer (1, startSample),
+                                 zeros);
         return;
     }
 

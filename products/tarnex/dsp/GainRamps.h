@@ -61,6 +61,9 @@ void copyWithGainRamp (float* dst, const float* src, int n, float g0, float g1) 
 void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept;
 void copyWithGain (float* dst, const float* src, int n, float g) noexcept;
 void copySignal (float* dst, const float* src, int n) noexcept;
+
+/** dst += +0: a negative zero turns positive, everything else stays. */
+void addPositiveZero (float* dst, int n) noexcept;
 void clearSignal (float* dst, int n) noexcept;
 
 /** The four coefficients of a 2 x 2 mix (a, b, c, d). */

@@ -78,6 +78,17 @@ void addSilentOffsets (float* a, float* b, const float* signal, int n, float ga,
     }
 }
 
+/** The split of a silent sub-block's signal into buffers that hold +0, with positive gains:
+    only the offsets at its first and middle sample change them. */
+void writeSilentOffsets (float* a, float* b, const float* signal, int n, float ga, float gb) noexcept
+{
+    const int middle = n / 2;
+    a[0] = signal[0] * ga;
+    b[0] = signal[0] * gb;
+    a[middle] = signal[middle] * ga;
+    b[middle] = signal[middle] * gb;
+}
+
 /** The pitch offset of an "OctaveShift" value: whole octaves, rounded. */
 float octaveOffsetFor (float shift) noexcept
 {
@@ -472,7 +483,12 @@ void QuorrelVoice::updateParameters (int numSamples)
 
 void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, nullptr);
+    renderPieces (n, left, right, Target::write, nullptr);
+}
+
+void QuorrelVoice::renderVoiceOverZeros (int n, float* left, float* right) noexcept
+{
+    renderPieces (n, left, right, Target::writeOverZeros, nullptr);
 }
 
 void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
@@ -486,19 +502,20 @@ void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
 
 void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept
 {
-    renderPieces (n, left, right, &zeros);
+    renderPieces (n, left, right, Target::add, &zeros);
 }
 
-void QuorrelVoice::renderPieces (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
+void QuorrelVoice::renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     if (scratchArea == nullptr)
         return;
 
     for (int done = 0; done < n; done += bufferSize)
-        renderPiece (done, std::min (bufferSize, n - done), left, right, zeros);
+        renderPiece (done, std::min (bufferSize, n - done), left, right, target, zeros);
 }
 
-void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
+void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Target target,
+                                Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
@@ -531,13 +548,18 @@ void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
 
         if (! rendered && a0 == a1 && b0 == b1)
         {
-            // A positive gain makes the zeros +0: the sum takes them at its end.
-            if (zeros != nullptr && a0 > 0.0f && b0 > 0.0f && zeros->take (first + pos, step))
+            // Positive gains make the zeros +0: a sum takes them at its end, buffers of +0
+            // hold them already.
+            const bool positive = a0 > 0.0f && b0 > 0.0f;
+
+            if (positive && target == Target::add && zeros->take (first + pos, step))
                 addSilentOffsets (a, b, signal, step, a0, b0);
+            else if (positive && target == Target::writeOverZeros)
+                writeSilentOffsets (a, b, signal, step, a0, b0);
             else
-                splitSilentSubBlock (a, b, signal, step, a0, b0, zeros != nullptr);
+                splitSilentSubBlock (a, b, signal, step, a0, b0, target == Target::add);
         }
-        else if (zeros != nullptr)
+        else if (target == Target::add)
         {
             if (rendered && ! zeros->isEmpty())
                 zeros->apply (left, right);

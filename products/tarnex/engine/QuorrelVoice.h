@@ -67,6 +67,10 @@ public:
     /** Renders n samples (any length, in pieces of the scratch buffers) into left and right. */
     void renderVoice (int n, float* left, float* right) noexcept;
 
+    /** As renderVoice into buffers that hold +0 only, which the zeros of a silent sub-block
+        leave as they are. */
+    void renderVoiceOverZeros (int n, float* left, float* right) noexcept;
+
     /** As renderVoice, but adds the samples to what left and right hold. */
     void renderVoiceAdding (int n, float* left, float* right) noexcept;
 
@@ -138,9 +142,17 @@ private:
     float* buffer (int index) const noexcept { return scratchArea + index * bufferSize; }
     void updateKeepAlive() noexcept;
     bool isLastStarted() const noexcept;
-    /** Adding when `zeros` is set. */
-    void renderPieces (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
-    void renderPiece (int first, int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
+    /** How a render meets its output buffers: add needs the stretch of deferred zeros. */
+    enum class Target
+    {
+        write,
+        writeOverZeros,
+        add
+    };
+
+    void renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
+    void renderPiece (int first, int n, float* left, float* right, Target target,
+                      Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
 
     int voiceIndex;
     float* scratchArea = nullptr;

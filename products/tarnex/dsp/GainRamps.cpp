@@ -104,8 +104,12 @@ void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a
 
 void DeferredZeroAdds::apply (float* a, float* b) noexcept
 {
-    addPositiveZero (a + start, end - start);
-    addPositiveZero (b + start, end - start);
+    if (mayHoldNegativeZeros)
+    {
+        addPositiveZero (a + start, end - start);
+        addPositiveZero (b + start, end - start);
+    }
+
     start = end = 0;
 }
 

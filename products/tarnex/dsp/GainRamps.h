@@ -27,7 +27,8 @@ void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a
     positive one, and a sum that cannot make a new negative zero gives the same either way: a
     positive zero, or a nonzero source that is not denormal. A source that could (with flushed
     denormals, a nearly cancelling one) adds the stretch first. Positions count from the sum's
-    first sample; the stretch stays one run, so a run that would leave a gap is not taken. */
+    first sample; the stretch stays one run, so a run that would leave a gap is not taken. A
+    sum known to hold no negative zero needs no pass at all. */
 struct DeferredZeroAdds
 {
     /** Takes [first, first + n) into the stretch unless that would leave a gap. */
@@ -50,10 +51,12 @@ struct DeferredZeroAdds
 
     bool isEmpty() const noexcept { return start == end; }
 
-    /** Adds +0 over the stretch of both channels (pointers at position 0) and empties it. */
+    /** Adds +0 over the stretch of both channels (pointers at position 0), if they may hold a
+        negative zero, and empties it. */
     void apply (float* a, float* b) noexcept;
 
     int start = 0, end = 0;
+    bool mayHoldNegativeZeros = true;
 };
 
 /** dst = g x src; a constant g0 when g0 equals g1. */

@@ -486,9 +486,9 @@ void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
     renderPieces (n, left, right, Target::write, nullptr);
 }
 
-void QuorrelVoice::renderVoiceOverZeros (int n, float* left, float* right) noexcept
+bool QuorrelVoice::renderVoiceOverZeros (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, Target::writeOverZeros, nullptr);
+    return renderPieces (n, left, right, Target::writeOverZeros, nullptr);
 }
 
 void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
@@ -505,18 +505,23 @@ void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right, Tarnex::
     renderPieces (n, left, right, Target::add, &zeros);
 }
 
-void QuorrelVoice::renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
+bool QuorrelVoice::renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     if (scratchArea == nullptr)
-        return;
+        return false;
+
+    bool onlyOffsets = true;
 
     for (int done = 0; done < n; done += bufferSize)
-        renderPiece (done, std::min (bufferSize, n - done), left, right, target, zeros);
+        onlyOffsets = renderPiece (done, std::min (bufferSize, n - done), left, right, target, zeros) && onlyOffsets;
+
+    return onlyOffsets;
 }
 
-void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Target target,
+bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Target target,
                                 Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
+    bool onlyOffsets = true;
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
     float* const monoSignal = buffer (monoBuffer);
@@ -553,22 +558,37 @@ void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
             const bool positive = a0 > 0.0f && b0 > 0.0f;
 
             if (positive && target == Target::add && zeros->take (first + pos, step))
+            {
                 addSilentOffsets (a, b, signal, step, a0, b0);
+            }
             else if (positive && target == Target::writeOverZeros)
+            {
                 writeSilentOffsets (a, b, signal, step, a0, b0);
+            }
             else
+            {
                 splitSilentSubBlock (a, b, signal, step, a0, b0, target == Target::add);
+                onlyOffsets = false;
+            }
         }
         else if (target == Target::add)
         {
-            if (rendered && ! zeros->isEmpty())
-                zeros->apply (left, right);
+            // Adding silence makes no negative zero where there was none; sound can.
+            if (rendered)
+            {
+                if (! zeros->isEmpty())
+                    zeros->apply (left, right);
+
+                zeros->mayHoldNegativeZeros = true;
+            }
 
             Tarnex::Gains::addSplitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+            onlyOffsets = false;
         }
         else
         {
             Tarnex::Gains::splitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+            onlyOffsets = false;
         }
 
         pos += step;
@@ -578,6 +598,8 @@ void QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
 
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
+
+    return onlyOffsets;
 }
 
 bool QuorrelVoice::processSubBlock (int position, int n) noexcept

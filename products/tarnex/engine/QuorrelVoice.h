@@ -68,8 +68,9 @@ public:
     void renderVoice (int n, float* left, float* right) noexcept;
 
     /** As renderVoice into buffers that hold +0 only, which the zeros of a silent sub-block
-        leave as they are. */
-    void renderVoiceOverZeros (int n, float* left, float* right) noexcept;
+        leave as they are; true when it wrote nothing but silent sub-blocks' offsets times
+        positive gains. */
+    bool renderVoiceOverZeros (int n, float* left, float* right) noexcept;
 
     /** As renderVoice, but adds the samples to what left and right hold. */
     void renderVoiceAdding (int n, float* left, float* right) noexcept;
@@ -150,8 +151,9 @@ private:
         add
     };
 
-    void renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
-    void renderPiece (int first, int n, float* left, float* right, Target target,
+    /** True when only silent offsets were written or added. */
+    bool renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
+    bool renderPiece (int first, int n, float* left, float* right, Target target,
                       Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
 
     int voiceIndex;

@@ -38,6 +38,7 @@ void SynthVoice::setKeyboardMode (int mode) noexcept
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
     Tarnex::Gains::DeferredZeroAdds zeros;
+    zeros.mayHoldNegativeZeros = ! output.hasBeenCleared();
     renderNextBlock (output, startSample, numSamples, zeros);
 
     if (! zeros.isEmpty())
@@ -67,8 +68,11 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
 
         // The samples addFrom gives from buffers of the voice's own: it copies the first piece
         // of the left channel into the cleared buffer (keeping a negative zero) and adds the
-        // rest to its +0s.
-        voice.renderVoiceOverZeros (numSamples, l, r);
+        // rest to its +0s. Offsets alone leave no negative zero to turn.
+        if (voice.renderVoiceOverZeros (numSamples, l, r))
+            return;
+
+        zeros.mayHoldNegativeZeros = true;
 
         for (int done = 0; done < numSamples; done += QuorrelVoice::bufferSize)
         {

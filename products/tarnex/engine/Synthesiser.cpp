@@ -179,6 +179,7 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
 {
     updateParameters (numSamples);
     Tarnex::Gains::DeferredZeroAdds zeros;
+    zeros.mayHoldNegativeZeros = ! buffer.hasBeenCleared();
 
     for (int i = 0; i < numSynthVoices; ++i)
         getSynthVoice (i)->renderNextBlock (buffer, startSample, numSamples, zeros);

@@ -616,12 +616,16 @@ bool QuorrelVoice::processSubBlock (int position, int n) noexcept
     if (control.lfoClock())
         shTrigger = true;
 
-    control.advance (n);
+    // An idle envelope stays idle through the sub-block, and only a rendering one (which an
+    // open amplifier gain makes of an active voice) reads its zeros.
+    const bool envelopeWritten = control.envelope.getStage() != Envelope::idle
+                                 || (active && mixerStage.getStage().isGainActive());
+    control.advance (n, envelopeWritten);
     const bool audible = mixerStage.isAudible (control.isEnvelopeActive());
     const bool renders = audible && active;
+    const float envelopeEnd = envelopeWritten ? buffer (envelopeBuffer)[n - 1] : 0.0f;
 
-    const VoiceControls controls { control, buffer (envelopeBuffer)[n - 1], generatorStage.getNotePitch(), shHeld,
-                                   fmShDepth, renders };
+    const VoiceControls controls { control, envelopeEnd, generatorStage.getNotePitch(), shHeld, fmShDepth, renders };
     generatorStage.updateModulation (controls);
     mixerStage.updateModulation (controls);
 

@@ -101,8 +101,9 @@ public:
     }
     bool lfoClock() const noexcept { return lfo.clock; }
 
-    /** Renders n envelope samples (at most 8192) and moves the LFO on. */
-    void advance (int n);
+    /** Renders n envelope samples (at most 8192) and moves the LFO on. An idle envelope writes
+        its zeros only when `writeIdle` says someone reads them (it stays idle meanwhile). */
+    void advance (int n, bool writeIdle = true);
 
     bool isEnvelopeActive() const noexcept { return envelopeActive; }
     bool repeatsWithoutKeys() const noexcept { return repeatWithoutKeys; }

@@ -446,6 +446,12 @@ void QuorrelVoice::setTuning (const Tuning& tuning)
 
 void QuorrelVoice::updateParameters (int numSamples)
 {
+    noteProcessingThread();
+    updateSubBlockParameters (numSamples);
+}
+
+void QuorrelVoice::updateSubBlockParameters (int numSamples)
+{
     if (resetPending)
     {
         for (auto* binding : parameters)
@@ -454,7 +460,7 @@ void QuorrelVoice::updateParameters (int numSamples)
         controlStage.getStage().requestLfoReset();
     }
 
-    processQueuedParameters (numSamples);
+    drainQueuedParameters (numSamples);
 
     if (glide.isMoving() || bendRamp.isMoving() || pitchDirty)
     {
@@ -526,6 +532,11 @@ bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
     auto& control = controlStage.getStage();
     float* const monoSignal = buffer (monoBuffer);
 
+    // One thread renders the piece: the blocks note it here, not in every sub-block's pass.
+    for (auto* block : std::initializer_list<Tarnex_XModdedProcessor*> { this, &controlStage, &generatorStage,
+                                                                         &sampleHoldStage, &mixerStage })
+        block->noteProcessingThread();
+
     for (int pos = 0; pos < n;)
     {
         control.prepareSubBlock (keyboard.anyHeld());
@@ -535,7 +546,7 @@ bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
         if (onSubBlock)
             onSubBlock (step);
 
-        updateParameters (step);
+        updateSubBlockParameters (step);
         const bool rendered = processSubBlock (pos, step);
 
         updatePan();
@@ -605,11 +616,11 @@ bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
 bool QuorrelVoice::processSubBlock (int position, int n) noexcept
 {
     // Called on the stages themselves (final classes), not through base pointers: every voice
-    // does this every sub-block, mostly to find the queues empty.
-    controlStage.processQueuedParameters (n);
-    generatorStage.processQueuedParameters (n);
-    sampleHoldStage.processQueuedParameters (n);
-    mixerStage.processQueuedParameters (n);
+    // does this every sub-block, mostly to find the queues empty. The render noted the thread.
+    controlStage.drainQueuedParameters (n);
+    generatorStage.drainQueuedParameters (n);
+    sampleHoldStage.drainQueuedParameters (n);
+    mixerStage.drainQueuedParameters (n);
 
     auto& control = controlStage.getStage();
 

@@ -79,8 +79,9 @@ public:
         them; left and right are the sum's position 0. */
     void renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept;
 
-    /** One sub-block of `n` samples at `position` of the scratch buffers; false for a silent
-        one, whose signal is zero but for the tiny offsets at its first and middle sample. */
+    /** One sub-block of `n` samples at `position` of the scratch buffers, inside a render (which
+        notes the processing thread); false for a silent one, whose signal is zero but for the
+        tiny offsets at its first and middle sample. */
     bool processSubBlock (int position, int n) noexcept;
 
     /** A key went up: falls back to an older held key or releases the envelopes. */
@@ -142,6 +143,9 @@ public:
 private:
     float* buffer (int index) const noexcept { return scratchArea + index * bufferSize; }
     void updateKeepAlive() noexcept;
+
+    /** updateParameters inside a render, which noted the processing thread. */
+    void updateSubBlockParameters (int numSamples);
     bool isLastStarted() const noexcept;
     /** How a render meets its output buffers: add needs the stretch of deferred zeros. */
     enum class Target

@@ -261,19 +261,6 @@ void QuorrelVoice::startNote (int note, float velocity)
     updatePan();
 }
 
-void QuorrelVoice::updatePan() noexcept
-{
-    const double position = std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f);
-
-    // Every sub-block asks. A slew resting on this very value (a zero's sign included) would
-    // take the target, start a step and end it again at the next advance: nothing to do.
-    const bool resting = ! panSlew.isMoving() && panSlew.current == panSlew.target
-                         && std::signbit (panSlew.current) == std::signbit (panSlew.target);
-
-    if (! (resting && position == panSlew.target && std::signbit (position) == std::signbit (panSlew.target)))
-        panSlew.setTarget (position);
-}
-
 void QuorrelVoice::updateKeyboardPitch() noexcept
 {
     glide.setTarget (static_cast<float> (keyboard.getLowNote()) * unitsPerKey);

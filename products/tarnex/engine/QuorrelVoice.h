@@ -15,7 +15,9 @@
 #include "tarnex/stages/KV_SampleHoldStage.h"
 #include "tarnex/voice/Keyboard.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -205,5 +207,19 @@ private:
     bool freshStart = true;
     std::atomic<int> subBlockSize { 64 };
 };
+
+// Inline: every voice asks every sub-block.
+inline void QuorrelVoice::updatePan() noexcept
+{
+    const double position = std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f);
+
+    // Every sub-block asks. A slew resting on this very value (a zero's sign included) would
+    // take the target, start a step and end it again at the next advance: nothing to do.
+    const bool resting = ! panSlew.isMoving() && panSlew.current == panSlew.target
+                         && std::signbit (panSlew.current) == std::signbit (panSlew.target);
+
+    if (! (resting && position == panSlew.target && std::signbit (position) == std::signbit (panSlew.target)))
+        panSlew.setTarget (position);
+}
 
 } // namespace Tarnex

@@ -186,11 +186,8 @@ void ControlStage::prepareSubBlock (bool keysHeld)
     }
 }
 
-int ControlStage::nextEventDistance() const noexcept
+int ControlStage::periodDistance() const noexcept
 {
-    if (lfo.edgeCountdown != 0)
-        return lfo.edgeCountdown;
-
     const double period = lfo.rate > 0.0f ? std::floor (sampleRate / lfo.rate + 0.5) : 0.0;
     return period >= 2147483647.0 ? 2147483647 : std::max (1, static_cast<int> (period));
 }

@@ -78,7 +78,7 @@ public:
 
     /** Samples to the next LFO half-period boundary (a whole unsynchronised period at a
         boundary); never less than 1, so the voice's loop always advances. */
-    int nextEventDistance() const noexcept;
+    int nextEventDistance() const noexcept { return lfo.edgeCountdown != 0 ? lfo.edgeCountdown : periodDistance(); }
 
     float lfoValue() const noexcept
     {
@@ -120,6 +120,9 @@ public:
     static constexpr int largestSubBlock = bufferSize / 2;
 
 private:
+    /** A whole unsynchronised period in samples, at least 1. */
+    int periodDistance() const noexcept;
+
     void handleNoteOn();
     void handleNoteOff();
 

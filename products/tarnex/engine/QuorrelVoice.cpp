@@ -31,39 +31,6 @@ constexpr float wheelTop = 16383.0f;
 constexpr float silentGain = 0.00001f;
 constexpr int largestSubBlock = MixerStage::largestHostBlock;   // the generator renders twice as many samples
 
-/** The pan split of a silent sub-block's signal (zeros but for its first and middle sample)
-    with steady gains: what the split gives, without multiplying the zeros one by one. Adding
-    +0 still turns a negative zero in the output into a positive one, as the split does. */
-void splitSilentSubBlock (float* a, float* b, const float* signal, int n, float ga, float gb, bool adding) noexcept
-{
-    const int middle = n / 2;
-    const float zeroA = 0.0f * ga, zeroB = 0.0f * gb;
-
-    if (! adding)
-    {
-        std::fill (a, a + n, zeroA);
-        std::fill (b, b + n, zeroB);
-        a[0] = signal[0] * ga;
-        b[0] = signal[0] * gb;
-        a[middle] = signal[middle] * ga;
-        b[middle] = signal[middle] * gb;
-        return;
-    }
-
-    const float firstA = a[0], firstB = b[0], middleA = a[middle], middleB = b[middle];
-
-    for (int i = 0; i < n; ++i)
-    {
-        a[i] = a[i] + zeroA;
-        b[i] = b[i] + zeroB;
-    }
-
-    a[0] = firstA + signal[0] * ga;
-    b[0] = firstB + signal[0] * gb;
-    a[middle] = middleA + signal[middle] * ga;
-    b[middle] = middleB + signal[middle] * gb;
-}
-
 /** The adding split of a silent sub-block's signal but for the zeros' +0s: the offsets at its
     first and middle sample times the gains. */
 void addSilentOffsets (float* a, float* b, const float* signal, int n, float ga, float gb) noexcept
@@ -549,25 +516,17 @@ bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Tar
         float* const b = right + first + pos;
         const float* const signal = monoSignal + pos;
 
-        if (! rendered && a0 == a1 && b0 == b1)
-        {
-            // Positive gains make the zeros +0: a sum takes them at its end, buffers of +0
-            // hold them already.
-            const bool positive = a0 > 0.0f && b0 > 0.0f;
+        // Silence at steady positive gains: the zeros' products are +0, which a sum takes at
+        // its end and buffers of +0 hold already.
+        const bool steadySilence = ! rendered && a0 == a1 && b0 == b1 && a0 > 0.0f && b0 > 0.0f;
 
-            if (positive && target == Target::add && zeros->take (first + pos, step))
-            {
-                addSilentOffsets (a, b, signal, step, a0, b0);
-            }
-            else if (positive && target == Target::writeOverZeros)
-            {
-                writeSilentOffsets (a, b, signal, step, a0, b0);
-            }
-            else
-            {
-                splitSilentSubBlock (a, b, signal, step, a0, b0, target == Target::add);
-                onlyOffsets = false;
-            }
+        if (steadySilence && target == Target::add && zeros->take (first + pos, step))
+        {
+            addSilentOffsets (a, b, signal, step, a0, b0);
+        }
+        else if (steadySilence && target == Target::writeOverZeros)
+        {
+            writeSilentOffsets (a, b, signal, step, a0, b0);
         }
         else if (target == Target::add)
         {

@@ -102,6 +102,23 @@ void addSplitWithGainRamps (float* a, float* b, const float* src, int n, float a
     }
 }
 
+void DeferredZeroAdds::apply (float* a, float* b) noexcept
+{
+    if (mayHoldNegativeZeros)
+    {
+        addPositiveZero (a + start, end - start);
+        addPositiveZero (b + start, end - start);
+    }
+
+    start = end = 0;
+}
+
+void addPositiveZero (float* dst, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = dst[i] + 0.0f;
+}
+
 void copyWithGainRampAlways (float* dst, const float* src, int n, float g0, float g1) noexcept
 {
     if (n <= 0)

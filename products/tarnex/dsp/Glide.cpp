@@ -73,11 +73,6 @@ void Glide::snap() noexcept
     finish();
 }
 
-bool Glide::isMoving() const noexcept
-{
-    return from != to && std::abs (progress.offset) > progress.tolerance;
-}
-
 void Glide::finish() noexcept
 {
     progress.base = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "tarnex/dsp/EnvelopeSegment.h"
 
+#include <cmath>
+
 namespace Tarnex
 {
 
@@ -32,7 +34,7 @@ public:
 
     float getValue() const noexcept { return from + progress.value() * (to - from); }
     float getTarget() const noexcept { return to; }
-    bool isMoving() const noexcept;
+    bool isMoving() const noexcept { return from != to && std::abs (progress.offset) > progress.tolerance; }
 
     const EnvelopeSegment& getProgress() const noexcept { return progress; }
 

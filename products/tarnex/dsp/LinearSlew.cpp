@@ -20,11 +20,8 @@ void KV_LinearSlew::setTarget (double x) noexcept
     target = x;
 }
 
-void KV_LinearSlew::advance (int numSamples) noexcept
+void KV_LinearSlew::moveOn (int numSamples) noexcept
 {
-    if (step == 0.0 || numSamples <= 0)
-        return;
-
     const double distance = target - current;
     const double move = numSamples * step;
 

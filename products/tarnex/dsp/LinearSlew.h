@@ -16,12 +16,19 @@ struct KV_LinearSlew
     /** With a slew time of 0 the value jumps at once. */
     void setTarget (double x) noexcept;
 
-    void advance (int numSamples) noexcept;
+    void advance (int numSamples) noexcept
+    {
+        if (step != 0.0 && numSamples > 0)
+            moveOn (numSamples);
+    }
 
     /** A slew in progress keeps its rate in units per second. */
     void setSampleRate (float newSampleRate) noexcept;
 
     bool isMoving() const noexcept { return step != 0.0; }
+
+private:
+    void moveOn (int numSamples) noexcept;
 };
 
 /** A 0..1 crossfade moved by a slew: a full change takes the crossfade time. Audio thread. */

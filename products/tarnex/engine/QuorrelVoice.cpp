@@ -31,6 +31,31 @@ constexpr float wheelTop = 16383.0f;
 constexpr float silentGain = 0.00001f;
 constexpr int largestSubBlock = MixerStage::largestHostBlock;   // the generator renders twice as many samples
 
+/** The adding split of a silent sub-block's signal but for the zeros' +0s: the offsets at its
+    first and middle sample times the gains. */
+void addSilentOffsets (float* a, float* b, const float* signal, int n, float ga, float gb) noexcept
+{
+    a[0] += signal[0] * ga;
+    b[0] += signal[0] * gb;
+
+    if (const int middle = n / 2; middle != 0)
+    {
+        a[middle] += signal[middle] * ga;
+        b[middle] += signal[middle] * gb;
+    }
+}
+
+/** The split of a silent sub-block's signal into buffers that hold +0, with positive gains:
+    only the offsets at its first and middle sample change them. */
+void writeSilentOffsets (float* a, float* b, const float* signal, int n, float ga, float gb) noexcept
+{
+    const int middle = n / 2;
+    a[0] = signal[0] * ga;
+    b[0] = signal[0] * gb;
+    a[middle] = signal[middle] * ga;
+    b[middle] = signal[middle] * gb;
+}
+
 /** The pitch offset of an "OctaveShift" value: whole octaves, rounded. */
 float octaveOffsetFor (float shift) noexcept
 {
@@ -201,19 +226,6 @@ void QuorrelVoice::startNote (int note, float velocity)
     }
 
     updatePan();
-}
-
-void QuorrelVoice::updatePan() noexcept
-{
-    const double position = std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f);
-
-    // Every sub-block asks. A slew resting on this very value (a zero's sign included) would
-    // take the target, start a step and end it again at the next advance: nothing to do.
-    const bool resting = ! panSlew.isMoving() && panSlew.current == panSlew.target
-                         && std::signbit (panSlew.current) == std::signbit (panSlew.target);
-
-    if (! (resting && position == panSlew.target && std::signbit (position) == std::signbit (panSlew.target)))
-        panSlew.setTarget (position);
 }
 
 void QuorrelVoice::updateKeyboardPitch() noexcept
@@ -388,6 +400,12 @@ void QuorrelVoice::setTuning (const Tuning& tuning)
 
 void QuorrelVoice::updateParameters (int numSamples)
 {
+    noteProcessingThread();
+    updateSubBlockParameters (numSamples);
+}
+
+void QuorrelVoice::updateSubBlockParameters (int numSamples)
+{
     if (resetPending)
     {
         for (auto* binding : parameters)
@@ -396,7 +414,7 @@ void QuorrelVoice::updateParameters (int numSamples)
         controlStage.getStage().requestLfoReset();
     }
 
-    processQueuedParameters (numSamples);
+    drainQueuedParameters (numSamples);
 
     if (glide.isMoving() || bendRamp.isMoving() || pitchDirty)
     {
@@ -425,31 +443,53 @@ void QuorrelVoice::updateParameters (int numSamples)
 
 void QuorrelVoice::renderVoice (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, false);
+    renderPieces (n, left, right, Target::write, nullptr);
+}
+
+bool QuorrelVoice::renderVoiceOverZeros (int n, float* left, float* right) noexcept
+{
+    return renderPieces (n, left, right, Target::writeOverZeros, nullptr);
 }
 
 void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right) noexcept
 {
-    renderPieces (n, left, right, true);
+    Tarnex::Gains::DeferredZeroAdds zeros;
+    renderVoiceAdding (n, left, right, zeros);
+
+    if (! zeros.isEmpty())
+        zeros.apply (left, right);
 }
 
-void QuorrelVoice::renderPieces (int n, float* left, float* right, bool adding) noexcept
+void QuorrelVoice::renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept
+{
+    renderPieces (n, left, right, Target::add, &zeros);
+}
+
+bool QuorrelVoice::renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
     if (scratchArea == nullptr)
-        return;
+        return false;
+
+    bool onlyOffsets = true;
 
     for (int done = 0; done < n; done += bufferSize)
-    {
-        const int k = std::min (bufferSize, n - done);
-        renderPiece (k, left + done, right + done, adding);
-    }
+        onlyOffsets = renderPiece (done, std::min (bufferSize, n - done), left, right, target, zeros) && onlyOffsets;
+
+    return onlyOffsets;
 }
 
-void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) noexcept
+bool QuorrelVoice::renderPiece (int first, int n, float* left, float* right, Target target,
+                                Tarnex::Gains::DeferredZeroAdds* zeros) noexcept
 {
+    bool onlyOffsets = true;
     int limit = std::min (subBlockSize.load(), largestSubBlock);
     auto& control = controlStage.getStage();
     float* const monoSignal = buffer (monoBuffer);
+
+    // One thread renders the piece: the blocks note it here, not in every sub-block's pass.
+    for (auto* block : std::initializer_list<Tarnex_XModdedProcessor*> { this, &controlStage, &generatorStage,
+                                                                         &sampleHoldStage, &mixerStage })
+        block->noteProcessingThread();
 
     for (int pos = 0; pos < n;)
     {
@@ -460,8 +500,8 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         if (onSubBlock)
             onSubBlock (step);
 
-        updateParameters (step);
-        processSubBlock (pos, step);
+        updateSubBlockParameters (step);
+        const bool rendered = processSubBlock (pos, step);
 
         updatePan();
         const auto before = static_cast<float> (panSlew.current);
@@ -472,10 +512,41 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
         const float a0 = panGain * (1.0f - before), b0 = panGain * (1.0f + before);
         const float a1 = panGain * (1.0f - after), b1 = panGain * (1.0f + after);
 
-        if (adding)
-            Tarnex::Gains::addSplitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+        float* const a = left + first + pos;
+        float* const b = right + first + pos;
+        const float* const signal = monoSignal + pos;
+
+        // Silence at steady positive gains: the zeros' products are +0, which a sum takes at
+        // its end and buffers of +0 hold already.
+        const bool steadySilence = ! rendered && a0 == a1 && b0 == b1 && a0 > 0.0f && b0 > 0.0f;
+
+        if (steadySilence && target == Target::add && zeros->take (first + pos, step))
+        {
+            addSilentOffsets (a, b, signal, step, a0, b0);
+        }
+        else if (steadySilence && target == Target::writeOverZeros)
+        {
+            writeSilentOffsets (a, b, signal, step, a0, b0);
+        }
+        else if (target == Target::add)
+        {
+            // Adding silence makes no negative zero where there was none; sound can.
+            if (rendered)
+            {
+                if (! zeros->isEmpty())
+                    zeros->apply (left, right);
+
+                zeros->mayHoldNegativeZeros = true;
+            }
+
+            Tarnex::Gains::addSplitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+            onlyOffsets = false;
+        }
         else
-            Tarnex::Gains::splitWithGainRamps (left + pos, right + pos, monoSignal + pos, step, a0, b0, a1, b1);
+        {
+            Tarnex::Gains::splitWithGainRamps (a, b, signal, step, a0, b0, a1, b1);
+            onlyOffsets = false;
+        }
 
         pos += step;
     }
@@ -484,28 +555,34 @@ void QuorrelVoice::renderPiece (int n, float* left, float* right, bool adding) n
 
     if (releasing && (! keepAlive || (polyMode && ! isLastStarted())))
         reset();
+
+    return onlyOffsets;
 }
 
-void QuorrelVoice::processSubBlock (int position, int n) noexcept
+bool QuorrelVoice::processSubBlock (int position, int n) noexcept
 {
     // Called on the stages themselves (final classes), not through base pointers: every voice
-    // does this every sub-block, mostly to find the queues empty.
-    controlStage.processQueuedParameters (n);
-    generatorStage.processQueuedParameters (n);
-    sampleHoldStage.processQueuedParameters (n);
-    mixerStage.processQueuedParameters (n);
+    // does this every sub-block, mostly to find the queues empty. The render noted the thread.
+    controlStage.drainQueuedParameters (n);
+    generatorStage.drainQueuedParameters (n);
+    sampleHoldStage.drainQueuedParameters (n);
+    mixerStage.drainQueuedParameters (n);
 
     auto& control = controlStage.getStage();
 
     if (control.lfoClock())
         shTrigger = true;
 
-    control.advance (n);
+    // An idle envelope stays idle through the sub-block, and only a rendering one (which an
+    // open amplifier gain makes of an active voice) reads its zeros.
+    const bool envelopeWritten = control.envelope.getStage() != Envelope::idle
+                                 || (active && mixerStage.getStage().isGainActive());
+    control.advance (n, envelopeWritten);
     const bool audible = mixerStage.isAudible (control.isEnvelopeActive());
     const bool renders = audible && active;
+    const float envelopeEnd = envelopeWritten ? buffer (envelopeBuffer)[n - 1] : 0.0f;
 
-    const VoiceControls controls { control, buffer (envelopeBuffer)[n - 1], generatorStage.getNotePitch(), shHeld,
-                                   fmShDepth, renders };
+    const VoiceControls controls { control, envelopeEnd, generatorStage.getNotePitch(), shHeld, fmShDepth, renders };
     generatorStage.updateModulation (controls);
     mixerStage.updateModulation (controls);
 
@@ -532,6 +609,7 @@ void QuorrelVoice::processSubBlock (int position, int n) noexcept
     }
 
     shTrigger = false;
+    return renders;
 }
 
 } // namespace Tarnex

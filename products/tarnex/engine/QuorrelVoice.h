@@ -2,6 +2,7 @@
 
 #include "core/bindings/RampedQueueableParameter.h"
 #include "core/bindings/StaticParameter.h"
+#include "tarnex/dsp/GainRamps.h"
 #include "tarnex/dsp/Glide.h"
 #include "tarnex/dsp/LinearRamp.h"
 #include "tarnex/dsp/LinearSlew.h"
@@ -14,7 +15,9 @@
 #include "tarnex/stages/KV_SampleHoldStage.h"
 #include "tarnex/voice/Keyboard.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -66,11 +69,22 @@ public:
     /** Renders n samples (any length, in pieces of the scratch buffers) into left and right. */
     void renderVoice (int n, float* left, float* right) noexcept;
 
+    /** As renderVoice into buffers that hold +0 only, which the zeros of a silent sub-block
+        leave as they are; true when it wrote nothing but silent sub-blocks' offsets times
+        positive gains. */
+    bool renderVoiceOverZeros (int n, float* left, float* right) noexcept;
+
     /** As renderVoice, but adds the samples to what left and right hold. */
     void renderVoiceAdding (int n, float* left, float* right) noexcept;
 
-    /** One sub-block of `n` samples at `position` of the scratch buffers. */
-    void processSubBlock (int position, int n) noexcept;
+    /** As renderVoiceAdding, leaving the +0s of silent sub-blocks to `zeros` where it takes
+        them; left and right are the sum's position 0. */
+    void renderVoiceAdding (int n, float* left, float* right, Tarnex::Gains::DeferredZeroAdds& zeros) noexcept;
+
+    /** One sub-block of `n` samples at `position` of the scratch buffers, inside a render (which
+        notes the processing thread); false for a silent one, whose signal is zero but for the
+        tiny offsets at its first and middle sample. */
+    bool processSubBlock (int position, int n) noexcept;
 
     /** A key went up: falls back to an older held key or releases the envelopes. */
     void releaseKey (int note) noexcept;
@@ -131,9 +145,22 @@ public:
 private:
     float* buffer (int index) const noexcept { return scratchArea + index * bufferSize; }
     void updateKeepAlive() noexcept;
+
+    /** updateParameters inside a render, which noted the processing thread. */
+    void updateSubBlockParameters (int numSamples);
     bool isLastStarted() const noexcept;
-    void renderPieces (int n, float* left, float* right, bool adding) noexcept;
-    void renderPiece (int n, float* left, float* right, bool adding) noexcept;
+    /** How a render meets its output buffers: add needs the stretch of deferred zeros. */
+    enum class Target
+    {
+        write,
+        writeOverZeros,
+        add
+    };
+
+    /** True when only silent offsets were written or added. */
+    bool renderPieces (int n, float* left, float* right, Target target, Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
+    bool renderPiece (int first, int n, float* left, float* right, Target target,
+                      Tarnex::Gains::DeferredZeroAdds* zeros) noexcept;
 
     int voiceIndex;
     float* scratchArea = nullptr;
@@ -180,5 +207,19 @@ private:
     bool freshStart = true;
     std::atomic<int> subBlockSize { 64 };
 };
+
+// Inline: every voice asks every sub-block.
+inline void QuorrelVoice::updatePan() noexcept
+{
+    const double position = std::clamp (panSpread.getTarget() * panPosition, -1.0f, 1.0f);
+
+    // Every sub-block asks. A slew resting on this very value (a zero's sign included) would
+    // take the target, start a step and end it again at the next advance: nothing to do.
+    const bool resting = ! panSlew.isMoving() && panSlew.current == panSlew.target
+                         && std::signbit (panSlew.current) == std::signbit (panSlew.target);
+
+    if (! (resting && position == panSlew.target && std::signbit (position) == std::signbit (panSlew.target)))
+        panSlew.setTarget (position);
+}
 
 } // namespace Tarnex

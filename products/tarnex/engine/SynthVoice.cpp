@@ -37,13 +37,53 @@ void SynthVoice::setKeyboardMode (int mode) noexcept
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
+    Tarnex::Gains::DeferredZeroAdds zeros;
+    zeros.mayHoldNegativeZeros = ! output.hasBeenCleared();
+    renderNextBlock (output, startSample, numSamples, zeros);
+
+    if (! zeros.isEmpty())
+        zeros.apply (output.getWritePointer (0, startSample), output.getWritePointer (1, startSample));
+}
+
+void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                                  Tarnex::Gains::DeferredZeroAdds& zeros)
+{
     const int channels = output.getNumChannels();
 
-    // Stereo output takes the voice's samples straight from its scratch buffers. A cleared
-    // buffer goes the long way: addFrom copies into it, which keeps a negative zero.
-    if (channels == 2 && ! output.hasBeenCleared())
+    // Stereo output takes the voice's samples straight from its scratch buffers.
+    if (channels == 2)
     {
-        voice.renderVoiceAdding (numSamples, output.getWritePointer (0, startSample), output.getWritePointer (1, startSample));
+        if (numSamples <= 0)
+            return;
+
+        const bool cleared = output.hasBeenCleared();
+        float* const l = output.getWritePointer (0, startSample);
+        float* const r = output.getWritePointer (1, startSample);
+
+        if (! cleared)
+        {
+            voice.renderVoiceAdding (numSamples, l, r, zeros);
+            return;
+        }
+
+        // The samples addFrom gives from buffers of the voice's own: it copies the first piece
+        // of the left channel into the cleared buffer (keeping a negative zero) and adds the
+        // rest to its +0s. Offsets alone leave no negative zero to turn.
+        if (voice.renderVoiceOverZeros (numSamples, l, r))
+            return;
+
+        zeros.mayHoldNegativeZeros = true;
+
+        for (int done = 0; done < numSamples; done += QuorrelVoice::bufferSize)
+        {
+            const int n = juce::jmin (QuorrelVoice::bufferSize, numSamples - done);
+
+            if (done > 0)
+                Tarnex::Gains::addPositiveZero (l + done, n);
+
+            Tarnex::Gains::addPositiveZero (r + done, n);
+        }
+
         return;
     }
 
@@ -52,12 +92,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSam
         const int n = juce::jmin (QuorrelVoice::bufferSize, numSamples - done);
         voice.renderVoice (n, left.data(), right.data());
 
-        if (channels == 2)
-        {
-            output.addFrom (0, startSample + done, left.data(), n);
-            output.addFrom (1, startSample + done, right.data(), n);
-        }
-        else if (channels > 0)
+        if (channels > 0)
         {
             output.addFrom (0, startSample + done, left.data(), n);
             output.addFrom (0, startSample + done, right.data(), n);

@@ -34,6 +34,11 @@ public:
 
     /** Two channels get left and right; any other count gets their sum in channel 0. */
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+
+    /** As renderNextBlock; a stereo sum leaves the +0s of silent sub-blocks to `zeros`, whose
+        positions count from startSample. */
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                          Tarnex::Gains::DeferredZeroAdds& zeros);
     using juce::SynthesiserVoice::renderNextBlock;
 
     void setReleasedNote (int note) noexcept { releasedNote = note; }

@@ -178,9 +178,14 @@ void Synthesiser::updateParameters (int numSamples)
 void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
     updateParameters (numSamples);
+    Tarnex::Gains::DeferredZeroAdds zeros;
+    zeros.mayHoldNegativeZeros = ! buffer.hasBeenCleared();
 
     for (int i = 0; i < numSynthVoices; ++i)
-        getSynthVoice (i)->renderNextBlock (buffer, startSample, numSamples);
+        getSynthVoice (i)->renderNextBlock (buffer, startSample, numSamples, zeros);
+
+    if (! zeros.isEmpty())
+        zeros.apply (buffer.getWritePointer (0, startSample), buffer.getWritePointer (1, startSample));
 }
 
 void Synthesiser::handleMidiEvent (const juce::MidiMessage& message)

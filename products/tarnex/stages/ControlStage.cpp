@@ -186,21 +186,23 @@ void ControlStage::prepareSubBlock (bool keysHeld)
     }
 }
 
-int ControlStage::nextEventDistance() const noexcept
+int ControlStage::periodDistance() const noexcept
 {
-    if (lfo.edgeCountdown != 0)
-        return lfo.edgeCountdown;
-
     const double period = lfo.rate > 0.0f ? std::floor (sampleRate / lfo.rate + 0.5) : 0.0;
     return period >= 2147483647.0 ? 2147483647 : std::max (1, static_cast<int> (period));
 }
 
-void ControlStage::advance (int n)
+void ControlStage::advance (int n, bool writeIdle)
 {
     envelopeActive = envelope.getStage() != Envelope::idle;
 
     if (envelopeBuffer != nullptr)
-        envelope.render (envelopeBuffer, std::min (n, bufferSize));
+    {
+        if (envelopeActive || writeIdle)
+            envelope.render (envelopeBuffer, std::min (n, bufferSize));
+        else
+            envelope.setCurrentValue (0.0f);   // all an idle render does besides its zeros
+    }
 
     envelopeActive = envelopeActive || envelope.getStage() != Envelope::idle;
 

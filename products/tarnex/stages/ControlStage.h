@@ -78,7 +78,7 @@ public:
 
     /** Samples to the next LFO half-period boundary (a whole unsynchronised period at a
         boundary); never less than 1, so the voice's loop always advances. */
-    int nextEventDistance() const noexcept;
+    int nextEventDistance() const noexcept { return lfo.edgeCountdown != 0 ? lfo.edgeCountdown : periodDistance(); }
 
     float lfoValue() const noexcept
     {
@@ -101,8 +101,9 @@ public:
     }
     bool lfoClock() const noexcept { return lfo.clock; }
 
-    /** Renders n envelope samples (at most 8192) and moves the LFO on. */
-    void advance (int n);
+    /** Renders n envelope samples (at most 8192) and moves the LFO on. An idle envelope writes
+        its zeros only when `writeIdle` says someone reads them (it stays idle meanwhile). */
+    void advance (int n, bool writeIdle = true);
 
     bool isEnvelopeActive() const noexcept { return envelopeActive; }
     bool repeatsWithoutKeys() const noexcept { return repeatWithoutKeys; }
@@ -119,6 +120,9 @@ public:
     static constexpr int largestSubBlock = bufferSize / 2;
 
 private:
+    /** A whole unsynchronised period in samples, at least 1. */
+    int periodDistance() const noexcept;
+
     void handleNoteOn();
     void handleNoteOff();
 

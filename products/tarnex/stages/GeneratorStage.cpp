@@ -58,6 +58,7 @@ int GeneratorStage::oscillator2PitchWord() const noexcept
 
 void GeneratorStage::updateOscillator1Pitch() noexcept
 {
+    deferralCurrent = false;
     const int p = oscillator1PitchWord();
 
     // In LFO mode a pitch at or below 0 keeps the last frequency.
@@ -74,6 +75,7 @@ void GeneratorStage::updateOscillator1Pitch() noexcept
 
 void GeneratorStage::updateOscillator2Pitch() noexcept
 {
+    deferralCurrent = false;
     pitch2Deferred = false;
     oscillator2.setPitch (oscillator2PitchWord());
 }
@@ -92,10 +94,13 @@ void GeneratorStage::deferPitchUpdates() noexcept
     deferredPitch2 = oscillator2PitchWord();
     oscillator2.clampedPitch = deferredPitch2;
     pitch2Deferred = true;
+    deferralCurrent = true;
 }
 
 void GeneratorStage::applyDeferredPitches() noexcept
 {
+    deferralCurrent = false;
+
     if (pitch1Deferred)
     {
         const int clamped = oscillator1.clampedPitch;

@@ -35,6 +35,10 @@ public:
         when they next render or update, in the state the updates would have left. */
     void deferPitchUpdates() noexcept;
 
+    /** No update, render or sample-rate change since the last deferPitchUpdates: deferring
+        again with the same inputs would change nothing. */
+    bool deferralStands() const noexcept { return deferralCurrent; }
+
     /** Steps 1 and 2 of the pulse-width rule: the requested threshold and offset for a width. */
     void requestPulseWidth (double width) noexcept;
 
@@ -86,6 +90,7 @@ private:
     // deferred is kept for it; oscillator 2 takes the last one.
     int deferredPitch1 = 0, deferredPitch2 = 0;
     bool pitch1Deferred = false, pitch2Deferred = false;
+    bool deferralCurrent = false;
 };
 
 } // namespace Tarnex

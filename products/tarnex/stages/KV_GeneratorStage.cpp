@@ -117,7 +117,14 @@ void KV_GeneratorStage::setPitchModulation (float lfoTerm, float envelopeTerm, f
 
 void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
 {
-    core.pitchMod = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
+    const int modulation = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
+
+    // A silent voice asks every sub-block, mostly with nothing changed since it last asked;
+    // every other pitch input reaches the core through an update.
+    if (modulation == core.pitchMod && core.deferralStands())
+        return;
+
+    core.pitchMod = modulation;
     core.deferPitchUpdates();
 }
 

@@ -63,6 +63,12 @@ public:
         binding queued again meanwhile is handled in the next call. */
     virtual void processQueuedParameters (int numSamples);
 
+    /** processQueuedParameters past the thread note, for a caller that noted this block's
+        thread itself in the same audio pass (a voice draining its stages every sub-block). */
+    void drainQueuedParameters (int numSamples);
+
+    using ProcessingBaseCore::noteProcessingThread;
+
     /** Callback and ID, sample rate, attachment to the state's parameter `id`, queue
         functions, registration: in that order. Message thread, audio stopped. A lambda that
         captures only `this` stays inline in the binding (no std::function in between), as
@@ -126,7 +132,11 @@ inline bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter
 inline void AudioProcessorBase::processQueuedParameters (int numSamples)
 {
     noteProcessingThread();
+    drainQueuedParameters (numSamples);
+}
 
+inline void AudioProcessorBase::drainQueuedParameters (int numSamples)
+{
     if (! isEmpty (changeQueue) || ! isEmpty (rampQueue))
         drainQueues (numSamples);
 }

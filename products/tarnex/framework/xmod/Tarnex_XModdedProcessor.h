@@ -38,6 +38,9 @@ public:
     /** Drains both queues, then lets every destination's modulators advance again. */
     void processQueuedParameters (int numSamples) override;
 
+    /** The same past the thread note (see AudioProcessorBase::drainQueuedParameters). */
+    void drainQueuedParameters (int numSamples);
+
     virtual void startNote (int note, float velocity);
 
     /** Envelopes in attack, decay or slope go into their release from where they are. */
@@ -80,7 +83,13 @@ private:
 // Inline: the blocks call it once per sub-block, and most passes have nothing to deliver.
 inline void Tarnex_XModdedProcessor::processQueuedParameters (int numSamples)
 {
-    Tarnex_AudioProcessorBase::processQueuedParameters (numSamples);
+    noteProcessingThread();
+    drainQueuedParameters (numSamples);
+}
+
+inline void Tarnex_XModdedProcessor::drainQueuedParameters (int numSamples)
+{
+    Tarnex_AudioProcessorBase::drainQueuedParameters (numSamples);
 
     // A new pass count lets every destination's modulators advance once more.
     passCount.store (passCount.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);

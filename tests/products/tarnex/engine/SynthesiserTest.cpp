@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 using namespace Tarnex;
@@ -16,6 +18,13 @@ namespace
 
 namespace ID = Tarnex::ParameterIDs;
 using Stage = Envelope::Stage;
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
 
 struct SynthesiserTest : tarnex::test::SynthFixture, testing::Test
 {
@@ -242,6 +251,42 @@ TEST_F (SynthesiserTest, AllNotesOffReleasesTheVoicesAndEmptiesTheKeys)
     EXPECT_EQ (counter.allocations(), 0u);
     EXPECT_EQ (synth.getHeldKeys().size(), HeldKeys::capacity);
     EXPECT_EQ (synth.getHeldKeys().newest().note, 20 + 199 % 100);
+}
+
+TEST_F (SynthesiserTest, SilentVoicesAddTheirOffsetsInTurnAndTurnNegativeZerosPositive)
+{
+    set (ID::VCAModAmount, 0.0f);   // nothing sounds
+    play ({}, 512);
+
+    constexpr int n = 300;
+    const auto background = [] (int i) { return i % 3 == 0 ? -0.0f : i % 3 == 1 ? 0.0f : -0.75f; };
+    juce::AudioBuffer<float> out (2, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            out.setSample (ch, i, background (i));
+
+    juce::MidiBuffer none;
+    synth.renderNextBlock (out, none, 0, n);
+
+    // The idle voices stand centred and cut their sub-blocks alike: each adds the same signal.
+    const float* mono = scratch.data() + QuorrelVoice::monoBuffer * QuorrelVoice::bufferSize;
+    int offsets = 0;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float expected = background (i);
+
+        for (int v = 0; v < numVoices; ++v)
+            expected += mono[i] * 0.2f;
+
+        offsets += mono[i] != 0.0f ? 1 : 0;
+
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ (bitsOf (out.getSample (ch, i)), bitsOf (expected)) << "channel " << ch << ", sample " << i;
+    }
+
+    EXPECT_GE (offsets, 2 * (n / 64));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace Tarnex;
@@ -14,6 +16,20 @@ namespace
 {
 
 namespace ID = Tarnex::ParameterIDs;
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+/** What the voices add to: zeros of both signs among values. */
+float backgroundSample (int i)
+{
+    constexpr float pattern[] = { -0.0f, 0.0f, 0.25f, -0.5f };
+    return pattern[i % 4];
+}
 
 struct VoiceTest : tarnex::test::VoiceFixture, testing::Test
 {
@@ -221,6 +237,51 @@ TEST_F (VoiceTest, ASilentVoiceMarksItsSubBlocksWithTinyOffsets)
     }
 
     EXPECT_EQ (start, 256);
+}
+
+TEST_F (VoiceTest, ASilentVoiceAddsItsOffsetsTimesThePanGainsAsASoundingOneAddsItsSignal)
+{
+    // Nothing opens the amplifier: the voice stays silent wherever it is panned.
+    set (ID::VCAGain, 0.0f);
+    set (ID::VCAModAmount, 0.0f);
+    set (ID::PanMode, 0.0f);
+    set (ID::PanSpread, 1.0f);
+
+    struct Case
+    {
+        int note, subBlock;
+    };
+
+    // Hard right and hard left (a gain of +0 on one side), a quarter right; one sub-block of a
+    // single sample has its offset at its first sample.
+    for (const auto& c : { Case { 72, 64 }, Case { 48, 64 }, Case { 63, 24 }, Case { 60, 1 } })
+    {
+        SCOPED_TRACE (testing::Message() << "note " << c.note << ", sub-blocks of " << c.subBlock);
+        engine().setSubBlockSize (c.subBlock);
+        engine().startNote (c.note, 1.0f);
+        render (64);
+
+        constexpr int n = 240;
+        juce::AudioBuffer<float> out (2, n);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                out.setSample (ch, i, backgroundSample (i));
+
+        voices[0]->renderNextBlock (out, 0, n);
+
+        const float pan = engine().getPan();
+        const float gains[] = { 0.2f * (1.0f - pan), 0.2f * (1.0f + pan) };
+        const float* mono = scratchBuffer (QuorrelVoice::monoBuffer);
+        ASSERT_EQ (mono[0], c.subBlock == 1 ? QuorrelVoice::silentMiddle : QuorrelVoice::silentStart);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (bitsOf (out.getSample (ch, i)), bitsOf (backgroundSample (i) + mono[i] * gains[ch]))
+                    << "channel " << ch << ", sample " << i;
+
+        engine().reset();
+    }
 }
 
 TEST_F (VoiceTest, AReleasedVoiceSleepsOnceSilentAndHeldOrDronedOnesDoNot)

@@ -418,6 +418,26 @@ TEST_F (TarnexControlStage, RepeatChangeWithoutCallbackAndRetrigger)
     EXPECT_TRUE (stage().lfoClock());
 }
 
+TEST_F (TarnexControlStage, AnIdleEnvelopeLeftUnwrittenRestsAtZeroAsAWrittenOneDoes)
+{
+    float* const envelope = scratch.data() + ControlStage::envelopeBufferIndex * ControlStage::bufferSize;
+
+    for (const bool written : { true, false })
+    {
+        SCOPED_TRACE (written);
+        std::fill (envelope, envelope + 64, 0.5f);
+        stage().envelope.setCurrentValue (0.25f);   // as a release that ends between renders leaves it
+        stage().prepareSubBlock (false);
+        ASSERT_EQ (stage().envelope.getStage(), Envelope::idle);
+
+        stage().advance (64, written);
+        EXPECT_EQ (stage().envelope.getCurrentValue(), 0.0f);
+        EXPECT_FALSE (stage().isEnvelopeActive());
+        EXPECT_EQ (envelope[0], written ? 0.0f : 0.5f);
+        EXPECT_EQ (envelope[63], written ? 0.0f : 0.5f);
+    }
+}
+
 TEST_F (TarnexControlStage, InputBoundsSweepKeepsTheEnvelopeFiniteAndInRange)
 {
     for (const float rate : { 44100.0f, 48000.0f, 96000.0f })

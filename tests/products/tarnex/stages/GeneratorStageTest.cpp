@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -275,6 +276,37 @@ TEST_F (TarnexGenerator, InputBoundsSweepStaysInRange)
 // A silent voice defers its pitch updates; when it renders again its oscillators must be
 // where the updates would have left them, including oscillator 1's kept frequency when the
 // pitch word falls to 0 or below.
+TEST_F (TarnexGenerator, ASilentVoicesRepeatedDeferralTakesWhatChangedInBetween)
+{
+    set ("VCOEnvDepth", 0.5f);   // a pitch depth: silent sub-blocks defer their pitch modulation
+    module.setNotePitch (60.0f * GeneratorStage::semitoneUnits);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+
+    const Case cases[] = {
+        { "global pitch", [this] { module.setGlobalPitch (3000); } },
+        { "note pitch", [this] { module.setNotePitch (64.0f * GeneratorStage::semitoneUnits); } },
+        { "nothing", [] {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        module.deferPitchModulation (0.0f, 0.25f, 0.0f);
+        c.change();
+        module.deferPitchModulation (0.0f, 0.25f, 0.0f);   // the same modulation again
+        module.renderOscillators (64);
+        const auto increments = std::pair { core().oscillator1.increment, core().oscillator2.increment };
+
+        module.setPitchModulation (0.0f, 0.25f, 0.0f);
+        EXPECT_EQ (increments, std::pair (core().oscillator1.increment, core().oscillator2.increment));
+    }
+}
+
 TEST (TarnexGeneratorDeferral, DeferredPitchesLeaveTheOscillatorsAsTheUpdatesWould)
 {
     struct Case

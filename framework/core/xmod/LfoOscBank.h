@@ -51,6 +51,12 @@ public:
     /** Advances the oscillator by n samples, then the smoothing and the hold counter. */
     void advance (int numSamples) noexcept
     {
+        if (plainSine)
+        {
+            static_cast<LfoOscSin*> (oscillator)->tick (numSamples);
+            return;
+        }
+
         tickOscillator (numSamples);
 
         if (smoothingActive)
@@ -75,6 +81,9 @@ public:
     /** Smoothed value when smoothing, else the held value when holding, else the oscillator's. */
     float getOutput() const noexcept
     {
+        if (plainSine)
+            return static_cast<const LfoOscSin*> (oscillator)->getValue();
+
         if (smoothingActive)
             return smoothedValue;
 
@@ -92,6 +101,9 @@ public:
     float getSmoothingCoefficient() const noexcept { return smoothingCoefficient; }
     bool isHoldActive() const noexcept       { return holdActive; }
     bool isSmoothingActive() const noexcept  { return smoothingActive; }
+    /** The sine with neither hold nor smoothing: the state nearly every LFO is in, stepped and
+        read without the other tests. */
+    bool isPlainSine() const noexcept        { return plainSine; }
 
     /** base^exponent by repeated squaring; 1 for exponents of 0 or less. */
     template <typename Type>
@@ -127,6 +139,7 @@ private:
     }
 
     void constructOscillator (int type);
+    void updatePlainSine() noexcept { plainSine = oscillatorType == 0 && ! holdActive && ! smoothingActive; }
     void destroyOscillator() noexcept;
 
     // Large enough for every oscillator kind; checked where the kinds are built.
@@ -152,6 +165,7 @@ private:
     float smoothingCoefficient = 0.0f;
     bool holdActive = false;
     bool smoothingActive = false;
+    bool plainSine = false;
 
     LfoOscBank (const LfoOscBank&) = delete;
     LfoOscBank& operator= (const LfoOscBank&) = delete;

@@ -66,10 +66,8 @@ public:
     // Every destination reads its envelope every pass, so this lives here to be inlined.
     float getNextValue() override
     {
-        if (std::abs (amount) <= amountThreshold)
-            return 0.0f;
-
-        return amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f) * static_cast<float> (level);
+        // amount x velocity factor, kept since its inputs change only with a note or a setting.
+        return outputActive ? outputScale * static_cast<float> (level) : 0.0f;
     }
 
     void setSampleRate (float newSampleRate) override;
@@ -130,6 +128,11 @@ private:
     void stepLevel (int count) noexcept;
     void changeStage() noexcept;
     void setAmount (float newAmount);
+    void updateOutputScale() noexcept
+    {
+        outputActive = ! (std::abs (amount) <= amountThreshold);
+        outputScale = amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f);
+    }
     float beatsInSeconds (float beats) const noexcept { return static_cast<float> (ModulatorBase::beatsToSeconds (beats, *timeUnit)); }
 
     static constexpr int noStageChange = std::numeric_limits<int>::max();
@@ -148,6 +151,8 @@ private:
 
     float velocity = 0.0f;
     float velocitySensitivity = 0.0f;
+    float outputScale = 0.0f;
+    bool outputActive = false;
 };
 
 } // namespace korvane

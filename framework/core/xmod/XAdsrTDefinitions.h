@@ -48,7 +48,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::applySubParameter (int index, float v)
         case slopeStartIndex:   slopeStart = v; break;
         case releaseIndex:      releaseTime = beatsInSeconds (v); break;
         case amountIndex:       setAmount (v); break;
-        case velocityIndex:     velocitySensitivity = v; break;
+        case velocityIndex:     velocitySensitivity = v; updateOutputScale(); break;
         default:                break;
     }
 }
@@ -111,6 +111,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::startNote (float noteVelocity)
 {
     stage = attack;
     velocity = noteVelocity;
+    updateOutputScale();
     triggered = true;
     samplesLeft = secondsToSamples (attackTime, sampleRate);
 
@@ -191,6 +192,7 @@ template <typename ModulatorBase, typename TempoUnit>
 void XAdsrT<ModulatorBase, TempoUnit>::setAmount (float newAmount)
 {
     amount = newAmount;
+    updateOutputScale();
     this->setEnabled (std::abs (newAmount) > amountThreshold);
 }
 

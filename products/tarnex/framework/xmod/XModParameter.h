@@ -146,7 +146,8 @@ private:
 
     void queueSelf();
     // updateModulation's work, inlined into update: it runs for every destination every pass.
-    void modulate();
+    // True when it computed a new output.
+    bool modulate();
 
     JUCE_DECLARE_NON_COPYABLE (XModParameter)
 };

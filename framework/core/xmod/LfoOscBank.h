@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <new>
 
 namespace korvane::ohm::dsp
 {
@@ -53,7 +54,7 @@ public:
     {
         if (plainSine)
         {
-            static_cast<LfoOscSin*> (oscillator)->tick (numSamples);
+            sineInStorage().tick (numSamples);
             return;
         }
 
@@ -82,7 +83,7 @@ public:
     float getOutput() const noexcept
     {
         if (plainSine)
-            return static_cast<const LfoOscSin*> (oscillator)->getValue();
+            return sineInStorage().getValue();
 
         if (smoothingActive)
             return smoothedValue;
@@ -138,6 +139,10 @@ private:
         return oscillatorType == 0 ? static_cast<const LfoOscSin*> (oscillator)->getValue() : oscillator->getValue();
     }
 
+    // The sine built in the storage, reached without loading the oscillator pointer first.
+    LfoOscSin& sineInStorage() noexcept             { return *std::launder (reinterpret_cast<LfoOscSin*> (storage)); }
+    const LfoOscSin& sineInStorage() const noexcept { return *std::launder (reinterpret_cast<const LfoOscSin*> (storage)); }
+
     void constructOscillator (int type);
     void updatePlainSine() noexcept { plainSine = oscillatorType == 0 && ! holdActive && ! smoothingActive; }
     void destroyOscillator() noexcept;
@@ -148,8 +153,15 @@ private:
     static constexpr std::size_t storageSize = 80;
     static constexpr std::size_t storageAlignment = 16;
 
-    alignas (storageAlignment) unsigned char storage[storageSize];
+    // What every step reads comes first, next to the oscillator's own phase at the start of
+    // the storage, so that a step touches as few cache lines as it can.
     LfoOscInterface* oscillator = nullptr;
+    int oscillatorType = 0;
+    bool holdActive = false;
+    bool smoothingActive = false;
+    bool plainSine = false;
+
+    alignas (storageAlignment) unsigned char storage[storageSize];
 
     float sampleRate = 44100.0f;
     float period = 1.0f;
@@ -157,15 +169,11 @@ private:
     float variation1 = 0.0f;
     float holdFraction = 0.0f;
     float smoothing = 0.0f;
-    int oscillatorType = 0;
     double holdPhase = 0.0;
     double holdStep = 0.0;
     float heldValue = 0.0f;
     float smoothedValue = 0.0f;
     float smoothingCoefficient = 0.0f;
-    bool holdActive = false;
-    bool smoothingActive = false;
-    bool plainSine = false;
 
     LfoOscBank (const LfoOscBank&) = delete;
     LfoOscBank& operator= (const LfoOscBank&) = delete;

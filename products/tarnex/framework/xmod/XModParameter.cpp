@@ -77,7 +77,7 @@ forcedinline bool XModParameter::modulate()
     if (queueMarkHeld && continuationQueue != nullptr)
     {
         queueMarkHeld = false;
-        AudioProcessorBase::queueParameter (*continuationQueue, this);
+        AudioProcessorBase::queueParameterFromItsProducer (*continuationQueue, this);
         return true;
     }
 

@@ -63,11 +63,12 @@ forcedinline bool XModParameter::modulate()
 
     const float sum = lfo.getNextValue() + envelope.getNextValue();
     // At rest a ramp step only gives its target back.
-    const float base = ramp.remaining <= 0 && ! ramp.changed.load() ? ramp.rampTarget : ramp.getNextValue();
+    const bool running = ramp.remaining > 0 || ramp.changed.load();
+    const float base = running ? ramp.getNextValue() : ramp.rampTarget;
 
     // Release stores are enough: the exchange of requestRampQueue below orders them before
     // anything later, and a host change the first one overwrites is still marked in the ramp.
-    if (ramp.remaining <= 0)
+    if (! running || ramp.remaining <= 0)
         modulationChanged.store (false, std::memory_order_release);
 
     // A negated equality, so that a NaN sum goes through the (clamping) rule too.

@@ -86,9 +86,8 @@ public:
         // At least one sample, so a pass of 0 still moves the envelope.
         const int count = std::max (1, passSamples);
 
-        // A level that holds (sustain, idle) and no stage change in this pass: adding a zero
-        // step leaves it unchanged, but for -0 + +0.
-        if (step == 0.0 && samplesLeft > count && ! (level == 0.0 && std::signbit (level) && ! std::signbit (step)))
+        // A level that holds (sustain, idle) and no stage change in this pass.
+        if (holding && samplesLeft > count)
         {
             samplesLeft -= count;
             return;
@@ -128,6 +127,13 @@ private:
     void stepLevel (int count) noexcept;
     void changeStage() noexcept;
     void setAmount (float newAmount);
+    /** Whether stepping leaves the level as it is: a zero step, but for -0 + +0. Kept with
+        every change of level or step. */
+    void updateHolding() noexcept
+    {
+        holding = step == 0.0 && ! (level == 0.0 && std::signbit (level) && ! std::signbit (step));
+    }
+
     void updateOutputScale() noexcept
     {
         outputActive = ! (std::abs (amount) <= amountThreshold);
@@ -148,6 +154,7 @@ private:
     double step = 0.0;
     int samplesLeft = noStageChange;
     Stage stage = idle;
+    bool holding = true;
 
     float velocity = 0.0f;
     float velocitySensitivity = 0.0f;

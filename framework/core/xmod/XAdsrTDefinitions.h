@@ -86,6 +86,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::stepLevel (int count) noexcept
 
     level = current;
     samplesLeft = left;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -95,6 +96,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::reset()
     stage = idle;
     level = 0.0;
     step = 0.0;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -117,6 +119,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::startNote (float noteVelocity)
 
     // From wherever the level is, so a retrigger does not click back to 0.
     step = (1.0 - level) / samplesLeft;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -137,6 +140,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::restartAttackFromSilence() noexcept
 
     level = 0.0;
     step = 1.0 / samplesLeft;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -186,6 +190,8 @@ void XAdsrT<ModulatorBase, TempoUnit>::changeStage() noexcept
             samplesLeft = noStageChange;
             break;
     }
+
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>

@@ -114,6 +114,7 @@ void LfoOscBank::updateSampleHold()
     {
         holdStep = 0.0;
         holdActive = false;
+        updatePlainSine();
         return;
     }
 
@@ -122,6 +123,7 @@ void LfoOscBank::updateSampleHold()
 
     holdStep = 1.0 / static_cast<double> (holdSamples);
     holdActive = true;
+    updatePlainSine();
 }
 
 void LfoOscBank::updateSmoothing()
@@ -130,6 +132,7 @@ void LfoOscBank::updateSmoothing()
     {
         smoothingCoefficient = 0.0f;
         smoothingActive = false;
+        updatePlainSine();
         return;
     }
 
@@ -138,6 +141,7 @@ void LfoOscBank::updateSmoothing()
 
     smoothingCoefficient = smoothingCoefficientFor (smoothing, period, sampleRate);
     smoothingActive = true;
+    updatePlainSine();
 }
 
 float LfoOscBank::smoothingCoefficientFor (float smoothingFraction, float periodSeconds, float rate) noexcept
@@ -171,6 +175,7 @@ void LfoOscBank::constructOscillator (int type)
     }
 
     oscillatorType = type;
+    updatePlainSine();
 }
 
 void LfoOscBank::destroyOscillator() noexcept
@@ -181,6 +186,7 @@ void LfoOscBank::destroyOscillator() noexcept
     oscillator->~LfoOscInterface();
     oscillator = nullptr;
     oscillatorType = -1;
+    plainSine = false;
 }
 
 } // namespace korvane::ohm::dsp

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <new>
 
 namespace korvane::ohm::dsp
 {
@@ -51,6 +52,12 @@ public:
     /** Advances the oscillator by n samples, then the smoothing and the hold counter. */
     void advance (int numSamples) noexcept
     {
+        if (plainSine)
+        {
+            sineInStorage().tick (numSamples);
+            return;
+        }
+
         tickOscillator (numSamples);
 
         if (smoothingActive)
@@ -75,6 +82,9 @@ public:
     /** Smoothed value when smoothing, else the held value when holding, else the oscillator's. */
     float getOutput() const noexcept
     {
+        if (plainSine)
+            return sineInStorage().getValue();
+
         if (smoothingActive)
             return smoothedValue;
 
@@ -92,6 +102,9 @@ public:
     float getSmoothingCoefficient() const noexcept { return smoothingCoefficient; }
     bool isHoldActive() const noexcept       { return holdActive; }
     bool isSmoothingActive() const noexcept  { return smoothingActive; }
+    /** The sine with neither hold nor smoothing: the state nearly every LFO is in, stepped and
+        read without the other tests. */
+    bool isPlainSine() const noexcept        { return plainSine; }
 
     /** base^exponent by repeated squaring; 1 for exponents of 0 or less. */
     template <typename Type>
@@ -126,7 +139,12 @@ private:
         return oscillatorType == 0 ? static_cast<const LfoOscSin*> (oscillator)->getValue() : oscillator->getValue();
     }
 
+    // The sine built in the storage, reached without loading the oscillator pointer first.
+    LfoOscSin& sineInStorage() noexcept             { return *std::launder (reinterpret_cast<LfoOscSin*> (storage)); }
+    const LfoOscSin& sineInStorage() const noexcept { return *std::launder (reinterpret_cast<const LfoOscSin*> (storage)); }
+
     void constructOscillator (int type);
+    void updatePlainSine() noexcept { plainSine = oscillatorType == 0 && ! holdActive && ! smoothingActive; }
     void destroyOscillator() noexcept;
 
     // Large enough for every oscillator kind; checked where the kinds are built.
@@ -135,8 +153,15 @@ private:
     static constexpr std::size_t storageSize = 80;
     static constexpr std::size_t storageAlignment = 16;
 
-    alignas (storageAlignment) unsigned char storage[storageSize];
+    // What every step reads comes first, next to the oscillator's own phase at the start of
+    // the storage, so that a step touches as few cache lines as it can.
     LfoOscInterface* oscillator = nullptr;
+    int oscillatorType = 0;
+    bool holdActive = false;
+    bool smoothingActive = false;
+    bool plainSine = false;
+
+    alignas (storageAlignment) unsigned char storage[storageSize];
 
     float sampleRate = 44100.0f;
     float period = 1.0f;
@@ -144,14 +169,11 @@ private:
     float variation1 = 0.0f;
     float holdFraction = 0.0f;
     float smoothing = 0.0f;
-    int oscillatorType = 0;
     double holdPhase = 0.0;
     double holdStep = 0.0;
     float heldValue = 0.0f;
     float smoothedValue = 0.0f;
     float smoothingCoefficient = 0.0f;
-    bool holdActive = false;
-    bool smoothingActive = false;
 
     LfoOscBank (const LfoOscBank&) = delete;
     LfoOscBank& operator= (const LfoOscBank&) = delete;

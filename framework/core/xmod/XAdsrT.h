@@ -66,10 +66,8 @@ public:
     // Every destination reads its envelope every pass, so this lives here to be inlined.
     float getNextValue() override
     {
-        if (std::abs (amount) <= amountThreshold)
-            return 0.0f;
-
-        return amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f) * static_cast<float> (level);
+        // amount x velocity factor, kept since its inputs change only with a note or a setting.
+        return outputActive ? outputScale * static_cast<float> (level) : 0.0f;
     }
 
     void setSampleRate (float newSampleRate) override;
@@ -88,9 +86,8 @@ public:
         // At least one sample, so a pass of 0 still moves the envelope.
         const int count = std::max (1, passSamples);
 
-        // A level that holds (sustain, idle) and no stage change in this pass: adding a zero
-        // step leaves it unchanged, but for -0 + +0.
-        if (step == 0.0 && samplesLeft > count && ! (level == 0.0 && std::signbit (level) && ! std::signbit (step)))
+        // A level that holds (sustain, idle) and no stage change in this pass.
+        if (holding && samplesLeft > count)
         {
             samplesLeft -= count;
             return;
@@ -130,6 +127,18 @@ private:
     void stepLevel (int count) noexcept;
     void changeStage() noexcept;
     void setAmount (float newAmount);
+    /** Whether stepping leaves the level as it is: a zero step, but for -0 + +0. Kept with
+        every change of level or step. */
+    void updateHolding() noexcept
+    {
+        holding = step == 0.0 && ! (level == 0.0 && std::signbit (level) && ! std::signbit (step));
+    }
+
+    void updateOutputScale() noexcept
+    {
+        outputActive = ! (std::abs (amount) <= amountThreshold);
+        outputScale = amount * ((velocity - 1.0f) * velocitySensitivity + 1.0f);
+    }
     float beatsInSeconds (float beats) const noexcept { return static_cast<float> (ModulatorBase::beatsToSeconds (beats, *timeUnit)); }
 
     static constexpr int noStageChange = std::numeric_limits<int>::max();
@@ -145,9 +154,12 @@ private:
     double step = 0.0;
     int samplesLeft = noStageChange;
     Stage stage = idle;
+    bool holding = true;
 
     float velocity = 0.0f;
     float velocitySensitivity = 0.0f;
+    float outputScale = 0.0f;
+    bool outputActive = false;
 };
 
 } // namespace korvane

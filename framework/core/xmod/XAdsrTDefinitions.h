@@ -48,7 +48,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::applySubParameter (int index, float v)
         case slopeStartIndex:   slopeStart = v; break;
         case releaseIndex:      releaseTime = beatsInSeconds (v); break;
         case amountIndex:       setAmount (v); break;
-        case velocityIndex:     velocitySensitivity = v; break;
+        case velocityIndex:     velocitySensitivity = v; updateOutputScale(); break;
         default:                break;
     }
 }
@@ -86,6 +86,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::stepLevel (int count) noexcept
 
     level = current;
     samplesLeft = left;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -95,6 +96,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::reset()
     stage = idle;
     level = 0.0;
     step = 0.0;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -111,11 +113,13 @@ void XAdsrT<ModulatorBase, TempoUnit>::startNote (float noteVelocity)
 {
     stage = attack;
     velocity = noteVelocity;
+    updateOutputScale();
     triggered = true;
     samplesLeft = secondsToSamples (attackTime, sampleRate);
 
     // From wherever the level is, so a retrigger does not click back to 0.
     step = (1.0 - level) / samplesLeft;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -136,6 +140,7 @@ void XAdsrT<ModulatorBase, TempoUnit>::restartAttackFromSilence() noexcept
 
     level = 0.0;
     step = 1.0 / samplesLeft;
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
@@ -185,12 +190,15 @@ void XAdsrT<ModulatorBase, TempoUnit>::changeStage() noexcept
             samplesLeft = noStageChange;
             break;
     }
+
+    updateHolding();
 }
 
 template <typename ModulatorBase, typename TempoUnit>
 void XAdsrT<ModulatorBase, TempoUnit>::setAmount (float newAmount)
 {
     amount = newAmount;
+    updateOutputScale();
     this->setEnabled (std::abs (newAmount) > amountThreshold);
 }
 

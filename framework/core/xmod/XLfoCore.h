@@ -138,13 +138,15 @@ protected:
 
     static constexpr float amountThreshold = 0.001f;
 
-    Oscillator oscillator;
+    // The fade-in's gain and the polarity sit just before the oscillator's step state: every
+    // pass reads them together.
     LfoFadeIn fadeIn;
     float polarity = 1.0f;
     float restartPhase = 0.0f;
     int resyncLimit = 99;
     bool freeRunning;
     TempoUnit* timeUnit;
+    Oscillator oscillator;
 };
 
 } // namespace korvane

@@ -36,7 +36,7 @@ public:
         if (numSamples <= 0)
             return;
 
-        if (isHoldActive())
+        if (! isPlainSine() && isHoldActive())
             processHeld (numSamples);
         else
             advance (numSamples);

@@ -31,7 +31,7 @@ void AudioProcessorBase::drainQueues (int numSamples)
     const int write = rampQueue.writeIndex.load (std::memory_order_acquire);
     auto* const slots = rampQueue.slots->data();
 
-    for (int i = read; i != write; i = i + 1 == queueSize ? 0 : i + 1)
+    for (int i = read; i != write; i = nextSlot (i))
         if (auto* binding = slots[i])
             binding->update (samples);
 

@@ -32,6 +32,10 @@ class AudioProcessorBase : public ProcessingBaseCore
 {
 public:
     static constexpr int queueSize = 8192;
+    static_assert ((queueSize & (queueSize - 1)) == 0, "the ring's indices wrap by masking");
+
+    /** The slot after slot i of a ring. */
+    static constexpr int nextSlot (int i) noexcept { return (i + 1) & (queueSize - 1); }
 
     using ParameterBatch = std::array<Parameter*, static_cast<size_t> (queueSize)>;
 
@@ -78,6 +82,9 @@ public:
     /** Pushes one binding; a full queue drops the push and gives false. */
     static bool queueParameter (ParameterQueue& queue, Parameter* binding) noexcept;
 
+    /** queueParameter on a queue with a single producer (the ramp queue), from that producer. */
+    static bool queueParameterFromItsProducer (ParameterQueue& queue, Parameter* binding) noexcept;
+
     /** Copies every waiting entry into the batch in queue order and gives their number; the
         calling thread becomes the audio thread of this block. */
     int drainParameterQueue (ParameterQueue& queue, ParameterBatch& batch) noexcept;
@@ -105,26 +112,28 @@ private:
 };
 
 // Every running destination pushes itself once per pass: inline for the blocks' queue functions.
+inline bool AudioProcessorBase::queueParameterFromItsProducer (ParameterQueue& queue, Parameter* binding) noexcept
+{
+    jassert (! queue.serialiseProducers);
+
+    const int write = queue.writeIndex.load (std::memory_order_relaxed);
+    const int next = nextSlot (write);
+
+    if (next == queue.readIndex.load (std::memory_order_acquire))
+        return false;
+
+    (*queue.slots)[static_cast<size_t> (write)] = binding;
+    queue.writeIndex.store (next, std::memory_order_release);
+    return true;
+}
+
 inline bool AudioProcessorBase::queueParameter (ParameterQueue& queue, Parameter* binding) noexcept
 {
-    const auto push = [&queue, binding]
-    {
-        const int write = queue.writeIndex.load (std::memory_order_relaxed);
-        const int next = write + 1 == queueSize ? 0 : write + 1;
-
-        if (next == queue.readIndex.load (std::memory_order_acquire))
-            return false;
-
-        (*queue.slots)[static_cast<size_t> (write)] = binding;
-        queue.writeIndex.store (next, std::memory_order_release);
-        return true;
-    };
-
     if (! queue.serialiseProducers)
-        return push();
+        return queueParameterFromItsProducer (queue, binding);
 
     const juce::SpinLock::ScopedLockType lock (queue.producerLock);
-    return push();
+    return queueParameterFromItsProducer (queue, binding);
 }
 
 // Nearly every pass finds both queues empty (every idle block, every sub-block of a silent

@@ -49,46 +49,47 @@ void XModParameter::queueSelf()
 
 void XModParameter::parameterGestureChanged (int, bool) {}
 
-forcedinline void XModParameter::modulate()
+forcedinline bool XModParameter::modulate()
 {
     // A host change that arrived after the last ramp step counts too, so it is never left
     // waiting in the ramp. A running ramp counts by itself: a change landing between the
     // step that ends a ramp and the clear below restarts the ramp with the mark already down.
-    const bool due = modulationChanged.load() || ramp.changed.load() || ramp.remaining > 0
-                  || (lfo.isTriggered() && lfo.isEnabled())
-                  || (envelope.isTriggered() && envelope.isEnabled());
+    // The running LFO, the common reason, is asked first.
+    const bool due = (lfo.isTriggered() && lfo.isEnabled()) || modulationChanged.load() || ramp.changed.load()
+                  || ramp.remaining > 0 || (envelope.isTriggered() && envelope.isEnabled());
 
     if (! due)
-        return;
+        return false;
 
     const float sum = lfo.getNextValue() + envelope.getNextValue();
     // At rest a ramp step only gives its target back.
-    const float base = ramp.remaining <= 0 && ! ramp.changed.load() ? ramp.rampTarget : ramp.getNextValue();
+    const bool running = ramp.remaining > 0 || ramp.changed.load();
+    const float base = running ? ramp.getNextValue() : ramp.rampTarget;
 
     // Release stores are enough: the exchange of requestRampQueue below orders them before
     // anything later, and a host change the first one overwrites is still marked in the ramp.
-    if (ramp.remaining <= 0)
+    if (! running || ramp.remaining <= 0)
         modulationChanged.store (false, std::memory_order_release);
 
     // A negated equality, so that a NaN sum goes through the (clamping) rule too.
     output = ! (sum == 0.0f) ? combine (base, sum) : base;
 
-    needsUpdate.store (true, std::memory_order_release);
-
     // The push the owner's continuation would make, without the two calls to reach it.
     if (queueMarkHeld && continuationQueue != nullptr)
     {
         queueMarkHeld = false;
-        AudioProcessorBase::queueParameter (*continuationQueue, this);
-        return;
+        AudioProcessorBase::queueParameterFromItsProducer (*continuationQueue, this);
+        return true;
     }
 
     requestRampQueue();
+    return true;
 }
 
 void XModParameter::updateModulation()
 {
-    modulate();
+    if (modulate())
+        needsUpdate.store (true, std::memory_order_release);
 }
 
 void XModParameter::update (float numSamples)
@@ -109,10 +110,8 @@ void XModParameter::update (float numSamples)
         lfo.advanceSamples (passSamples);
     }
 
-    modulate();
-
     // Only the audio thread raises and clears the mark of a destination, so no exchange.
-    if (needsUpdate.load (std::memory_order_relaxed))
+    if (modulate() || needsUpdate.load (std::memory_order_relaxed))
     {
         needsUpdate.store (false, std::memory_order_relaxed);
 

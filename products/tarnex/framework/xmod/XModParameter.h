@@ -78,8 +78,9 @@ public:
         pass count needs no call: a new count does it). Audio thread. */
     void clearAdvanced() noexcept { advancedInPass.store (passCount->load (std::memory_order_relaxed) - 1u, std::memory_order_relaxed); }
 
-    /** The queue the owner's ramp continuations go to; with it a running destination queues
-        itself again without calling through its owner. Null keeps the owner's functions. */
+    /** The queue the owner's ramp continuations go to, whose one producer is the audio thread;
+        with it a running destination queues itself again without calling through its owner.
+        Null keeps the owner's functions. */
     void setContinuationQueue (AudioProcessorBase::ParameterQueue* queue) noexcept { continuationQueue = queue; }
 
     /** Fills the sub-parameter list: the LFO's bindings, then the envelope's. */
@@ -146,7 +147,8 @@ private:
 
     void queueSelf();
     // updateModulation's work, inlined into update: it runs for every destination every pass.
-    void modulate();
+    // True when it computed a new output.
+    bool modulate();
 
     JUCE_DECLARE_NON_COPYABLE (XModParameter)
 };

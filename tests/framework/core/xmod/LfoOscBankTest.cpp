@@ -121,6 +121,56 @@ TEST (LfoOscBankTest, HoldKeepsTheValueUntilEachHoldBoundary)
     EXPECT_NEAR (bank.getOscillator().getValue(), 0.0f, 1e-6f);
 }
 
+TEST (LfoOscBankTest, HoldAndSmoothingWorkHoweverTheSettingsArrive)
+{
+    // The bank steps a sine without hold or smoothing by a shorter path: every way into and
+    // out of that state must leave the hold counter and the output right.
+    struct Case
+    {
+        const char* settings;
+        void (*apply) (LfoOscBank&);
+    };
+
+    const Case cases[] = {
+        { "hold on",                        [] (LfoOscBank& b) { b.setHoldFraction (0.25f); } },
+        { "hold on and off",                [] (LfoOscBank& b) { b.setHoldFraction (0.25f); b.setHoldFraction (0.0f); } },
+        { "smoothing on",                   [] (LfoOscBank& b) { b.setSmoothing (0.5f); } },
+        { "smoothing on and off",           [] (LfoOscBank& b) { b.setSmoothing (0.5f); b.setSmoothing (0.0f); } },
+        { "triangle",                       [] (LfoOscBank& b) { b.setOscillatorType (1); } },
+        { "triangle, then the sine again",  [] (LfoOscBank& b) { b.setOscillatorType (1); b.setOscillatorType (0); } },
+        { "hold on through kind changes",   [] (LfoOscBank& b) { b.setHoldFraction (0.25f); b.setOscillatorType (3); b.setOscillatorType (0); } },
+        { "hold on, then a new period",     [] (LfoOscBank& b) { b.setHoldFraction (0.25f); b.setPeriod (0.2f); } },
+        { "hold and smoothing, then none",  [] (LfoOscBank& b) { b.setHoldFraction (0.25f); b.setSmoothing (0.5f);
+                                                                  b.setSmoothing (0.0f); b.setHoldFraction (0.0f); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.settings);
+        LfoOscBank bank;
+        bank.setSampleRate (48000.0f);
+        bank.setPeriod (0.1f);
+        c.apply (bank);
+        bank.restartAt (0.1);
+
+        // Less than one hold length (0.25 of a 0.1 s period is 1200 samples at most here).
+        bank.advance (1000);
+
+        const double expectedHoldPhase = bank.isHoldActive() ? 0.1 + 1000.0 * bank.getHoldStep() : 0.1;
+        EXPECT_NEAR (bank.getHoldPhase(), expectedHoldPhase, 1e-12);
+
+        const float expected = bank.isSmoothingActive() ? bank.getSmoothedValue()
+                             : bank.isHoldActive()      ? bank.getHeldValue()
+                                                        : bank.getOscillator().getValue();
+        EXPECT_EQ (bank.getOutput(), expected);
+
+        if (bank.isHoldActive() && ! bank.isSmoothingActive())
+        {
+            EXPECT_NE (bank.getOutput(), bank.getOscillator().getValue());
+        }
+    }
+}
+
 TEST (LfoOscBankTest, SmoothingCoefficientApproximatesItsPowerOfTwo)
 {
     struct Case

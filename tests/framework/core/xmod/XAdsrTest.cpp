@@ -288,6 +288,46 @@ TEST (XAdsrTest, OutputScalesByAmountAndVelocityFactor)
     }
 }
 
+TEST (XAdsrTest, OutputFollowsSettingsChangedDuringANote)
+{
+    struct Case
+    {
+        const char* change;
+        const char* suffix;   // null: a second note at the velocity below
+        float value;
+        float output;         // at level 1, from velocity 2, sensitivity 0.5, amount 1
+    };
+
+    const Case cases[] = {
+        { "sensitivity", "EnvVelo", 1.0f,  2.0f },
+        { "amount",      "EnvAmp",  0.5f,  0.75f },
+        { "amount off",  "EnvAmp",  0.0f,  0.0f },
+        { "a new note",  nullptr,   0.0f,  0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        EnvelopeRig rig;
+        rig.set ("EnvVelo", 0.5f);
+        rig.set ("EnvAmp", 1.0f);
+
+        auto& envelope = rig.envelope;
+        envelope.startNote (2.0f);
+        envelope.advance (375.0f);
+        ASSERT_NEAR (envelope.getNextValue(), 1.5f, 1e-5f);
+
+        if (c.suffix != nullptr)
+            rig.set (c.suffix, c.value);
+        else
+            envelope.startNote (c.value);
+
+        // A new note climbs from level 1 towards 1 again, so the level stays put.
+        EXPECT_NEAR (envelope.getLevel(), 1.0, levelTolerance);
+        EXPECT_NEAR (envelope.getNextValue(), c.output, 1e-5f);
+    }
+}
+
 TEST (XAdsrTest, AmountChangesSnapOrQueueTheOwner)
 {
     struct Case

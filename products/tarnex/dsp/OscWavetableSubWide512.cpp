@@ -67,7 +67,12 @@ namespace
             const auto around = [t] (__m512i phases)
             {
                 const __m256i at = _mm512_cvtepi64_epi32 (_mm512_srli_epi64 (phases, 32));
+
+                // Unoptimised builds make the intrinsic a macro whose mask converts with a warning.
+               #pragma GCC diagnostic push
+               #pragma GCC diagnostic ignored "-Wsign-conversion"
                 return _mm512_i32gather_epi64 (at, static_cast<const void*> (t - 1), 2);
+               #pragma GCC diagnostic pop
             };
 
             const __m512i g0 = around (first8), g1 = around (next8);

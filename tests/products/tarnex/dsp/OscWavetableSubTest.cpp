@@ -34,8 +34,8 @@ TEST (TarnexOscWavetableSub, BlocksOfAnyLengthGiveTheSamplesOfOneSampleCalls)
         { "lowest threshold, negative wrap", 3 * 65536 + 999, 0u, -32768, 130 },
         { "slow, all-ones threshold", 9 * 65536 + 40000, 0xffffffffu, 77, 6 },
         { "four table samples a step: reads just beyond one window", 8 * 65536 + 63000, 0x20000000u, 100, 96 },
-        { "slow, wrapping at the table's end", 9 * 65536, 0x30000000u, 500, 96, 0x0000'0fe0'8000'0000ull },
-        { "one sample a step, wrapping at the table's end", 4 * 65536 + 7, 0x90000000u, -700, 96, 0x0000'0fc0'0000'0001ull },
+        { "four samples a step, wrapping at the table's end", 9 * 65536, 0x30000000u, 500, 96, 0x0000'0fe0'8000'0000ull },
+        { "one sample a step, wrapping at the table's end", 11 * 65536 + 7, 0x90000000u, -700, 96, 0x0000'0fc0'0000'0001ull },
         { "near the limit, wrapping at the table's end", 2 * 65536, 0x50000000u, 0, 96, 0x0000'0ff8'ffff'ffffull },
     };
 

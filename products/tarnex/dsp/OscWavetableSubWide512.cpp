@@ -1,6 +1,5 @@
-// Compiled with AVX-512 (the foundation and the byte and word instructions). Only plain code
-// and intrinsics here: an inline function instantiated in this file could be picked by the
-// linker for a caller built for the baseline.
+// Compiled with AVX-512 (the foundation and the byte and word instructions); like the AVX2
+// loop's file (OscWavetableSubWide.cpp), it holds plain code and intrinsics only.
 #include "tarnex/dsp/OscWavetableSubWide.h"
 
 #include "tarnex/dsp/SawTables.h"

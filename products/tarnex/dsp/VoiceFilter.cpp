@@ -19,7 +19,7 @@ namespace
 
     constexpr float lowestCutoff = 0.01f;
 
-    using Decimator = korvane::ohm::dsp::Downsampler2x<8>;
+    using Decimator = korvane::ohm::dsp::PairedDownsampler2x<8>;
 
    #if defined (__GNUC__)
     #define KV_VOICE_FILTER_LOOP_INLINE __attribute__ ((always_inline)) inline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dsp/FloatLanes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -138,6 +140,67 @@ private:
         y[i] = t;
         return t;
     }
+};
+
+/** Downsampler2x's processSample with its two chains side by side, for a per-sample loop:
+    section 2m of the later sample's chain in lane 0 beside section 2m + 1 of the earlier
+    sample's in lane 1. Each lane does the very operations of Downsampler2x, so the outputs are
+    the same bit for bit, from half the instructions. Audio thread; nothing allocates. */
+template <int N>
+class PairedDownsampler2x final
+{
+public:
+    void setCoefficients (const std::vector<double>& coefficients)
+    {
+        Downsampler2x<N> scalar;
+        scalar.setCoefficients (coefficients);
+        alignas (16) float lanes[Lanes::size] {};
+
+        for (std::size_t m = 0; m < steps; ++m)
+        {
+            lanes[0] = scalar.c[2 * m];
+            lanes[1] = scalar.c[2 * m + 1];
+            c[m] = Lanes::load (lanes);
+        }
+    }
+
+    void clearBuffers() noexcept
+    {
+        for (std::size_t m = 0; m < steps; ++m)
+            x[m] = y[m] = Lanes::broadcast (0.0f);
+    }
+
+    /** One output from the pair in[0], in[1]. */
+    float processSample (const float* in) noexcept
+    {
+        // Built in registers; lanes 2 and 3 (zero coefficients, never read) take the earlier sample too.
+        auto v = Lanes::select (firstLane(), Lanes::broadcast (in[1]), Lanes::broadcast (in[0]));
+
+        for (std::size_t m = 0; m < steps; ++m)
+        {
+            const auto t = (v - y[m]) * c[m] + x[m];
+            x[m] = v;
+            y[m] = t;
+            v = t;
+        }
+
+        alignas (16) float lanes[Lanes::size];
+        v.store (lanes);
+        return 0.5f * (lanes[0] + lanes[1]);
+    }
+
+private:
+    using Lanes = korvane::dsp::FloatLanes;
+    static_assert (N % 2 == 0, "the chains pair up only for an even number of sections");
+    static constexpr std::size_t steps = static_cast<std::size_t> (N / 2);
+
+    static Lanes::Mask firstLane() noexcept
+    {
+        alignas (16) static constexpr float laneNumbers[Lanes::size] { 0.0f, 1.0f, 2.0f, 3.0f };
+        return Lanes::lessThan (Lanes::load (laneNumbers), Lanes::broadcast (0.5f));
+    }
+
+    Lanes c[steps] {}, x[steps] {}, y[steps] {};
 };
 
 /** The coefficients of an elliptic half-band design for this stop-band attenuation (dB) and

@@ -167,6 +167,12 @@ namespace
 #else
     constexpr bool avx2Available = false;
 #endif
+
+#if defined (KV_OSC_WAVETABLE_AVX512)
+    const bool avx512Available = Tarnex::ProcessorFeatures::has (Tarnex::ProcessorFeatures::Feature::avx512bw);
+#else
+    constexpr bool avx512Available = false;
+#endif
 }
 
 bool OscWavetableSubWide::isAvailable() noexcept { return avx2Available; }
@@ -179,9 +185,14 @@ void OscWavetableSub::process (std::int16_t* first, std::int16_t* second, int n)
 #if defined (__SSE2__)
     const std::uint64_t phaseMask = (static_cast<std::uint64_t> (mask) << 32) | 0xffffffffull;
 
+ #if defined (KV_OSC_WAVETABLE_AVX512)
+    if (avx512Available)
+        s = OscWavetableSubWide::processSixteen (table, phase1, phase2, increment, phaseMask, pulseOffset, first, second, n);
+ #endif
+
  #if defined (KV_OSC_WAVETABLE_AVX2)
     if (avx2Available)
-        s = OscWavetableSubWide::process (table, phase1, phase2, increment, phaseMask, pulseOffset, first, second, n);
+        s += OscWavetableSubWide::process (table, phase1, phase2, increment, phaseMask, pulseOffset, first + s, second + s, n - s);
  #endif
 
     // Four samples at a time; the phases still advance one sample at a time, as below.

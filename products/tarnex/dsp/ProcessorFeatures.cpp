@@ -13,6 +13,7 @@ bool has (Feature feature) noexcept
         case Feature::avx:    return __builtin_cpu_supports ("avx");
         case Feature::avx2:   return __builtin_cpu_supports ("avx2");
         case Feature::avx512: return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq");
+        case Feature::avx512bw: return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512bw");
     }
 
     return false;

@@ -9,7 +9,8 @@ enum class Feature
 {
     avx,
     avx2,
-    avx512   // the foundation and the double-word and quad-word instructions
+    avx512,   // the foundation and the double-word and quad-word instructions
+    avx512bw  // the foundation and the byte and word instructions
 };
 
 /** True where the processor has the feature; false off x86. Safe to call from a static

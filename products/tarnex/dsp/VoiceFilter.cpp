@@ -1,5 +1,7 @@
 #include "tarnex/dsp/VoiceFilter.h"
 
+#include "tarnex/dsp/ProcessorFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -16,6 +18,66 @@ namespace
     constexpr float limiterThreshold = 4.0f;
 
     constexpr float lowestCutoff = 0.01f;
+
+    using Decimator = korvane::ohm::dsp::PairedDownsampler2x<8>;
+
+   #if defined (__GNUC__)
+    #define KV_VOICE_FILTER_LOOP_INLINE __attribute__ ((always_inline)) inline
+   #else
+    #define KV_VOICE_FILTER_LOOP_INLINE inline
+   #endif
+
+    // The sections, the limiter and the decimator over count host samples. Local copies keep
+    // the recursions' state in registers (the output stores could alias the members), and the
+    // decimator takes each pair as it comes: its work overlaps the sections' recursion. Forced
+    // inline, so that each copy of it below is built for its own instruction set.
+    KV_VOICE_FILTER_LOOP_INLINE void run (PrototypeBiquad& section1, PrototypeBiquad& section2, PeakLimiter& limiter,
+                                          Decimator& decimator, const float* input, float* output, int count) noexcept
+    {
+        auto first = section1;
+        auto second = section2;
+        auto peak = limiter;
+        auto halfBand = decimator;
+
+        const auto filtered = [&] (float x)
+        {
+            float y = first.processSaturatingSample (x, saturationScale);
+            peak.follow (std::abs (y) / limiterThreshold);
+
+            if (peak.envelope > 1.0f)
+                y /= peak.envelope;
+
+            return second.processSample (y);
+        };
+
+        for (int i = 0; i < count; ++i)
+        {
+            float pair[2];
+            pair[0] = filtered (input[2 * i]);
+            pair[1] = filtered (input[2 * i + 1]);
+            output[i] = halfBand.processSample (pair);
+        }
+
+        section1 = first;
+        section2 = second;
+        limiter = peak;
+        decimator = halfBand;
+    }
+
+   #if defined (KV_VOICE_FILTER_AVX512)
+    // The same loop built for AVX-512, whose 32 registers hold the sections', limiter's and
+    // decimator's state that the baseline's 16 spill to memory every sample. Its scalar
+    // operations are the baseline's and nothing contracts a multiply and an add (this file is
+    // built with -ffp-contract=off), so the output is the same bit for bit. The inline
+    // functions it takes in are instantiated for the baseline, as every other caller's.
+    __attribute__ ((target ("avx512f"))) void runWide (PrototypeBiquad& section1, PrototypeBiquad& section2, PeakLimiter& limiter,
+                                                       Decimator& decimator, const float* input, float* output, int count) noexcept
+    {
+        run (section1, section2, limiter, decimator, input, output, count);
+    }
+
+    const bool wideLoopAvailable = ProcessorFeatures::has (ProcessorFeatures::Feature::avx512);
+   #endif
 }
 
 Filter::Filter()
@@ -145,37 +207,15 @@ void Filter::process (float* output, int count) noexcept
         section->applyFast (k);
     }
 
-    // Local copies keep the recursions' state in registers (the output stores could alias
-    // the members), and the decimator takes each pair as it comes: its work overlaps the
-    // sections' recursion, which bounds the loop.
-    auto first = section1;
-    auto second = section2;
-    auto peak = limiter;
-    auto halfBand = decimator;
-
-    const auto filtered = [&] (float x)
+   #if defined (KV_VOICE_FILTER_AVX512)
+    if (wideLoopAvailable)
     {
-        float y = first.processSaturatingSample (x, saturationScale);
-        peak.follow (std::abs (y) / limiterThreshold);
-
-        if (peak.envelope > 1.0f)
-            y /= peak.envelope;
-
-        return second.processSample (y);
-    };
-
-    for (int i = 0; i < count; ++i)
-    {
-        float pair[2];
-        pair[0] = filtered (input[2 * i]);
-        pair[1] = filtered (input[2 * i + 1]);
-        output[i] = halfBand.processSample (pair);
+        runWide (section1, section2, limiter, decimator, input, output, count);
+        return;
     }
+   #endif
 
-    section1 = first;
-    section2 = second;
-    limiter = peak;
-    decimator = halfBand;
+    run (section1, section2, limiter, decimator, input, output, count);
 }
 
 void Filter::reset() noexcept

@@ -58,7 +58,7 @@ private:
     void updatePrototypes() noexcept;
 
     float sampleRate = 44100.0f;
-    korvane::ohm::dsp::Downsampler2x<8> decimator;
+    korvane::ohm::dsp::PairedDownsampler2x<8> decimator;
     float coreRate = 88200.0f;
     float cutoff = 16000.0f;
     float resonance = 0.5f;

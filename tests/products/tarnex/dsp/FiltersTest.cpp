@@ -191,6 +191,35 @@ TEST (TarnexDownsampler, ThreeCoefficientsBehaveAlikeAndClearing)
     EXPECT_FALSE (decimator.hasNoDenormals());
 }
 
+TEST (TarnexDownsampler, PairedChainsGiveTheOutputsBitForBitAndClear)
+{
+    using korvane::ohm::dsp::PairedDownsampler2x;
+
+    Downsampler2x<8> decimator;
+    PairedDownsampler2x<8> paired;
+    decimator.setCoefficients (decimatorCoefficients);
+    paired.setCoefficients (decimatorCoefficients);
+
+    // Noise, then full-scale steps and tiny values: every output as the plain decimator's.
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    std::vector<float> input (4000);
+
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = i < 2000 ? noise (random) : (i / 100 % 2 == 0 ? 1.0f : -1.0f) * (i < 3000 ? 1.0f : 1e-30f);
+
+    for (size_t i = 0; i < input.size(); i += 2)
+    {
+        SCOPED_TRACE (i);
+        ASSERT_EQ (paired.processSample (&input[i]), decimator.processSample (&input[i]));
+    }
+
+    decimator.clearBuffers();
+    paired.clearBuffers();
+    const float pair[] { 0.25f, -0.5f };
+    EXPECT_EQ (paired.processSample (pair), decimator.processSample (pair));
+}
+
 TEST (TarnexFilterPrimitives, InputBoundsSweepStaysFiniteAndBounded)
 {
     std::mt19937 random (7);

@@ -98,12 +98,14 @@ static void voiceFilter (benchmark::State& state)
 }
 
 // One voice oscillator's saw and pulse in the generator's 64-sample calls (a 32-sample sub-block
-// at the doubled rate), two octaves below its limit. Reported per sample.
+// at the doubled rate), the argument's octaves below its limit: two for a high note, whose
+// reads lie far apart in the table, six and nine for lower ones, whose reads lie close together
+// (about 32 and 4 table samples a step). Reported per sample.
 static void oscillatorSawAndPulse (benchmark::State& state)
 {
     korvane::ohm::dsp::OscWavetableSub osc;
     osc.nyquistPitch = 16 * 65536;
-    osc.setPitch (14 * 65536 + 1234);
+    osc.setPitch ((16 - static_cast<int> (state.range (0))) * 65536 + 1234);
     osc.applyPulse (0x60000000u, 300);
     std::vector<std::int16_t> saw (64), pulse (64);
 
@@ -131,6 +133,6 @@ static void sawTableLevels (benchmark::State& state)
 
 BENCHMARK (biquadFastUpdateAndSaturatingStep);
 BENCHMARK (voiceFilter);
-BENCHMARK (oscillatorSawAndPulse);
+BENCHMARK (oscillatorSawAndPulse)->Arg (2)->Arg (6)->Arg (9);
 BENCHMARK (sawTableLevels)->Unit (benchmark::kMillisecond);
 BENCHMARK (downsampler8);

@@ -39,27 +39,52 @@ namespace
     }
 
     // The samples a, b, c, d around sixteen phases' indices, then the cubic interpolation at
-    // their fractions. Where the sixteen reads lie within 64 samples from the first one's a
-    // (the phase steps a few samples at most and does not wrap), two loads and two word
-    // permutes fetch them; elsewhere a 64-bit gather per lane does.
+    // their fractions. Where the reads lie within 64 samples from the first one's a, or those
+    // of each half within 64 from its first one's (the phase steps up to about four or eight
+    // samples and does not wrap), loads of those windows and word permutes fetch them;
+    // elsewhere a 64-bit gather per lane does.
     inline __m512i readSixteen (const std::int16_t* t, __m512i first8, __m512i next8) noexcept
     {
         constexpr int windowSize = 64;
         constexpr int lastWindowStart = WavetableData::tableSize + 2 - windowSize;   // ends on the last guard
+        constexpr __mmask16 upperHalf = 0xff00;
 
         const __m512i indices = lowHalves (_mm512_srli_epi64 (first8, 32), _mm512_srli_epi64 (next8, 32));
         const int i0 = _mm_cvtsi128_si32 (_mm512_castsi512_si128 (indices));
-        const __m512i offsets = _mm512_sub_epi32 (indices, _mm512_set1_epi32 (i0));
-        __m512i ab, cd;
+        const int i8 = _mm_cvtsi128_si32 (_mm512_extracti32x4_epi32 (indices, 2));
 
-        if (i0 - 1 <= lastWindowStart && _mm512_cmple_epu32_mask (offsets, _mm512_set1_epi32 (windowSize - 4)) == 0xffff)
+        const auto fitsWindows = [] (__m512i offsets) noexcept
         {
-            // Word k of the window is t[i0 - 1 + k]: a lane's a at its offset, b, c, d after it.
-            const __m512i low = _mm512_loadu_si512 (t + i0 - 1);
-            const __m512i high = _mm512_loadu_si512 (t + i0 - 1 + windowSize / 2);
+            return _mm512_cmple_epu32_mask (offsets, _mm512_set1_epi32 (windowSize - 4)) == 0xffff;
+        };
+
+        // Word k of the window from `first` is t[first - 1 + k]: a lane's a at its offset, and
+        // b, c, d after it, pairwise in each 32-bit lane as a (b << 16) and c (d << 16).
+        const auto fromWindow = [t] (int first, __m512i offsets, __m512i& ab, __m512i& cd) noexcept
+        {
+            const __m512i low = _mm512_loadu_si512 (t + first - 1);
+            const __m512i high = _mm512_loadu_si512 (t + first - 1 + windowSize / 2);
             const __m512i abWords = _mm512_or_si512 (offsets, _mm512_slli_epi32 (_mm512_add_epi32 (offsets, _mm512_set1_epi32 (1)), 16));
             ab = _mm512_permutex2var_epi16 (low, abWords, high);
             cd = _mm512_permutex2var_epi16 (low, _mm512_add_epi32 (abWords, _mm512_set1_epi32 (0x00020002)), high);
+        };
+
+        const __m512i offsets = _mm512_sub_epi32 (indices, _mm512_set1_epi32 (i0));
+        const __m512i halfOffsets = _mm512_sub_epi32 (indices, _mm512_mask_blend_epi32 (upperHalf, _mm512_set1_epi32 (i0), _mm512_set1_epi32 (i8)));
+        const bool windowsInTable = i0 - 1 <= lastWindowStart && i8 - 1 <= lastWindowStart;
+        __m512i ab, cd;
+
+        if (windowsInTable && fitsWindows (offsets))
+        {
+            fromWindow (i0, offsets, ab, cd);
+        }
+        else if (windowsInTable && fitsWindows (halfOffsets))
+        {
+            __m512i abUpper, cdUpper;
+            fromWindow (i0, halfOffsets, ab, cd);
+            fromWindow (i8, halfOffsets, abUpper, cdUpper);
+            ab = _mm512_mask_blend_epi32 (upperHalf, ab, abUpper);
+            cd = _mm512_mask_blend_epi32 (upperHalf, cd, cdUpper);
         }
         else
         {

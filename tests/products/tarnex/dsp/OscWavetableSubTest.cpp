@@ -10,10 +10,10 @@ namespace
 
 using korvane::ohm::dsp::OscWavetableSub;
 
-// A long call runs sixteen (where the processor has AVX-512: from one window of the table, or
-// gathered where the reads spread wider or wrap), eight (AVX2) and four samples at a time;
-// one-sample calls take the per-sample path. All must give the same saw, pulse and phases, bit
-// for bit, wherever the pitch, level, pulse and phase put the read heads.
+// A long call runs sixteen (where the processor has AVX-512: from one window of the table or
+// one for each half, or gathered where the reads spread wider or wrap), eight (AVX2) and four
+// samples at a time; one-sample calls take the per-sample path. All must give the same saw,
+// pulse and phases, bit for bit, wherever the pitch, level, pulse and phase put the read heads.
 TEST (TarnexOscWavetableSub, BlocksOfAnyLengthGiveTheSamplesOfOneSampleCalls)
 {
     struct Case
@@ -34,6 +34,8 @@ TEST (TarnexOscWavetableSub, BlocksOfAnyLengthGiveTheSamplesOfOneSampleCalls)
         { "lowest threshold, negative wrap", 3 * 65536 + 999, 0u, -32768, 130 },
         { "slow, all-ones threshold", 9 * 65536 + 40000, 0xffffffffu, 77, 6 },
         { "four table samples a step: reads just beyond one window", 8 * 65536 + 63000, 0x20000000u, 100, 96 },
+        { "eight table samples a step: each half within a window", 7 * 65536 + 62000, 0xa0000000u, -100, 96 },
+        { "nine table samples a step: reads just beyond two half windows", 7 * 65536 + 57000, 0x60000000u, 30, 96 },
         { "four samples a step, wrapping at the table's end", 9 * 65536, 0x30000000u, 500, 96, 0x0000'0fe0'8000'0000ull },
         { "one sample a step, wrapping at the table's end", 11 * 65536 + 7, 0x90000000u, -700, 96, 0x0000'0fc0'0000'0001ull },
         { "near the limit, wrapping at the table's end", 2 * 65536, 0x50000000u, 0, 96, 0x0000'0ff8'ffff'ffffull },

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tarnex
 {
@@ -72,6 +73,8 @@ KV_GeneratorStage::~KV_GeneratorStage()
 
 void KV_GeneratorStage::setPitchDepths() noexcept
 {
+    deferredTerms.lfo = std::numeric_limits<float>::quiet_NaN();
+
     lfoPitchDepth = lfoPitchUnits;
     envPitchDepth = envelopePitchUnits;
     shPitchDepth = sampleHoldPitchUnits;
@@ -115,12 +118,12 @@ void KV_GeneratorStage::setPitchModulation (float lfoTerm, float envelopeTerm, f
     core.updateOscillator2Pitch();
 }
 
-void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
+void KV_GeneratorStage::deferPitchTerms (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
 {
+    deferredTerms = { lfoTerm, envelopeTerm, sampleHoldTerm };
     const int modulation = pitchModulationFor (lfoTerm, envelopeTerm, sampleHoldTerm);
 
-    // A silent voice asks every sub-block, mostly with nothing changed since it last asked;
-    // every other pitch input reaches the core through an update.
+    // Other terms may give the same modulation.
     if (modulation == core.pitchMod && core.deferralStands())
         return;
 

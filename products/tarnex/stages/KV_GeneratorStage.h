@@ -8,6 +8,7 @@
 #include "tarnex/stages/VoiceControls.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 namespace Tarnex
@@ -83,6 +84,7 @@ public:
 private:
     void applyHandedOverSettings() noexcept;
     void setPitchDepths() noexcept;
+    void deferPitchTerms (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept;
     int pitchModulationFor (float lfoTerm, float envelopeTerm, float sampleHoldTerm) const noexcept;
 
     std::shared_ptr<juce::ValueTree> settings;
@@ -93,6 +95,13 @@ private:
     Tarn_XModParameter fmEnvDepth { &getTimeUnit(), 1, 1, korvane::additiveModulation };
     Tarn_XModParameter pulseWidth { &getTimeUnit(), 1, 2, korvane::additiveModulation };
     Tarn_XModParameter pwmDepth { &getTimeUnit(), 1, 1, korvane::additiveModulation };
+    // The terms of the last deferral; none after a depth change.
+    struct PitchTerms
+    {
+        float lfo, envelope, sampleHold;
+    };
+
+    PitchTerms deferredTerms { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f };
     float lfoPitchDepth = 0.0f;
     float envPitchDepth = 0.0f;
     float shPitchDepth = 0.0f;
@@ -131,6 +140,17 @@ inline void KV_GeneratorStage::updateModulation (const VoiceControls& controls) 
         deferPitchModulation (controls.control.lfoPitchTermForPitchWord(), envelopeTerm, sampleHoldTerm);
 
     --pitchUpdateCountdown;
+}
+
+// Inline: a silent voice asks every sub-block, mostly with the terms it deferred last. Every
+// other pitch input reaches the core through an update, which ends the deferral.
+inline void KV_GeneratorStage::deferPitchModulation (float lfoTerm, float envelopeTerm, float sampleHoldTerm) noexcept
+{
+    if (core.deferralStands() && lfoTerm == deferredTerms.lfo && envelopeTerm == deferredTerms.envelope
+        && sampleHoldTerm == deferredTerms.sampleHold)
+        return;
+
+    deferPitchTerms (lfoTerm, envelopeTerm, sampleHoldTerm);
 }
 
 } // namespace Tarnex

@@ -42,6 +42,7 @@ void DelayLine::resize()
     length = juce::nextPowerOfTwo (chunkSize + maximum);
     mask = length - 1;
     buffer.assign (static_cast<size_t> (length) + 1, 0.0f);
+    ringZero = true;
     writePosition = 0;
 }
 
@@ -170,6 +171,7 @@ void DelayLine::read (float* out, int k) noexcept
 void DelayLine::write (float* io, const float* delayed, int k) noexcept
 {
     float* const ring = buffer.data() + writePosition;
+    ringZero = false;
 
     if (fadeIn)
     {
@@ -209,16 +211,23 @@ void DelayLine::clearPending (int count) noexcept
     if (pendingClear == 0)
         fadeIn = true;
 
-    const int first = std::min (count, length - writePosition);
-    std::fill_n (buffer.begin() + writePosition, first, 0.0f);
-    std::fill_n (buffer.begin(), count - first, 0.0f);
-    buffer[static_cast<size_t> (length)] = buffer[0];
+    if (! ringZero)
+    {
+        const int first = std::min (count, length - writePosition);
+        std::fill_n (buffer.begin() + writePosition, first, 0.0f);
+        std::fill_n (buffer.begin(), count - first, 0.0f);
+        buffer[static_cast<size_t> (length)] = buffer[0];
+    }
+
     writePosition = (writePosition + count) & mask;
 }
 
 void DelayLine::reset() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    if (! ringZero)
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+
+    ringZero = true;
     amount.setCurrentAndTargetValue (amount.getTargetValue());
     feedbackGain.setCurrentAndTargetValue (feedbackGain.getTargetValue());
     currentDelay = previousDelay = delayTime * sampleRate;

@@ -99,6 +99,9 @@ private:
     Smoothed amount, feedbackGain;
     int pendingClear = 0;
     bool fadeIn = false;
+    // The ring holds only zeros (none written since it was last zeroed): clearing it needs no
+    // stores, only the write position's advance.
+    bool ringZero = true;
 
     int chunkPosition = 0;
     double currentDelay = chunkSize, previousDelay = chunkSize;

@@ -179,13 +179,22 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
 {
     updateParameters (numSamples);
     Tarnex::Gains::DeferredZeroAdds zeros;
-    zeros.mayHoldNegativeZeros = ! buffer.hasBeenCleared();
+    zeros.mayHoldNegativeZeros = ! (buffer.hasBeenCleared() || outputHoldsPositiveZeros);
 
     for (int i = 0; i < numSynthVoices; ++i)
         getSynthVoice (i)->renderNextBlock (buffer, startSample, numSamples, zeros);
 
     if (! zeros.isEmpty())
         zeros.apply (buffer.getWritePointer (0, startSample), buffer.getWritePointer (1, startSample));
+}
+
+void Synthesiser::renderNextBlockOverPositiveZeros (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                                    int startSample, int numSamples)
+{
+    // Every piece the block is cut into still holds the caller's +0s when its voices start.
+    outputHoldsPositiveZeros = true;
+    renderNextBlock (buffer, midi, startSample, numSamples);
+    outputHoldsPositiveZeros = false;
 }
 
 void Synthesiser::handleMidiEvent (const juce::MidiMessage& message)

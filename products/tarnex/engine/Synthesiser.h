@@ -44,6 +44,12 @@ public:
     void renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
     using KV_Synthesiser_Base::renderVoices;
 
+    /** renderNextBlock over a buffer whose samples the caller set to +0 without marking it
+        cleared: the same samples, without the pass that would turn negative zeros positive
+        where only silent voices added. */
+    void renderNextBlockOverPositiveZeros (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                           int startSample, int numSamples);
+
     void updateParameters (int numSamples) override;
     void tempoChanged (float bpm) override;
     void setSampleRate (float rate) override;
@@ -64,6 +70,8 @@ public:
     bool anyKeyDown() const noexcept;
 
 private:
+    bool outputHoldsPositiveZeros = false;
+
     void valueChanged (korvane::Value<int>& value) override;
     void handleKeyboardHoldEvent (const juce::MidiMessage& message);
     void applyPitchLfo (float amount, int numSamples) noexcept;

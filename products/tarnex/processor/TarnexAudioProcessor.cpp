@@ -366,7 +366,8 @@ void TarnexAudioProcessor::Parts::processBlock (juce::AudioBuffer<float>& buffer
     const auto startsNotes = korvane::SleepGate::startsNotes (midi);
 
     sequencer.updateParameters (n);
-    synth.renderNextBlock (buffer, midi, 0, n);
+    // The output channels hold the +0s cleared above (the layout has no input).
+    synth.renderNextBlockOverPositiveZeros (buffer, midi, 0, n);
     sequencer.processClock (n, hostSampleCount);
 
     const int s = voiceSubBlock;

@@ -29,7 +29,9 @@ void LFOStage::updateRate() noexcept
 void LFOStage::evaluateEdge() noexcept
 {
     const double boundary = phase > pi ? twoPi : pi;
-    const double samples = std::floor (static_cast<double> (samplesPerRadian) * (boundary - phase));
+    const double samples = static_cast<double> (samplesPerRadian) * (boundary - phase);
+    // The whole samples before the edge: truncation floors what the clamp keeps, without the
+    // floor's long chain of instructions on processors that have no rounding instruction.
     edgeCountdown = samples >= 2147483647.0 ? 2147483647 : std::max (0, static_cast<int> (samples));
 
     if (clock || edgeCountdown == 0)

@@ -3,6 +3,7 @@
 #include "tarnex/dsp/ProcessorFeatures.h"
 #include "tarnex/effects/ArctanPair.h"
 #include "tarnex/effects/DistortionStageAvx512.h"
+#include "tarnex/effects/PeakBitsAvx512.h"
 #include "tarnex/effects/SvfWavefront.h"
 #include "tarnex/parameters/Constants.h"
 
@@ -40,6 +41,11 @@ bool isValidFactor (int factor) noexcept
     integer max); the level's double sum would be a chain of dependent additions. */
 bool reachesBits (const float* x, int n, std::int32_t limitBits) noexcept
 {
+#if defined (KV_PEAK_BITS_AVX512)
+    if (avx512Available)
+        return reachesBitsAvx512 (x, n, limitBits);
+#endif
+
     std::int32_t reached = 0;
 
     for (int i = 0; i < n; ++i)
